@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// A subtractive random-number generator with a fixed formulation, so that a seed always gives the same
+// sequence on every platform.
+class SeededRandom {
+public:
+    explicit SeededRandom(std::int32_t seed);
+    // Next raw value in [0, 2^31 - 1).
+    std::int32_t NextRaw();
+    // A whole number in [0, n) for n >= 1.
+    int Next(int n);
+
+private:
+    std::array<std::int32_t, 56> state_{};
+    int inext_ = 0;
+    int inextp_ = 21;
+};
+
+class Extensions {
+public:
+    // Fisher-Yates from the end of the list, with a seeded generator.
+    template <class T>
+    static void Shuffle(std::vector<T>& list, std::int32_t seed) {
+        SeededRandom rng(seed);
+        ShuffleWith(list, rng);
+    }
+    // The same shuffle with a seed the platform picks.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        SeededRandom rng(PlatformSeed());
+        ShuffleWith(list, rng);
+    }
+
+private:
+    template <class T>
+    static void ShuffleWith(std::vector<T>& list, SeededRandom& rng) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            const int k = rng.Next(n);
+            --n;
+            std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+        }
+    }
+    static std::int32_t PlatformSeed();
+};

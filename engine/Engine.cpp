@@ -1,0 +1,379 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Backend.h"
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+}  // namespace
+
+Engine::Engine() : previous_(CurrentEngine()) {
+    CurrentEngine() = this;
+    components_.reserve(256);
+    pendingStart_.reserve(64);
+    pendingDestroy_.reserve(64);
+}
+
+Engine::~Engine() {
+    Clear();
+    systems_.clear();
+    if (CurrentEngine() == this) CurrentEngine() = previous_;
+}
+
+Engine& Engine::current() {
+    Engine* e = CurrentEngine();
+    if (!e) {
+        // Game code that runs without an engine is a programming error; keep one so nothing dereferences null.
+        static Engine fallback;
+        return fallback;
+    }
+    return *e;
+}
+
+Engine* Engine::currentOrNull() { return CurrentEngine(); }
+
+void Engine::Guard(std::string_view where, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& ex) {
+        Log::Error("error in " + std::string(where) + ": " + ex.what());
+    } catch (...) {
+        Log::Error("error in " + std::string(where));
+    }
+}
+
+// ---------------------------------------------------------------- scene
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    object.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(owned));
+    } else {
+        roots_.push_back(std::move(owned));
+    }
+    object.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    return object;
+}
+
+bool Engine::VisitUntil(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+    // Iterative depth-first walk in sibling order; no allocation for shallow trees.
+    struct Frame {
+        const std::vector<std::unique_ptr<GameObject>>* list;
+        std::size_t next;
+    };
+    Frame stack[64];
+    int depth = 0;
+    stack[0] = {&roots_, 0};
+    while (depth >= 0) {
+        Frame& f = stack[depth];
+        if (f.next >= f.list->size()) {
+            --depth;
+            continue;
+        }
+        GameObject& o = *(*f.list)[f.next++];
+        if (!includeInactive && !o.activeInHierarchy_) continue;
+        if (visit(o)) return true;
+        if (!o.children_.empty() && depth + 1 < 64) stack[++depth] = {&o.children_, 0};
+    }
+    return false;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+    VisitUntil(
+        [&](GameObject& o) {
+            visit(o);
+            return false;
+        },
+        includeInactive);
+}
+
+GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
+    GameObject* found = nullptr;
+    VisitUntil(
+        [&](GameObject& o) {
+            if (o.name() == name) found = &o;
+            return found != nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+GameObject* Engine::Instantiate(const Template& source, Vec3 position, float rotation, GameObject* parent) {
+    if (!source.build) {
+        Log::Error("cannot create a copy of template '" + source.name + "': it has no builder");
+        return nullptr;
+    }
+    GameObject* made = nullptr;
+    Guard("template " + source.name, [&] { made = source.build(parent); });
+    if (!made) return nullptr;
+    made->transform().SetPosition(position);
+    made->transform().SetRotation(rotation);
+    return made;
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (object.destroyPending_) return;
+    if (delay <= 0) {
+        object.destroyPending_ = true;
+        pendingDestroy_.push_back({&object, -1});
+    } else {
+        pendingDestroy_.push_back({&object, clock_.time + delay});
+    }
+}
+
+void Engine::Clear() {
+    destroying_ = true;
+    while (!roots_.empty()) {
+        GameObject& last = *roots_.back();
+        DestroyNow(last);
+    }
+    pendingDestroy_.clear();
+    pendingStart_.clear();
+    destroying_ = false;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::Register(Component& component) { components_.push_back(&component); }
+
+void Engine::Unregister(Component& component) {
+    auto it = std::find(components_.begin(), components_.end(), &component);
+    if (it != components_.end()) *it = nullptr;
+    componentsDirty_ = true;
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+}
+
+void Engine::QueueStart(Component& component) {
+    if (component.started_) return;
+    if (std::find(pendingStart_.begin(), pendingStart_.end(), &component) == pendingStart_.end())
+        pendingStart_.push_back(&component);
+}
+
+void Engine::NotifyActivation(GameObject& object, bool nowActive) {
+    // Index loop: a notification may add components to this object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed_) continue;
+        if (nowActive) {
+            if (!object.activeInHierarchy_) return;  // switched off again by an earlier notification
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                Guard(c.typeName() + ".Awake", [&] { c.Awake(); });
+            }
+            if (c.enabled_ && !c.enabledNotified_ && object.activeInHierarchy_) {
+                c.enabledNotified_ = true;
+                Guard(c.typeName() + ".OnEnable", [&] { c.OnEnable(); });
+            }
+            QueueStart(c);
+        } else {
+            if (c.enabledNotified_) {
+                c.enabledNotified_ = false;
+                Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+            }
+            scheduler_.StopAll(&c);
+        }
+    }
+}
+
+void Engine::NotifyComponentEnabled(Component& c, bool enabled) {
+    GameObject& object = *c.gameObject_;
+    if (!object.activeInHierarchy_) return;
+    if (enabled && !c.enabledNotified_) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Guard(c.typeName() + ".Awake", [&] { c.Awake(); });
+        }
+        c.enabledNotified_ = true;
+        Guard(c.typeName() + ".OnEnable", [&] { c.OnEnable(); });
+        QueueStart(c);
+    } else if (!enabled && c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Engine::RunStarts() {
+    // Starts may queue further starts; those run in this same pass, before any Update of theirs.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        pendingStart_[i] = nullptr;
+        Guard(c->typeName() + ".Start", [&] { c->Start(); });
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c == nullptr || c->started_; }),
+                        pendingStart_.end());
+}
+
+void Engine::RunUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        try {
+            c->Update();
+        } catch (const std::exception& ex) {
+            Log::Error("error in " + c->typeName() + ".Update: " + ex.what());
+        } catch (...) {
+            Log::Error("error in " + c->typeName() + ".Update");
+        }
+    }
+}
+
+void Engine::NotifyDestroy(GameObject& object) {
+    // Children first, then the object itself; only components that were awoken hear OnDestroy.
+    for (auto& child : object.children_) NotifyDestroy(*child);
+    for (auto& owned : object.components_) {
+        Component& c = *owned;
+        if (c.destroyed_) continue;
+        if (c.enabledNotified_) {
+            c.enabledNotified_ = false;
+            Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+        }
+        if (c.awoken_) Guard(c.typeName() + ".OnDestroy", [&] { c.OnDestroy(); });
+        c.destroyed_ = true;
+        scheduler_.OnComponentDestroyed(&c);
+        for (auto& s : systems_) s.system->OnComponentDestroyed(c);
+        Unregister(c);
+    }
+    for (auto& s : systems_) s.system->OnObjectDestroyed(object);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    NotifyDestroy(object);
+    // Forget pending destroys of anything inside the subtree that is about to go.
+    for (PendingDestroy& p : pendingDestroy_) {
+        for (GameObject* o = p.object; o; o = o->parent_)
+            if (o == &object) {
+                p.object = nullptr;
+                break;
+            }
+    }
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &object; });
+    if (it != list.end()) list.erase(it);  // frees the whole subtree
+}
+
+void Engine::EndOfFrame() {
+    scheduler_.RunDueRoutines(true);
+
+    // Due destroys. A delayed destroy becomes due on the game clock.
+    for (PendingDestroy& p : pendingDestroy_)
+        if (p.object && p.due >= 0 && clock_.time + 1e-7 >= p.due) {
+            p.due = -1;
+            p.object->destroyPending_ = true;
+        }
+    // Destroying one object may free others that are also listed (its children): collect roots of the
+    // marked set and skip anything whose ancestor is marked.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        GameObject* o = pendingDestroy_[i].object;
+        if (!o || pendingDestroy_[i].due >= 0) continue;
+        bool ancestorMarked = false;
+        for (GameObject* p = o->parent_; p; p = p->parent_)
+            if (p->destroyPending_) ancestorMarked = true;
+        if (ancestorMarked) {
+            pendingDestroy_[i].object = nullptr;
+            continue;
+        }
+        DestroyNow(*o);
+    }
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](const PendingDestroy& p) { return p.object == nullptr; }),
+                          pendingDestroy_.end());
+
+    if (componentsDirty_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        componentsDirty_ = false;
+    }
+
+    if (Prefs::store().dirty()) Prefs::Save();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Step() { Step(backend_ ? backend_->FrameSeconds() : fixedFrameSeconds_); }
+
+void Engine::Step(double realSeconds) {
+    Engine* outer = CurrentEngine();
+    CurrentEngine() = this;
+
+    clock_.frameCount++;
+    clock_.unscaledDeltaTime = static_cast<float>(realSeconds);
+    clock_.unscaledTime += realSeconds;
+    clock_.deltaTime = static_cast<float>(realSeconds * clock_.timeScale);
+    clock_.time += realSeconds * clock_.timeScale;
+
+    if (backend_) backend_->PollInput(*this, input_);
+    input_.BeginFrame();
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->StepPhysics(clock_.deltaTime);
+
+    RunStarts();
+    RunUpdates();
+    scheduler_.RunDueInvocations(clock_.time);
+    scheduler_.RunDueRoutines(false);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->StepTweens(clock_.deltaTime);
+    EndOfFrame();
+
+    if (backend_) backend_->Present(*this);
+    CurrentEngine() = outer;
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::RunFor(double realSeconds) {
+    const double end = clock_.unscaledTime + realSeconds - 1e-9;
+    while (clock_.unscaledTime < end) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
+    const double end = clock_.unscaledTime + maxSeconds;
+    while (clock_.unscaledTime < end) {
+        Step();
+        if (condition()) return true;
+    }
+    return condition();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    paused_ = paused;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        Guard(c->typeName() + ".OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+    if (paused && Prefs::store().dirty()) Prefs::Save();
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        Guard(c->typeName() + ".OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    }
+}
+
+void Engine::SendApplicationQuit() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->awoken_) continue;
+        Guard(c->typeName() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+    if (Prefs::store().dirty()) Prefs::Save();
+}
+
+}  // namespace engine

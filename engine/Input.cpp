@@ -1,0 +1,144 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+Input* Current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? &e->input() : nullptr;
+}
+}  // namespace
+
+int Input::touchCount() {
+    Input* in = Current();
+    return in ? in->count_ : 0;
+}
+
+Touch Input::GetTouch(int index) {
+    Input* in = Current();
+    if (!in || index < 0 || index >= in->count_) return Touch{};
+    return in->touches_[static_cast<std::size_t>(index)];
+}
+
+bool Input::multiTouchEnabled() {
+    Input* in = Current();
+    return in ? in->multiTouch_ : true;
+}
+
+void Input::SetMultiTouchEnabled(bool enabled) {
+    if (Input* in = Current()) in->multiTouch_ = enabled;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    Input* in = Current();
+    return in && in->keys_[static_cast<std::size_t>(key)].pressedThisFrame;
+}
+
+bool Input::GetKey(KeyCode key) {
+    Input* in = Current();
+    return in && in->keys_[static_cast<std::size_t>(key)].down;
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+    Input* in = Current();
+    return in && in->keys_[static_cast<std::size_t>(key)].releasedThisFrame;
+}
+
+bool Input::anyKey() {
+    Input* in = Current();
+    if (!in) return false;
+    for (const Key& k : in->keys_)
+        if (k.down) return true;
+    for (int i = 0; i < in->count_; ++i)
+        if (in->touches_[static_cast<std::size_t>(i)].phase != TouchPhase::Ended &&
+            in->touches_[static_cast<std::size_t>(i)].phase != TouchPhase::Canceled)
+            return true;
+    return false;
+}
+
+void Input::FeedFinger(int fingerId, Vec2 position, bool down) {
+    if (fingerId < 0 || fingerId >= kMaxFingers) return;
+    Finger& f = fingers_[static_cast<std::size_t>(fingerId)];
+    if (down && !f.rawDown) f.order = ++order_;
+    f.rawDown = down;
+    f.rawPosition = position;
+    f.releaseNextFrame = false;
+}
+
+void Input::FeedTap(int fingerId, Vec2 position) {
+    FeedFinger(fingerId, position, true);
+    if (fingerId >= 0 && fingerId < kMaxFingers) fingers_[static_cast<std::size_t>(fingerId)].releaseNextFrame = true;
+}
+
+void Input::FeedKey(KeyCode key, bool down) {
+    Key& k = keys_[static_cast<std::size_t>(key)];
+    k.rawDown = down;
+    k.releaseNextFrame = false;
+}
+
+void Input::FeedKeyPress(KeyCode key) {
+    FeedKey(key, true);
+    keys_[static_cast<std::size_t>(key)].releaseNextFrame = true;
+}
+
+void Input::ReleaseAll() {
+    for (Finger& f : fingers_) f.rawDown = false;
+    for (Key& k : keys_) k.rawDown = false;
+}
+
+void Input::BeginFrame() {
+    for (Key& k : keys_) {
+        const bool wasDown = k.down;
+        k.down = k.rawDown;
+        k.pressedThisFrame = k.down && !wasDown;
+        k.releasedThisFrame = !k.down && wasDown;
+        if (k.releaseNextFrame && k.down) {
+            k.rawDown = false;
+            k.releaseNextFrame = false;
+        }
+    }
+
+    // Fingers reported this frame, ordered by when they went down.
+    std::array<int, kMaxFingers> ids{};
+    int n = 0;
+    for (int id = 0; id < kMaxFingers; ++id) {
+        const Finger& f = fingers_[static_cast<std::size_t>(id)];
+        if (f.rawDown || f.wasDown) ids[static_cast<std::size_t>(n++)] = id;
+    }
+    std::sort(ids.begin(), ids.begin() + n, [&](int a, int b) {
+        return fingers_[static_cast<std::size_t>(a)].order < fingers_[static_cast<std::size_t>(b)].order;
+    });
+
+    count_ = 0;
+    for (int i = 0; i < n; ++i) {
+        const int id = ids[static_cast<std::size_t>(i)];
+        Finger& f = fingers_[static_cast<std::size_t>(id)];
+        Touch t;
+        t.fingerId = id;
+        t.position = f.rawPosition;
+        if (f.rawDown && !f.wasDown) {
+            t.phase = TouchPhase::Began;
+            t.deltaPosition = {};
+        } else if (f.rawDown) {
+            t.deltaPosition = f.rawPosition - f.lastPosition;
+            t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        } else {
+            t.phase = TouchPhase::Ended;
+            t.deltaPosition = f.rawPosition - f.lastPosition;
+        }
+        f.lastPosition = f.rawPosition;
+        f.wasDown = f.rawDown;
+        if (f.releaseNextFrame && f.rawDown) {
+            f.rawDown = false;
+            f.releaseNextFrame = false;
+        }
+        // With multi-touch off only the first finger is reported.
+        if (!multiTouch_ && count_ == 1) continue;
+        touches_[static_cast<std::size_t>(count_++)] = t;
+    }
+}
+
+}  // namespace engine

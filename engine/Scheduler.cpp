@@ -1,0 +1,188 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+constexpr double kEpsilon = 1e-7;
+
+bool SameName(const char* a, const char* b) { return a == b || (a && b && std::string_view(a) == b); }
+
+std::string Where(const Component* owner) {
+    if (!owner) return "task";
+    return owner->typeName() + " on '" + owner->gameObject().name() + "'";
+}
+}  // namespace
+
+Scheduler::Scheduler() {
+    invocations_.reserve(64);
+    routines_.reserve(64);
+}
+
+Scheduler::~Scheduler() {
+    for (Entry& e : routines_)
+        if (e.handle) e.handle.destroy();
+}
+
+void Scheduler::Invoke(Component* owner, const char* name, std::function<void()> operation, double due,
+                       double rate) {
+    invocations_.push_back(Invocation{owner, name, std::move(operation), due, rate, false});
+}
+
+bool Scheduler::IsInvoking(const Component* owner, const char* name) const {
+    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& i) {
+        return !i.cancelled && i.owner == owner && (name == nullptr || SameName(i.name, name));
+    });
+}
+
+void Scheduler::CancelInvoke(const Component* owner, const char* name) {
+    for (Invocation& i : invocations_)
+        if (i.owner == owner && (name == nullptr || SameName(i.name, name))) i.cancelled = true;
+}
+
+void Scheduler::RunDueInvocations(double now) {
+    ++invokeDepth_;
+    // Invocations added while running wait for the next frame; the list may grow meanwhile.
+    const std::size_t count = invocations_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (invocations_[i].cancelled || invocations_[i].due > now + kEpsilon) continue;
+        if (invocations_[i].rate < 0) invocations_[i].cancelled = true;
+        else invocations_[i].due += invocations_[i].rate;
+        // Copy: the operation may invoke again and move the list.
+        std::function<void()> op = invocations_[i].operation;
+        const Component* owner = invocations_[i].owner;
+        const char* name = invocations_[i].name;
+        Engine::Guard(std::string("invocation of ") + (name ? name : "?") + " on " + Where(owner), op);
+    }
+    --invokeDepth_;
+    if (invokeDepth_ == 0)
+        invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                          [](const Invocation& i) { return i.cancelled; }),
+                           invocations_.end());
+}
+
+std::uint64_t Scheduler::Start(Component* owner, std::coroutine_handle<> handle, detail::PromiseBase& promise) {
+    promise.owner = owner;
+    promise.adopted = true;
+    const std::uint64_t id = nextId_++;
+    routines_.push_back(Entry{id, handle, &promise, false, false});
+    Resume(routines_.size() - 1);
+    // Finished (or stopped) at once: no handle worth keeping.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Entry& e) { return e.id == id; });
+    if (it == routines_.end() || !it->handle) return 0;
+    return id;
+}
+
+void Scheduler::Adopt(std::coroutine_handle<> handle, detail::PromiseBase& promise) {
+    if (promise.adopted) return;
+    promise.adopted = true;
+    routines_.push_back(Entry{nextId_++, handle, &promise, false, false});
+}
+
+void Scheduler::Stop(std::uint64_t id) {
+    for (Entry& e : routines_)
+        if (e.id == id) e.stopped = true;
+    if (routineDepth_ == 0) Compact();
+}
+
+void Scheduler::StopAll(const Component* owner) {
+    for (Entry& e : routines_)
+        if (e.promise && e.promise->owner == owner && owner) e.stopped = true;
+    if (routineDepth_ == 0) Compact();
+}
+
+bool Scheduler::IsRunning(std::uint64_t id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const Entry& e) { return e.id == id && e.handle && !e.stopped; });
+}
+
+bool Scheduler::Ready(const Entry& entry, bool endOfFrame) const {
+    const detail::Wait& w = entry.promise->wait;
+    if (w.kind == detail::WaitKind::EndOfFrame) return endOfFrame;
+    if (endOfFrame) return false;
+    const Engine* e = Engine::currentOrNull();
+    const std::int64_t frame = e ? e->clock().frameCount : 0;
+    if (frame <= w.frame) return false;
+    switch (w.kind) {
+        case detail::WaitKind::None:
+        case detail::WaitKind::NextFrame: return true;
+        case detail::WaitKind::Seconds: return (e ? e->clock().time : 0) + kEpsilon >= w.until;
+        case detail::WaitKind::RealSeconds: return (e ? e->clock().unscaledTime : 0) + kEpsilon >= w.until;
+        case detail::WaitKind::Until: return w.condition && w.condition();
+        case detail::WaitKind::While: return !(w.condition && w.condition());
+        case detail::WaitKind::Routine: return !IsRunning(w.routine);
+        case detail::WaitKind::Task: return !w.task || w.task->done;
+        case detail::WaitKind::EndOfFrame: return false;
+    }
+    return true;
+}
+
+void Scheduler::Resume(std::size_t index) {
+    ++routineDepth_;
+    routines_[index].running = true;
+    std::coroutine_handle<> h = routines_[index].handle;
+    detail::PromiseBase* promise = routines_[index].promise;
+    const Component* owner = promise->owner;
+    promise->wait = detail::Wait{};
+    h.resume();
+    // The list may have grown (routines started inside): find the entry again by position.
+    Entry& entry = routines_[index];
+    entry.running = false;
+    if (h.done()) {
+        if (promise->error) {
+            try {
+                std::rethrow_exception(promise->error);
+            } catch (const std::exception& ex) {
+                Log::Error("error in routine of " + Where(owner) + ": " + ex.what());
+            } catch (...) {
+                Log::Error("error in routine of " + Where(owner));
+            }
+        }
+        Finish(entry);
+    }
+    --routineDepth_;
+}
+
+void Scheduler::Finish(Entry& entry) {
+    if (entry.handle) entry.handle.destroy();
+    entry.handle = {};
+    entry.stopped = true;
+}
+
+void Scheduler::RunDueRoutines(bool endOfFrame) {
+    ++routineDepth_;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = routines_[i];
+        if (e.stopped || !e.handle || e.running) continue;
+        bool ready = false;
+        Engine::Guard("routine wait", [&] { ready = Ready(e, endOfFrame); });
+        if (ready) Resume(i);
+    }
+    --routineDepth_;
+    if (routineDepth_ == 0) Compact();
+}
+
+void Scheduler::OnComponentDestroyed(const Component* owner) {
+    CancelInvoke(owner, nullptr);
+    StopAll(owner);
+    if (invokeDepth_ == 0)
+        invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                          [&](const Invocation& i) { return i.owner == owner; }),
+                           invocations_.end());
+}
+
+void Scheduler::Compact() {
+    for (Entry& e : routines_)
+        if (e.stopped && e.handle && !e.running) Finish(e);
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const Entry& e) { return !e.handle && !e.running; }),
+                    routines_.end());
+}
+
+}  // namespace engine

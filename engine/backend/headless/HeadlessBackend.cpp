@@ -1,0 +1,93 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void HeadlessBackend::Schedule(Event event) {
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), event,
+                               [](const Event& a, const Event& b) { return a.at < b.at; });
+    events_.insert(at, event);
+}
+
+void HeadlessBackend::PollInput(Engine& engine, Input& input) {
+    elapsed_ = engine.clock().unscaledTime;
+    while (next_ < events_.size() && events_[next_].at <= elapsed_ + 1e-9) {
+        const Event e = events_[next_++];
+        switch (e.kind) {
+            case Event::Kind::Tap: input.FeedTap(e.finger, e.position); break;
+            case Event::Kind::Down: input.FeedFinger(e.finger, e.position, true); break;
+            case Event::Kind::Move: input.FeedFinger(e.finger, e.position, true); break;
+            case Event::Kind::Up: input.FeedFinger(e.finger, e.position, false); break;
+            case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
+            case Event::Kind::Pause: engine.SendApplicationPause(true); break;
+            case Event::Kind::Resume: engine.SendApplicationPause(false); break;
+            case Event::Kind::Quit: quit_ = true; break;
+        }
+    }
+}
+
+std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    std::vector<Event> read;
+    // Fingers keep their last position so that "up 0" needs none.
+    Vec2 last[Input::kMaxFingers] = {};
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        Event e;
+        std::string verb;
+        if (!(in >> e.at)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            return "script line " + std::to_string(number) + ": expected a time in seconds: " + line;
+        }
+        if (!(in >> verb)) return "script line " + std::to_string(number) + ": missing action";
+        bool ok = true;
+        if (verb == "tap") {
+            e.kind = Event::Kind::Tap;
+            ok = static_cast<bool>(in >> e.position.x >> e.position.y);
+        } else if (verb == "down" || verb == "move") {
+            e.kind = verb == "down" ? Event::Kind::Down : Event::Kind::Move;
+            ok = static_cast<bool>(in >> e.finger >> e.position.x >> e.position.y);
+        } else if (verb == "up") {
+            e.kind = Event::Kind::Up;
+            ok = static_cast<bool>(in >> e.finger);
+        } else if (verb == "back") {
+            e.kind = Event::Kind::Back;
+        } else if (verb == "pause") {
+            e.kind = Event::Kind::Pause;
+        } else if (verb == "resume") {
+            e.kind = Event::Kind::Resume;
+        } else if (verb == "quit") {
+            e.kind = Event::Kind::Quit;
+        } else {
+            return "script line " + std::to_string(number) + ": unknown action '" + verb + "'";
+        }
+        if (!ok || e.finger < 0 || e.finger >= Input::kMaxFingers || e.at < 0)
+            return "script line " + std::to_string(number) + ": bad arguments for '" + verb + "'";
+        if (e.kind == Event::Kind::Up) e.position = last[e.finger];
+        if (e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Tap)
+            last[e.finger] = e.position;
+        read.push_back(e);
+    }
+    for (const Event& e : read) Schedule(e);
+    return std::nullopt;
+}
+
+std::optional<std::string> HeadlessBackend::LoadScriptFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return "cannot read input script " + path;
+    std::stringstream all;
+    all << file.rdbuf();
+    if (auto error = LoadScript(all.str())) return path + ": " + *error;
+    return std::nullopt;
+}
+
+}  // namespace engine

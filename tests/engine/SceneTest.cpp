@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+struct Recorder : Component {
+    std::string tag;
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(tag + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &notes; }
+    void TearDown() override { journal = nullptr; }
+    Engine engine;
+    std::vector<std::string> notes;
+};
+
+TEST_F(SceneTest, NotificationsComeInLifeOrder) {
+    GameObject& o = engine.CreateObject("A");
+    o.AddComponent<Recorder>("a");
+    engine.Step();
+    engine.Step();
+    engine.SendApplicationPause(true);
+    engine.SendApplicationPause(false);
+    engine.SendApplicationQuit();
+    engine.Destroy(o);
+    EXPECT_EQ(engine.Find("A"), &o) << "destroy takes effect at the end of the frame";
+    engine.Step();
+    EXPECT_EQ(engine.Find("A"), nullptr);
+    const std::vector<std::string> expected = {"a.Awake",  "a.OnEnable", "a.Start",     "a.Update",
+                                               "a.Update", "a.Pause",    "a.Resume",    "a.Quit",
+                                               "a.Update", "a.OnDisable", "a.OnDestroy"};
+    EXPECT_EQ(notes, expected);
+}
+
+TEST_F(SceneTest, InactiveObjectWaitsForActivationAndChildrenFollowParent) {
+    GameObject& parent = engine.CreateObject("P");
+    parent.SetActive(false);
+    GameObject& child = engine.CreateObject("C", &parent);
+    child.AddComponent<Recorder>("c");
+    engine.Step();
+    EXPECT_TRUE(notes.empty()) << "nothing is notified while inactive in the hierarchy";
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+
+    parent.SetActive(true);
+    engine.Step();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    const std::vector<std::string> expected = {"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable",
+                                               "c.OnEnable"};
+    EXPECT_EQ(notes, expected);
+}
+
+TEST_F(SceneTest, DisabledComponentIsNotUpdatedButStaysAwake) {
+    GameObject& o = engine.CreateObject("A");
+    auto& r = o.AddComponent<Recorder>("a");
+    engine.Step();
+    notes.clear();
+    r.SetEnabled(false);
+    engine.Step();
+    r.SetEnabled(true);
+    engine.Step();
+    const std::vector<std::string> expected = {"a.OnDisable", "a.OnEnable", "a.Update"};
+    EXPECT_EQ(notes, expected);
+}
+
+TEST_F(SceneTest, FindByTypeSkipsInactiveUnlessAsked) {
+    GameObject& a = engine.CreateObject("A");
+    a.SetActive(false);
+    auto& hidden = a.AddComponent<Recorder>("hidden");
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), &hidden);
+    GameObject& b = engine.CreateObject("B");
+    auto& shown = b.AddComponent<Recorder>("shown");
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &shown);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+TEST_F(SceneTest, SiblingOrderAndReparentingKeepWorldPosition) {
+    GameObject& root = engine.CreateObject("Root");
+    GameObject& a = engine.CreateObject("A", &root);
+    GameObject& b = engine.CreateObject("B", &root);
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(&root.child(1), &a);
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+
+    GameObject& disc = engine.CreateObject("Disc");
+    disc.transform().localPosition = {0, 1.5f, 0};
+    disc.transform().localRotation = 90;
+    GameObject& arrow = engine.CreateObject("Arrow");
+    arrow.transform().localPosition = {0, 0.5f, 0};
+    arrow.transform().SetParent(&disc.transform(), true);
+    EXPECT_NEAR(arrow.transform().position().y, 0.5f, 1e-5);
+    EXPECT_NEAR(arrow.transform().position().x, 0.0f, 1e-5);
+    // The disc turns a quarter anticlockwise: the arrow, now its child, turns with it around the disc's centre
+    // from straight below it to its right.
+    disc.transform().localRotation += 90;
+    EXPECT_NEAR(arrow.transform().position().x, 1.0f, 1e-5);
+    EXPECT_NEAR(arrow.transform().position().y, 1.5f, 1e-5);
+    EXPECT_NEAR(arrow.transform().rotation(), 90, 1e-4);
+}
+
+TEST_F(SceneTest, DelayedDestroyCountsGameSeconds) {
+    GameObject& o = engine.CreateObject("A");
+    engine.Destroy(o, 0.5f);
+    engine.RunFor(0.45);
+    EXPECT_NE(engine.Find("A"), nullptr);
+    engine.RunFor(0.1);
+    EXPECT_EQ(engine.Find("A"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingParentAndChildInOneFrameIsSafe) {
+    GameObject& parent = engine.CreateObject("P");
+    GameObject& child = engine.CreateObject("C", &parent);
+    child.AddComponent<Recorder>("c");
+    engine.Destroy(child);
+    engine.Destroy(parent);
+    engine.Step();
+    EXPECT_EQ(engine.rootCount(), 0);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "c.OnDestroy"), 1);
+}
+
+struct Thrower : Component {
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(SceneTest, ErrorInANotificationIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    auto& t = engine.CreateObject("T").AddComponent<Thrower>();
+    engine.CreateObject("R").AddComponent<Recorder>("r");
+    engine.StepFrames(2);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 2);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "r.Update"), 2);
+}
+
+}  // namespace
