@@ -113,6 +113,25 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The integrity check's report runs over many lines; the log gets one.
+std::string FirstFinding(std::string_view report) {
+    std::string first;
+    bool more = false;
+    std::size_t start = 0;
+    while (start <= report.size()) {
+        std::size_t end = report.find('\n', start);
+        if (end == std::string_view::npos) end = report.size();
+        const std::string_view line = report.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("***")) {
+            if (first.empty()) first = std::string(line);
+            else more = true;
+        }
+        start = end + 1;
+    }
+    if (first.empty()) first = std::string(report.substr(0, report.find('\n')));
+    return more ? first + " (and more)" : first;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -180,7 +199,7 @@ struct SqlitePrefs::Impl {
             if (rc != SQLITE_ROW) return Failure(rc, problem);
             const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
             if (!verdict || std::strcmp(verdict, "ok") != 0) {
-                problem = std::string("integrity check failed: ") + (verdict ? verdict : "no answer");
+                problem = "integrity check failed: " + FirstFinding(verdict ? verdict : "no answer");
                 return Outcome::Damaged;
             }
         }
@@ -202,7 +221,8 @@ struct SqlitePrefs::Impl {
 
         if (version == 0 && tables == 0) return CreateSchema(problem);
         if (version != kSchemaVersion) {
-            problem = "not a preference store (schema version " + std::to_string(version) + ")";
+            problem = version == 0 ? "not a preference store"
+                                   : "not a preference store (schema version " + std::to_string(version) + ")";
             return Outcome::Damaged;
         }
         Statement columns(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");

@@ -26,7 +26,14 @@ std::map<std::string, std::shared_ptr<Template>, std::less<>>& Templates() {
     return templates;
 }
 
-std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+std::string Quoted(std::string_view path) {
+    std::string out;
+    out.reserve(path.size() + 2);
+    out.push_back('"');
+    out.append(path);
+    out.push_back('"');
+    return out;
+}
 
 // Load paths are relative and stay inside Resources/.
 bool InsideResources(std::string_view path) {
