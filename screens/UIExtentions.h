@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Routine.h"
+
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+
+// The two ways every screen is opened and closed. They keep the controller's screen stack in step with what
+// is visible: an opened screen is pushed, a closed one popped.
+class UIExtentions {
+public:
+    static constexpr float kPopScale = 0.25f;
+    static constexpr float kPopDuration = 0.25f;
+
+    // Active, drawn on top of its siblings, pushed; with doAnimate it pops in from a quarter of its size.
+    static void Activate(engine::GameObject* target, bool doAnimate);
+    static void Activate(engine::Component* target, bool doAnimate);
+    // Inactive and popped; with doAnimate only once the pop-out (to a quarter of its size) has finished.
+    static void Deactivate(engine::GameObject* target, bool doAnimate);
+    static void Deactivate(engine::Component* target, bool doAnimate);
+    // Closes the target 0.3 s after the routine is started (on any active component).
+    static engine::Routine DisableWindow(engine::GameObject* target);
+};
