@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/Singleton.h"
+#include "engine/Routine.h"
+#include "pod/RookGamePod.h"
+
+// The game's one reporter to analytics: level progression, screens shown, ad and rescue offers, the sound
+// switch. Records go to the service pod, which drops them until its analytics are set up.
+class SDKManager : public Singleton<SDKManager> {
+public:
+    // The purchasing package's unified receipt text of a product.
+    struct Receipt {
+        std::string Store;
+        std::string TransactionID;
+        std::string Payload;
+        // Missing or mistyped fields stay empty; text that is not a JSON object gives an empty record.
+        static Receipt FromJson(std::string_view json);
+    };
+    // The Payload of a Google Play receipt, itself JSON.
+    struct PayloadAndroid {
+        std::string json;
+        std::string signature;
+        static PayloadAndroid FromJson(std::string_view text);
+    };
+
+    RookGamePod::RookGamePod* rookGamePod = nullptr;
+    bool hasGAInitialized = false;  // nothing in the game sets it
+    bool hasDimensionReported = false;
+    std::string dimensionToReport;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnLevelStartedEvent(int levelIndex);
+    void OnLevelCompletedEvent(int levelIndex);
+    void OnLevelFailEvent(int levelIndex);
+
+    void LobbyShownGA();
+    void LevelShownGA();
+    void GameEndInterestitialShownGA();
+    void GameEndInterestitialNotShownGA();
+    void OneMoreChanceShownGA();
+    void OneMoreChanceNotShownGA();
+    // 1: sound is now off, 0: on; anything else sends nothing.
+    void SoundGA(int on_off);
+
+    void SetCurrentSplitDimension(const std::string& splitName);
+    engine::Routine TryReportingDimension(std::string splitName);
+
+    // Nothing to do on this platform.
+    void RequestAuthorization() {}
+    int GetiOSVersion() const { return 0; }
+    void SetCustomDimensionO1(const std::string& /*value*/) {}
+    void SetCustomDimensionO2(const std::string& /*value*/) {}
+    void SetCustomDimensionO3(const std::string& /*value*/) {}
+    void OnLevelSDKDetails() {}
+    void OnGDPRVerifiedEvent(bool /*status*/) {}
+
+    // "0000": at least four digits, zero-padded; longer numbers in full.
+    static std::string FormatLevelNumber(int levelNumber);
+
+private:
+    RookGamePod::RookGamePod* Pod() const;
+    void SendProgression(RookGamePod::ProgressionEventStatus status, int levelIndex);
+    void SendDesign(const char* name, const char* paramName);
+};

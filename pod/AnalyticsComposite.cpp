@@ -1,0 +1,44 @@
+#include "pod/AnalyticsComposite.h"
+
+#include "engine/Log.h"
+#include "pod/TypeNames.h"
+
+namespace RookGamePod {
+
+void AnalyticsComposite::AddService(std::shared_ptr<IAnalytics> service) {
+    if (!service) {
+        engine::Log::Error("AnalyticsComposite: try add null service");
+        return;
+    }
+    const std::type_info& type = typeid(*service);
+    if (Find(type)) {
+        engine::Log::Error("AnalyticsComposite: service duplication [" + TypeNames::FullName(type) + "]");
+        return;
+    }
+    _services.push_back(std::move(service));
+}
+
+std::shared_ptr<IAnalytics> AnalyticsComposite::Find(const std::type_info& serviceType) const {
+    for (const std::shared_ptr<IAnalytics>& service : _services)
+        if (typeid(*service) == serviceType) return service;
+    return nullptr;
+}
+
+void AnalyticsComposite::SendEvent(const AnalyticsEvent* event) {
+    // By index with the count fixed at the start, so a service added meanwhile cannot break the walk.
+    const std::size_t count = _services.size();
+    for (std::size_t i = 0; i < count && i < _services.size(); ++i) {
+        std::shared_ptr<IAnalytics> service = _services[i];
+        service->SendEvent(event);
+    }
+}
+
+void AnalyticsComposite::Dispose() {
+    for (std::size_t i = 0; i < _services.size(); ++i) {
+        std::shared_ptr<IAnalytics> service = _services[i];
+        if (auto* disposable = dynamic_cast<IDisposable*>(service.get())) disposable->Dispose();
+    }
+    _services.clear();
+}
+
+}  // namespace RookGamePod

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/StaticEvent.h"
+#include "engine/Component.h"
+#include "pod/AdDisplayListenerComposite.h"
+#include "pod/BusinessEvent.h"
+#include "pod/DesignEvent.h"
+#include "pod/DisposeContainer.h"
+#include "pod/IAdDisplayListener.h"
+#include "pod/IAdNetwork.h"
+#include "pod/IAnalytics.h"
+#include "pod/IConsentManagement.h"
+#include "pod/IRemoteConfig.h"
+#include "pod/ProgressionEvent.h"
+#include "pod/UserPropertyEvent.h"
+
+namespace RookGamePod {
+
+class FirebasePlatform;
+
+// The one object through which the game reaches ads, analytics, remote configuration and consent. Until
+// its set-up has built them, records are dropped, no ad network exists and there is no remote
+// configuration; callers need not test for that themselves.
+class RookGamePod : public engine::Component {
+public:
+    struct AdUnitIds {
+        std::string banner;
+        std::string interstitial;
+        std::string rewarded;
+    };
+
+    // --- settings, set in the scene ---
+    static inline bool IsDebug = false;
+    std::string maxSDKKey;
+    AdUnitIds adUnitIdsAndroid;
+    AdUnitIds adUnitIdsIos;  // not read by this build
+    std::string devKey;
+    std::string appID;
+
+    // --- state ---
+    DisposeContainer _disposeContainer;  // what one set-up made, disposed before the next
+    std::shared_ptr<IRemoteConfig> _remoteConfig;
+    std::shared_ptr<IAdNetwork> _adNetwork;
+    std::shared_ptr<IConsentManagement> _consentManagement;
+    bool _hasConsent = false;
+    std::shared_ptr<FirebasePlatform> _firebase;
+    std::shared_ptr<IAnalytics> _adAnalytics;           // ad moments
+    std::shared_ptr<IAnalytics> _adRevenueAnalytics;    // ad revenue
+    std::shared_ptr<IAnalytics> _revenueAnalytics;      // purchases
+    std::shared_ptr<IAnalytics> _progressionAnalytics;  // progression
+    std::shared_ptr<IAnalytics> _designAnalytics;       // design records and user properties
+    bool _isAdFree = false;
+    // What happens when a full-screen ad takes or releases the screen: the game clock stops first, then
+    // the game's own listeners hear of it.
+    std::shared_ptr<AdDisplayListenerComposite> _adDisplayReaction;
+    static inline RookGamePod* _instance = nullptr;
+    // Raised at the end of set-up; subscribers are bound by the scene.
+    StaticEvent<> remoteConfigReady;
+
+    RookGamePod();
+    ~RookGamePod() override;
+
+    static RookGamePod* instance() { return _instance; }
+    // False without an instance, an ad network or a rewarded format.
+    static bool isRewardedAdAvailable();
+
+    IAdNetwork* adNetwork() const { return _adNetwork.get(); }
+    IRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }
+
+    // Each record goes to its route; before the analytics are set up it is dropped without a word.
+    void SendProgression(const ProgressionEvent& progressionEvent);
+    void SendIap(const BusinessEvent& businessEvent);
+    void SendDesign(const DesignEvent& designEvent);
+    void SendProperty(const UserPropertyEvent& userProperty);
+
+    void ShowPrivacySettings();
+    void ShowConsentSettings();
+
+    // Stores the ad-free standing, which decides the formats of the next ad network; the same value again
+    // changes nothing.
+    void SetAdFree(bool adFree);
+
+    // Heard after the clock stop, in the order added.
+    void AddAdDisplayListener(std::shared_ptr<IAdDisplayListener> displayListener);
+    // A scene component that lives as long as the scene; it must take itself out before it goes.
+    void AddAdDisplayListener(IAdDisplayListener* sceneListener);
+    void RemoveAdDisplayListener(const IAdDisplayListener* displayListener);
+
+    // Registers what a set-up made for disposal before the next one; answers the same object.
+    template <class T>
+    std::shared_ptr<T> Reg(std::shared_ptr<T> disposable) {
+        _disposeContainer.Add(disposable);
+        return disposable;
+    }
+
+    void Awake() override;
+};
+
+}  // namespace RookGamePod
