@@ -15,6 +15,8 @@
 // - d is spent on arrows (how full the disc gets), on speed and on the twist. The disc speed is further held
 //   down so that the aim window, the room a placed arrow has divided by the speed, never falls below what a
 //   player can time: a full disc turns slowly, an empty one may race.
+// - A disc that reverses must still bring every part of itself round to the bottom, where arrows land: its
+//   swing is lengthened, then its speed raised, until it does.
 // - Every level is checked against the pack validator and the design ranges before anything is written.
 
 #include "gameplay/Level.h"

@@ -32,7 +32,9 @@ std::string CodeOf(const std::string& text) { return Parts(text).at(1); }
 // The code letters of a text of decimal digits.
 std::string Code(const std::string& digits) {
     std::string code;
-    for (const char d : digits) code += EncryptionHandler::encryptedStringCorrespondingToInt[static_cast<std::size_t>(d - '0')];
+    for (const char d : digits) {
+        code += EncryptionHandler::encryptedStringCorrespondingToInt[static_cast<std::size_t>(d - '0')];
+    }
     return code;
 }
 

@@ -144,18 +144,20 @@ TEST_P(LevelPackBadRecord, GivesOneErrorNamingFileRecordAndFieldAndNoPack) {
     EXPECT_LT(error.size(), 200u) << error;
 }
 
+constexpr const char* kUnlabelled = "allLevels[1] (no levelIndex)";
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, LevelPackBadRecord,
     testing::Values(BadRecord{"playingDot", "5", kSecond}, BadRecord{"rotationalSpeed", "fast", kSecond},
                     BadRecord{"isDirectionChange", 1, kSecond}, BadRecord{"isRotationalSpeedChange", "true", kSecond},
-                    BadRecord{"initialDirection", true, kSecond}, BadRecord{"levelIndex", 2, "allLevels[1] (no levelIndex)"},
+                    BadRecord{"initialDirection", true, kSecond}, BadRecord{"levelIndex", 2, kUnlabelled},
                     BadRecord{"initialDot", 3.5, kSecond}, BadRecord{"initialDot", 3e10, kSecond},
                     BadRecord{"playingDot", 2147483648LL, kSecond},
                     BadRecord{"playingDot", -2147483649LL, kSecond},
                     BadRecord{"rotationalSpeed", 1e300, kSecond},
                     BadRecord{"timeAfterDirectionIsChange", nlohmann::json::array({2}), kSecond},
                     BadRecord{"rotationalSpeed", nlohmann::json{{"a", std::string(500, 'x')}}, kSecond},
-                    BadRecord{"newRotationalSpeed", nullptr, kSecond}, BadRecord{"levelIndex", nullptr, "allLevels[1] (no levelIndex)"}));
+                    BadRecord{"newRotationalSpeed", nullptr, kSecond}, BadRecord{"levelIndex", nullptr, kUnlabelled}));
 
 TEST(LevelPackLoad, RecordThatIsNotAnObjectIsNamedByItsIndex) {
     engine::LogCapture log;
@@ -278,11 +280,23 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"rotationalSpeed", [](Level& l) { l.rotationalSpeed = 0; }},
         Fault{"rotationalSpeed", [](Level& l) { l.rotationalSpeed = -90; }},
         Fault{"rotationalSpeed", [](Level& l) { l.rotationalSpeed = 400; }},
-        Fault{"timeAfterDirectionIsChange", [](Level& l) { l.isDirectionChange = true; l.timeAfterDirectionIsChange = 0; }},
+        Fault{"timeAfterDirectionIsChange",
+              [](Level& l) {
+                  l.isDirectionChange = true;
+                  l.timeAfterDirectionIsChange = 0;
+              }},
         Fault{"timeAfterRotationalSpeedIsChange",
-              [](Level& l) { l.isRotationalSpeedChange = true; l.timeAfterRotationalSpeedIsChange = -1; l.newRotationalSpeed = 100; }},
+              [](Level& l) {
+                  l.isRotationalSpeedChange = true;
+                  l.timeAfterRotationalSpeedIsChange = -1;
+                  l.newRotationalSpeed = 100;
+              }},
         Fault{"newRotationalSpeed",
-              [](Level& l) { l.isRotationalSpeedChange = true; l.timeAfterRotationalSpeedIsChange = 2; l.newRotationalSpeed = 0; }},
+              [](Level& l) {
+                  l.isRotationalSpeedChange = true;
+                  l.timeAfterRotationalSpeedIsChange = 2;
+                  l.newRotationalSpeed = 0;
+              }},
         Fault{"levelIndex", [](Level& l) { l.levelIndex.clear(); }},
         Fault{"do not fit", [](Level& l) { l.initialDot = 0; l.playingDot = 21; }},
         Fault{"do not fit", [](Level& l) { l.initialDot = 10; l.playingDot = 11; }},
