@@ -34,7 +34,7 @@ std::shared_ptr<LevelPack> LevelPack::Load(const std::filesystem::path& file) {
     const std::string source = file.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        Fail(source, "cannot be read: no such file");
+        Fail(source, std::filesystem::exists(file, ec) ? "cannot be read: not a file" : "cannot be read: no such file");
         return nullptr;
     }
     std::ifstream in(file, std::ios::binary);
