@@ -51,6 +51,16 @@ void Engine::Guard(std::string_view where, const std::function<void()>& work) {
     }
 }
 
+void Engine::Guard(const std::function<std::string()>& where, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& ex) {
+        Log::Error("error in " + where() + ": " + ex.what());
+    } catch (...) {
+        Log::Error("error in " + where());
+    }
+}
+
 // ---------------------------------------------------------------- scene
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {

@@ -110,6 +110,9 @@ public:
     Input& input() { return input_; }
     // Runs `work` and logs any error it raises instead of letting it leave this boundary.
     static void Guard(std::string_view where, const std::function<void()>& work);
+    // The same for paths taken every frame: `where` is built only when an error was caught, so passing
+    // through allocates nothing.
+    static void Guard(const std::function<std::string()>& where, const std::function<void()>& work);
 
     template <class S>
     S& System() {
