@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+class Dropdown;
+class EventSystem;
+class ScrollRect;
+
+// The UI's part of the frame: moves scroll views after the frame's steps, and keeps the UI's references to
+// other components safe when those are destroyed. One per engine (Engine::System<UiSystem>()).
+class UiSystem final : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    static UiSystem& Of(Engine& engine) { return engine.System<UiSystem>(); }
+
+    void AddEventSystem(EventSystem& eventSystem);
+    void RemoveEventSystem(EventSystem& eventSystem);
+    // The newest one alive (enabled or not), or none.
+    EventSystem* currentEventSystem() const;
+
+    void AddScrollRect(ScrollRect& scrollRect);
+    void RemoveScrollRect(ScrollRect& scrollRect);
+    void AddDropdown(Dropdown& dropdown);
+    void RemoveDropdown(Dropdown& dropdown);
+
+    void StepTweens(float deltaTime) override;
+    void OnComponentDestroyed(Component& component) override;
+    void OnObjectDestroyed(GameObject& object) override;
+
+private:
+    Engine& engine_;
+    std::vector<EventSystem*> eventSystems_;
+    std::vector<ScrollRect*> scrollRects_;
+    std::vector<Dropdown*> dropdowns_;
+};
+
+}  // namespace engine
