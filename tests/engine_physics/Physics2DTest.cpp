@@ -116,10 +116,11 @@ TEST_F(Physics2DTest, ReportedAgainOnlyAfterSeparationOrSwitchingOff) {
         mode.off(b);
         mode.on(b);
         engine.Step();
-        const std::vector<std::string> tail(notes.end() - 4, notes.end());
-        const std::vector<std::string> expected = {"a:CollisionExit:B", "b:CollisionExit:A", "a:CollisionEnter:B",
-                                                   "b:CollisionEnter:A"};
         if (std::string(mode.name) != "moved apart") {
+            ASSERT_EQ(notes.size(), 10u);
+            const std::vector<std::string> tail(notes.end() - 4, notes.end());
+            const std::vector<std::string> expected = {"a:CollisionExit:B", "b:CollisionExit:A",
+                                                       "a:CollisionEnter:B", "b:CollisionEnter:A"};
             EXPECT_EQ(tail, expected);
         } else {
             EXPECT_EQ(notes.size(), 6u) << "a move the physics step never saw is no separation";
@@ -257,6 +258,31 @@ TEST_F(Physics2DTest, ObjectDestroyedByAnEarlierReportHearsNoMoreOfTheBatch) {
     EXPECT_EQ(Physics2D::Of(engine).bodyCount(), 1);
     engine.StepFrames(3);
     EXPECT_EQ(notes.size(), 3u) << "destroyed colliders end their pairs without exits";
+}
+
+TEST_F(Physics2DTest, EntrySwitchedOffByAnEarlierReportOfTheBatchIsDropped) {
+    // The way a failing arrow leaves: it puts itself away on its first contact.
+    GameObject& arrow = Ball("Arrow", {0, 0}, 0.5f);
+    arrow.AddComponent<OnEnter>([&arrow](Collider2D&) { arrow.SetActive(false); });
+    arrow.AddComponent<Listener>("arrow");
+    Ball("B", {0.6f, 0}, 0.3f).AddComponent<Listener>("b");
+    Ball("C", {-0.6f, 0}, 0.3f).AddComponent<Listener>("c");
+
+    engine.Step();
+    EXPECT_EQ(notes, (std::vector<std::string>{"arrow:CollisionEnter:B", "b:CollisionEnter:Arrow"}))
+        << "a report once begun reaches both objects; the arrow's entry with C came too late";
+    engine.StepFrames(2);
+    EXPECT_EQ(notes, (std::vector<std::string>{"arrow:CollisionEnter:B", "b:CollisionEnter:Arrow",
+                                               "arrow:CollisionExit:B", "b:CollisionExit:Arrow"}))
+        << "no exit for the entry that was never delivered";
+
+    notes.clear();
+    arrow.GetComponent<OnEnter>()->action = [](Collider2D&) {};
+    arrow.SetActive(true);
+    engine.Step();
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<std::string>{"arrow:CollisionEnter:B", "arrow:CollisionEnter:C",
+                                               "b:CollisionEnter:Arrow", "c:CollisionEnter:Arrow"}));
 }
 
 TEST_F(Physics2DTest, SceneClearedInsideAReportIsNotTouchedAfterwards) {
