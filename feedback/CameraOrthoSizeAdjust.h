@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Component.h"
+
+// Tall screens see more of the world: from an aspect of 1.9 on the camera's orthographic size becomes 5.5.
+class CameraOrthoSizeAdjust : public engine::Component {
+public:
+    float screenAspect = 0;
+
+    static constexpr float kTallAspect = 1.9f;
+    static constexpr float kTallOrthoSize = 5.5f;
+
+    void Awake() override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+// Screens with an inset at the top (a notch, a camera cut-out) get the scene's offsets on this rect
+// transform; other screens keep the layout as it is.
+class CanvasSafeAreaHandler : public engine::Component {
+public:
+    engine::Vec2 offsetMin{0, 0};
+    engine::Vec2 offsetMax{0, 0};
+
+    void Awake() override;
+};

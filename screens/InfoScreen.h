@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class Button;
+class Dropdown;
+class Text;
+}  // namespace engine
+
+// Opened from home: the build's version and the purchase-restore status.
+class InfoScreen : public engine::Component {
+public:
+    engine::Text* txtVersion = nullptr;
+    engine::Button* btnManageGDPRConsent = nullptr;
+    engine::Dropdown* dropdown_splitSelection = nullptr;
+
+    static constexpr float kRestoreStatusDelay = 1.0f;
+
+    void Start() override;
+    void OnEnable() override;
+
+    void OnCloseButtonPressed();
+    void OnRestoreButtonPressed();
+    void ShowRestoreStatus();
+    void ShowMediationDebugger();
+    void OnManageDataButtonPressed();
+};
