@@ -41,4 +41,70 @@ struct PlayField {
     static constexpr bool ArrowsFit(int initialDot, int playingDot) {
         return playingDot <= ThrowCapacity(initialDot);
     }
+
+    // ---- Where things stand. World units; the camera looks at the origin with an orthographic size of 5
+    // (portrait: y from -5 to 5, x about +-2.8). The disc sits in the upper half, the bow near the bottom.
+
+    // The disc's centre, as a local position under the play field's root (which sits at the world origin).
+    static constexpr float discCenterY = 1.5f;
+    // The count of arrows left is drawn in the middle of the disc, a little low so the digits look centred.
+    static constexpr float arrowCountTextY = 1.45f;
+
+    // An arrow's origin is the end that sits at the disc's centre once it stands in the disc; its picture
+    // and its one collider lie along its local -y. The tip is on the rim when the arrow stands.
+    static constexpr float arrowTipDistance = discRadius;
+    // Tip to tail. Arrows standing in the disc reach discRadius + arrowLength = 2.45 from its centre, which
+    // keeps them on a narrow phone screen.
+    static constexpr float arrowLength = 1.2f;
+    // The arrow-head collider: a circle of radius arrowHeadRadius at arrowHeadDistance below the origin.
+    // Two standing heads a degrees apart are 2 R sin(a / 2) apart and touch when that is <= 2 r, so
+    // r = R x strikeHalfChord makes them touch at exactly strikeAngle. Its top point is the tip:
+    // R - r = arrowTipDistance.
+    static constexpr float arrowHeadDistance = arrowTipDistance / (1.0f - strikeHalfChord);
+    static constexpr float arrowHeadRadius = arrowHeadDistance * strikeHalfChord;
+    // The "DotCircle" trigger: a circle at the disc's centre, of the disc's size. A thrown arrow's head
+    // (centre R below the origin) first touches it at R - r + r = R from the centre, that is when the
+    // arrow's origin reaches the centre and its tip the rim; so moving the origin to the centre on entry
+    // leaves the picture where it was.
+    static constexpr float dotCircleRadius = arrowHeadDistance - arrowHeadRadius;
+
+    // Flight speed of a thrown arrow, world units per second.
+    static constexpr int arrowThrowSpeed = 25;
+    // The frame time the flight is tuned for (the game runs at 60 frames per second).
+    static constexpr float frameSeconds = 1.0f / 60.0f;
+
+    // The arrow pool's container, parent of every arrow not standing in the disc; local under the root.
+    // The bow's arrows are placed within it: the arrow on the string, the one waiting below, idle ones.
+    static constexpr float bowArrowLocalY = 2.3f;
+    static constexpr float upcomingArrowLocalY = -0.2f;
+    static constexpr float idleArrowLocalY = 1.5f;
+    // The flight from the string to the disc's centre is a hair under 5 frames at 25 units per second:
+    // the frame on which the arrow reaches the disc finds its tip just past the rim, not a third of a
+    // frame's travel inside the disc.
+    static constexpr float flightFrames = 5.0f;
+    static constexpr float flightDistance =
+        static_cast<float>(arrowThrowSpeed) * frameSeconds * flightFrames - 0.03f;  // 2.0533
+    static constexpr float arrowPoolY = discCenterY - flightDistance - bowArrowLocalY;  // -2.8533
+
+    // The bow: its grip where the tail of the arrow on the string rests.
+    static constexpr float bowY = arrowPoolY + bowArrowLocalY - arrowTipDistance - arrowLength;  // -3.0033
+    static constexpr float bowHalfWidth = 1.0f;
+    // The released string lies this far in front of the drawn one.
+    static constexpr float bowStringDraw = 0.35f;
+
+    // The failure effect. A struck arrow vanishes from the bottom of the disc and a copy of it tumbles
+    // away from that place: the falling arrow is created at (0, failArrowY) with its picture shifted so
+    // it covers exactly the place where the struck arrow stood (tip on the lower rim).
+    static constexpr float failArrowY = -0.3f;
+    static constexpr float failArrowPictureCenter =
+        discCenterY - arrowTipDistance - arrowLength / 2 - failArrowY;  // -0.05
+    // The burst at the world origin: where the two arrow heads met, just below the disc
+    // (its lowest head sits at discCenterY - arrowHeadDistance = 0.06).
+    static constexpr float burstRadius = 0.6f;
 };
+
+static_assert(PlayField::dotCircleRadius > PlayField::discRadius - 1e-5f &&
+                  PlayField::dotCircleRadius < PlayField::discRadius + 1e-5f,
+              "the trigger region is the disc: an arrow enters it as its tip reaches the rim");
+static_assert(PlayField::flightDistance < PlayField::arrowThrowSpeed * PlayField::frameSeconds * PlayField::flightFrames,
+              "the flight ends within the fifth frame");
