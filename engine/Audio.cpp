@@ -16,6 +16,12 @@ AudioDevice*& InstalledDevice() {
     return device;
 }
 
+// Counts installations, so that every engine tells a newly installed device its listener state.
+std::uint64_t& DeviceInstallation() {
+    static std::uint64_t installation = 1;
+    return installation;
+}
+
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 }  // namespace
 
@@ -54,7 +60,7 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, float seconds
 
 // ---------------------------------------------------------------- Audio
 
-Audio::Audio(Engine& engine) : engine_(engine) {
+Audio::Audio(Engine& engine) : engine_(engine), lastStep_(engine.clock().unscaledTime) {
     sources_.reserve(32);
     oneShots_.reserve(32);
     journal_.reserve(kJournalCapacity);
@@ -69,7 +75,10 @@ Audio::~Audio() {
         if (o.voice && o.device == d) d->Stop(o.voice);
 }
 
-void Audio::SetDevice(AudioDevice* device) { InstalledDevice() = device; }
+void Audio::SetDevice(AudioDevice* device) {
+    InstalledDevice() = device;
+    ++DeviceInstallation();
+}
 
 AudioDevice* Audio::device() { return InstalledDevice(); }
 
@@ -78,9 +87,9 @@ const std::vector<AudioJournalEntry>& Audio::journal() { return current().journa
 void Audio::ClearJournal() { current().journal_.clear(); }
 
 void Audio::SyncDevice() {
+    if (syncedDevice_ == DeviceInstallation()) return;
+    syncedDevice_ = DeviceInstallation();
     AudioDevice* d = device();
-    if (d == syncedDevice_) return;
-    syncedDevice_ = d;
     if (!d) return;
     d->SetMasterVolume(masterVolume_);
     d->SetPaused(paused_);
@@ -140,8 +149,11 @@ void Audio::UpdateOneShotVolumes(AudioSource& source) {
 
 void Audio::StepPhysics(float /*deltaTime*/) {
     SyncDevice();
+    // Real seconds from the clock itself: sums of frame deltas would drift off a clip's exact end.
+    const double now = engine_.clock().unscaledTime;
+    const double seconds = now - lastStep_;
+    lastStep_ = now;
     if (paused_) return;
-    const float seconds = engine_.clock().unscaledDeltaTime;
 
     std::size_t kept = 0;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
@@ -155,7 +167,7 @@ void Audio::StepPhysics(float /*deltaTime*/) {
     for (std::size_t i = 0; i < oneShots_.size(); ++i) {
         OneShot o = oneShots_[i];
         o.remaining -= seconds;
-        if (o.remaining > 1e-6f) oneShots_[kept++] = o;
+        if (o.remaining > 1e-6) oneShots_[kept++] = o;
     }
     oneShots_.resize(kept);
 }
@@ -190,7 +202,7 @@ void AudioSource::StartVoice() {
     audio.SyncDevice();
     AudioDevice* d = Audio::device();
     if (!d || !clip_) return;
-    voice_ = d->Play(*clip_, voiceVolume(), loop_, time_);
+    voice_ = d->Play(*clip_, voiceVolume(), loop_, static_cast<float>(time_));
     voiceDevice_ = d;
     if (voice_ && state_ == State::Paused) d->Pause(voice_);
 }
@@ -231,7 +243,7 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::SetTime(float seconds) {
     const float length = clip_ ? clip_->length() : 0;
-    time_ = std::clamp(seconds, 0.0f, length);
+    time_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(length));
     if (voice_) StartVoice();
 }
 
@@ -284,11 +296,11 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     audio.AddOneShot(*this, *clip, scale);
 }
 
-bool AudioSource::Advance(float seconds) {
+bool AudioSource::Advance(double seconds) {
     if (state_ != State::Playing) return state_ == State::Paused;
-    const float length = clip_ ? clip_->length() : 0;
+    const double length = clip_ ? clip_->length() : 0;
     time_ += seconds;
-    if (time_ + 1e-6f < length) return true;
+    if (time_ + 1e-6 < length) return true;
     if (loop_ && length > 0) {
         time_ = std::fmod(time_, length);
         return true;

@@ -120,7 +120,7 @@ private:
         AudioDevice::Voice voice;
         AudioDevice* device;
         float scale;
-        float remaining;
+        double remaining;
     };
 
     void SyncDevice();
@@ -137,7 +137,8 @@ private:
     std::vector<AudioJournalEntry> journal_;
     float masterVolume_ = 1;
     bool paused_ = false;
-    AudioDevice* syncedDevice_ = nullptr;
+    std::uint64_t syncedDevice_ = 0;  // the installation last told the listener's state
+    double lastStep_ = 0;             // real clock at the last step
 };
 
 // The ears of the scene: the master volume and pause of the current engine's sound.
@@ -170,7 +171,7 @@ public:
     bool isPlaying() const { return state_ == State::Playing; }
     bool isPaused() const { return state_ == State::Paused; }
     // Seconds into the clip.
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
     void SetTime(float seconds);
 
     void Play();
@@ -191,14 +192,14 @@ private:
     void StopVoice();
     bool CanPlay(const char* what) const;
     // Called by Audio each frame while playing; answers false when the clip has ended.
-    bool Advance(float seconds);
+    bool Advance(double seconds);
 
     AudioClipRef clip_;
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
     State state_ = State::Stopped;
-    float time_ = 0;
+    double time_ = 0;
     AudioDevice::Voice voice_ = 0;
     AudioDevice* voiceDevice_ = nullptr;  // the device the voice was made on
 };
