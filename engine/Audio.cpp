@@ -22,7 +22,9 @@ std::uint64_t& DeviceInstallation() {
     return installation;
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- AudioClip
@@ -32,7 +34,8 @@ AudioClip::AudioClip(std::string name, float lengthSeconds)
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 0), samples_(std::move(samples)) {
-    if (sampleRate_ == 0) samples_.clear();
+    if (sampleRate_ == 0)
+        samples_.clear();
     length_ = sampleRate_ ? static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_) : 0;
 }
 
@@ -68,11 +71,14 @@ Audio::Audio(Engine& engine) : engine_(engine), lastStep_(engine.clock().unscale
 
 Audio::~Audio() {
     AudioDevice* d = device();
-    if (!d) return;
+    if (!d)
+        return;
     for (AudioSource* s : sources_)
-        if (s->voice_ && s->voiceDevice_ == d) d->Stop(s->voice_);
+        if (s->voice_ && s->voiceDevice_ == d)
+            d->Stop(s->voice_);
     for (const OneShot& o : oneShots_)
-        if (o.voice && o.device == d) d->Stop(o.voice);
+        if (o.voice && o.device == d)
+            d->Stop(o.voice);
 }
 
 void Audio::SetDevice(AudioDevice* device) {
@@ -80,17 +86,25 @@ void Audio::SetDevice(AudioDevice* device) {
     ++DeviceInstallation();
 }
 
-AudioDevice* Audio::device() { return InstalledDevice(); }
+AudioDevice* Audio::device() {
+    return InstalledDevice();
+}
 
-const std::vector<AudioJournalEntry>& Audio::journal() { return current().journal_; }
+const std::vector<AudioJournalEntry>& Audio::journal() {
+    return current().journal_;
+}
 
-void Audio::ClearJournal() { current().journal_.clear(); }
+void Audio::ClearJournal() {
+    current().journal_.clear();
+}
 
 void Audio::SyncDevice() {
-    if (syncedDevice_ == DeviceInstallation()) return;
+    if (syncedDevice_ == DeviceInstallation())
+        return;
     syncedDevice_ = DeviceInstallation();
     AudioDevice* d = device();
-    if (!d) return;
+    if (!d)
+        return;
     d->SetMasterVolume(masterVolume_);
     d->SetPaused(paused_);
 }
@@ -98,18 +112,22 @@ void Audio::SyncDevice() {
 void Audio::SetMasterVolume(float volume) {
     masterVolume_ = Clamp01(volume);
     SyncDevice();
-    if (AudioDevice* d = device()) d->SetMasterVolume(masterVolume_);
+    if (AudioDevice* d = device())
+        d->SetMasterVolume(masterVolume_);
 }
 
 void Audio::SetPaused(bool paused) {
-    if (paused_ == paused) return;
+    if (paused_ == paused)
+        return;
     paused_ = paused;
     SyncDevice();
-    if (AudioDevice* d = device()) d->SetPaused(paused_);
+    if (AudioDevice* d = device())
+        d->SetPaused(paused_);
 }
 
 void Audio::Register(AudioSource& source) {
-    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
+        sources_.push_back(&source);
 }
 
 void Audio::Unregister(AudioSource& source) {
@@ -133,8 +151,10 @@ void Audio::StopOneShots(AudioSource& source) {
     AudioDevice* d = device();
     oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
                                    [&](const OneShot& o) {
-                                       if (o.source != &source) return false;
-                                       if (o.voice && o.device == d && d) d->Stop(o.voice);
+                                       if (o.source != &source)
+                                           return false;
+                                       if (o.voice && o.device == d && d)
+                                           d->Stop(o.voice);
                                        return true;
                                    }),
                     oneShots_.end());
@@ -142,9 +162,11 @@ void Audio::StopOneShots(AudioSource& source) {
 
 void Audio::UpdateOneShotVolumes(AudioSource& source) {
     AudioDevice* d = device();
-    if (!d) return;
+    if (!d)
+        return;
     for (const OneShot& o : oneShots_)
-        if (o.source == &source && o.voice && o.device == d) d->SetVolume(o.voice, source.voiceVolume() * o.scale);
+        if (o.source == &source && o.voice && o.device == d)
+            d->SetVolume(o.voice, source.voiceVolume() * o.scale);
 }
 
 void Audio::StepPhysics(float /*deltaTime*/) {
@@ -153,12 +175,14 @@ void Audio::StepPhysics(float /*deltaTime*/) {
     const double now = engine_.clock().unscaledTime;
     const double seconds = now - lastStep_;
     lastStep_ = now;
-    if (paused_) return;
+    if (paused_)
+        return;
 
     std::size_t kept = 0;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i];
-        if (s->Advance(seconds)) sources_[kept++] = s;
+        if (s->Advance(seconds))
+            sources_[kept++] = s;
     }
     sources_.resize(kept);
 
@@ -167,14 +191,16 @@ void Audio::StepPhysics(float /*deltaTime*/) {
     for (std::size_t i = 0; i < oneShots_.size(); ++i) {
         OneShot o = oneShots_[i];
         o.remaining -= seconds;
-        if (o.remaining > 1e-6) oneShots_[kept++] = o;
+        if (o.remaining > 1e-6)
+            oneShots_[kept++] = o;
     }
     oneShots_.resize(kept);
 }
 
 void Audio::OnComponentDestroyed(Component& component) {
     auto* source = dynamic_cast<AudioSource*>(&component);
-    if (!source) return;
+    if (!source)
+        return;
     source->StopVoice();
     source->state_ = AudioSource::State::Stopped;
     StopOneShots(*source);
@@ -183,15 +209,24 @@ void Audio::OnComponentDestroyed(Component& component) {
 
 // ---------------------------------------------------------------- AudioListener
 
-float AudioListener::volume() { return Audio::current().masterVolume(); }
-void AudioListener::SetVolume(float volume) { Audio::current().SetMasterVolume(volume); }
-bool AudioListener::pause() { return Audio::current().paused(); }
-void AudioListener::SetPause(bool paused) { Audio::current().SetPaused(paused); }
+float AudioListener::volume() {
+    return Audio::current().masterVolume();
+}
+void AudioListener::SetVolume(float volume) {
+    Audio::current().SetMasterVolume(volume);
+}
+bool AudioListener::pause() {
+    return Audio::current().paused();
+}
+void AudioListener::SetPause(bool paused) {
+    Audio::current().SetPaused(paused);
+}
 
 // ---------------------------------------------------------------- AudioSource
 
 bool AudioSource::CanPlay(const char* what) const {
-    if (isActiveAndEnabled()) return true;
+    if (isActiveAndEnabled())
+        return true;
     Log::Warning(std::string("cannot ") + what + " audio source on '" + name() + "': it is disabled or inactive");
     return false;
 }
@@ -201,22 +236,27 @@ void AudioSource::StartVoice() {
     Audio& audio = Audio::Of(gameObject().engine());
     audio.SyncDevice();
     AudioDevice* d = Audio::device();
-    if (!d || !clip_) return;
+    if (!d || !clip_)
+        return;
     voice_ = d->Play(*clip_, voiceVolume(), loop_, static_cast<float>(time_));
     voiceDevice_ = d;
-    if (voice_ && state_ == State::Paused) d->Pause(voice_);
+    if (voice_ && state_ == State::Paused)
+        d->Pause(voice_);
 }
 
 void AudioSource::StopVoice() {
     AudioDevice* d = Audio::device();
-    if (voice_ && d && d == voiceDevice_) d->Stop(voice_);
+    if (voice_ && d && d == voiceDevice_)
+        d->Stop(voice_);
     voice_ = 0;
     voiceDevice_ = nullptr;
 }
 
 void AudioSource::SetClip(AudioClipRef clip) {
-    if (clip == clip_) return;
-    if (state_ != State::Stopped) Stop();
+    if (clip == clip_)
+        return;
+    if (state_ != State::Stopped)
+        Stop();
     clip_ = std::move(clip);
     time_ = 0;
 }
@@ -224,37 +264,44 @@ void AudioSource::SetClip(AudioClipRef clip) {
 void AudioSource::SetVolume(float volume) {
     volume_ = Clamp01(volume);
     AudioDevice* d = Audio::device();
-    if (voice_ && d && d == voiceDevice_) d->SetVolume(voice_, voiceVolume());
+    if (voice_ && d && d == voiceDevice_)
+        d->SetVolume(voice_, voiceVolume());
     Audio::Of(gameObject().engine()).UpdateOneShotVolumes(*this);
 }
 
 void AudioSource::SetMute(bool mute) {
-    if (mute_ == mute) return;
+    if (mute_ == mute)
+        return;
     mute_ = mute;
     SetVolume(volume_);
 }
 
 void AudioSource::SetLoop(bool loop) {
-    if (loop_ == loop) return;
+    if (loop_ == loop)
+        return;
     loop_ = loop;
     // A device voice keeps the loop it was started with: start it again where it stands.
-    if (voice_) StartVoice();
+    if (voice_)
+        StartVoice();
 }
 
 void AudioSource::SetTime(float seconds) {
     const float length = clip_ ? clip_->length() : 0;
     time_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(length));
-    if (voice_) StartVoice();
+    if (voice_)
+        StartVoice();
 }
 
 void AudioSource::Play() {
-    if (!CanPlay("play") || !clip_) return;
+    if (!CanPlay("play") || !clip_)
+        return;
     if (state_ == State::Paused) {
         UnPause();
         return;
     }
     Audio& audio = Audio::Of(gameObject().engine());
-    if (state_ == State::Playing || time_ >= clip_->length()) time_ = 0;
+    if (state_ == State::Playing || time_ >= clip_->length())
+        time_ = 0;
     state_ = State::Playing;
     StartVoice();
     audio.Register(*this);
@@ -271,14 +318,17 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (state_ != State::Playing) return;
+    if (state_ != State::Playing)
+        return;
     state_ = State::Paused;
     AudioDevice* d = Audio::device();
-    if (voice_ && d && d == voiceDevice_) d->Pause(voice_);
+    if (voice_ && d && d == voiceDevice_)
+        d->Pause(voice_);
 }
 
 void AudioSource::UnPause() {
-    if (state_ != State::Paused || !CanPlay("resume")) return;
+    if (state_ != State::Paused || !CanPlay("resume"))
+        return;
     state_ = State::Playing;
     AudioDevice* d = Audio::device();
     if (voice_ && d && d == voiceDevice_) {
@@ -289,7 +339,8 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
-    if (!CanPlay("play a one-shot on") || !clip) return;
+    if (!CanPlay("play a one-shot on") || !clip)
+        return;
     const float scale = volumeScale < 0 ? 0 : volumeScale;
     Audio& audio = Audio::Of(gameObject().engine());
     audio.Record(AudioJournalEntry::Kind::OneShot, clip, voiceVolume() * scale, *this);
@@ -297,10 +348,12 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
 }
 
 bool AudioSource::Advance(double seconds) {
-    if (state_ != State::Playing) return state_ == State::Paused;
+    if (state_ != State::Playing)
+        return state_ == State::Paused;
     const double length = clip_ ? clip_->length() : 0;
     time_ += seconds;
-    if (time_ + 1e-6 < length) return true;
+    if (time_ + 1e-6 < length)
+        return true;
     if (loop_ && length > 0) {
         time_ = std::fmod(time_, length);
         return true;
@@ -313,15 +366,19 @@ bool AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip_) Play();
+    if (playOnAwake && clip_)
+        Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 Tween DOFade(AudioSource& source, float endVolume, float duration) {
     AudioSource* s = &source;
     return Tweens::To(
-        source.gameObject(), s, [s] { return s->volume(); }, [s](float v) { s->SetVolume(v); }, endVolume, duration);
+            source.gameObject(), s, [s] { return s->volume(); }, [s](float v) { s->SetVolume(v); }, endVolume,
+            duration);
 }
 
 }  // namespace engine

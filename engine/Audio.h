@@ -20,7 +20,7 @@ namespace engine {
 
 // A sound: a name and a length in seconds, and optionally its mono samples (code can make them).
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, float lengthSeconds);
     // Mono samples in [-1, 1] at a sample rate; the length follows from them.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
@@ -39,7 +39,7 @@ public:
     int channels() const { return 1; }
     const std::vector<float>& data() const { return samples_; }
 
-private:
+  private:
     std::string name_;
     float length_ = 0;
     int sampleRate_ = 0;
@@ -52,7 +52,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // clip; its id is never reused, and operations on a voice that has ended do nothing. Volumes are 0..1; a
 // voice's volume is before the master volume, which the device applies on top.
 class AudioDevice {
-public:
+  public:
     using Voice = std::uint32_t;  // 0: no voice
 
     virtual ~AudioDevice() = default;
@@ -82,7 +82,7 @@ struct AudioJournalEntry {
 
 // The audio of one engine: the sources that play, the listener's state, the journal.
 class Audio final : public EngineSystem {
-public:
+  public:
     explicit Audio(Engine& engine);
     ~Audio() override;
     Audio(const Audio&) = delete;
@@ -113,7 +113,7 @@ public:
     void StepPhysics(float deltaTime) override;
     void OnComponentDestroyed(Component& component) override;
 
-private:
+  private:
     friend class AudioSource;
     struct OneShot {
         AudioSource* source;
@@ -143,7 +143,7 @@ private:
 
 // The ears of the scene: the master volume and pause of the current engine's sound.
 class AudioListener {
-public:
+  public:
     static float volume();
     static void SetVolume(float volume);  // clamped to 0..1
     static bool pause();
@@ -155,7 +155,7 @@ public:
 // only while its component is enabled and its object active: disabling it stops it, enabling it plays the
 // clip again when playOnAwake is set.
 class AudioSource : public Component {
-public:
+  public:
     bool playOnAwake = true;
 
     const AudioClipRef& clip() const { return clip_; }
@@ -183,7 +183,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Audio;
     enum class State { Stopped, Playing, Paused };
 

@@ -17,7 +17,8 @@ constexpr double kTimeEpsilon = 1e-6;
 
 void LogTweenError(const char* where, const std::exception* ex) {
     std::string line = std::string("error in tween ") + where;
-    if (ex) line += std::string(": ") + ex->what();
+    if (ex)
+        line += std::string(": ") + ex->what();
     Log::Error(line);
 }
 }  // namespace
@@ -53,12 +54,14 @@ struct Tweens::Record {
 // ---------------------------------------------------------------- Tween handle
 
 Tween Tween::SetEase(Ease ease) const {
-    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr) r->ease = ease;
+    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr)
+        r->ease = ease;
     return *this;
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr) r->delay = seconds > 0 ? seconds : 0;
+    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr)
+        r->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
@@ -83,29 +86,35 @@ Tween Tween::SetUpdate(bool unscaled) const {
 }
 
 Tween Tween::OnComplete(std::function<void()> step) const {
-    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr) r->onComplete = std::move(step);
+    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr)
+        r->onComplete = std::move(step);
     return *this;
 }
 
 void Tween::Kill(bool complete) const {
-    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr) owner_->Finish(*r, complete);
+    if (auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr)
+        owner_->Finish(*r, complete);
 }
 
 void Tween::Pause() const {
     auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr;
-    if (!r || r->paused) return;
+    if (!r || r->paused)
+        return;
     r->pausedElapsed = owner_->Now(*r) - r->origin;
     r->paused = true;
 }
 
 void Tween::Play() const {
     auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr;
-    if (!r || !r->paused) return;
+    if (!r || !r->paused)
+        return;
     r->origin = owner_->Now(*r) - r->pausedElapsed;
     r->paused = false;
 }
 
-bool Tween::IsActive() const { return owner_ && owner_->Find(index_, generation_) != nullptr; }
+bool Tween::IsActive() const {
+    return owner_ && owner_->Find(index_, generation_) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto* r = owner_ ? owner_->Find(index_, generation_) : nullptr;
@@ -143,7 +152,8 @@ Tweens::Tweens(Engine& engine) : engine_(engine) {
 Tweens::~Tweens() = default;
 
 Tweens::Record* Tweens::Find(std::uint32_t index, std::uint32_t generation) const {
-    if (index >= records_.size()) return nullptr;
+    if (index >= records_.size())
+        return nullptr;
     Record* r = records_[index].get();
     return r->alive && r->generation == generation ? r : nullptr;
 }
@@ -199,8 +209,8 @@ Tween Tweens::To(GameObject& owner, const void* target, std::function<float()> g
     return tween;
 }
 
-Tween Tweens::ToAngle(GameObject& owner, const void* target, std::function<float()> get,
-                      std::function<void(float)> set, float endDegrees, float duration, RotateMode mode) {
+Tween Tweens::ToAngle(GameObject& owner, const void* target, std::function<float()> get, std::function<void(float)> set,
+                      float endDegrees, float duration, RotateMode mode) {
     Tween tween = To(owner, target, std::move(get), std::move(set), endDegrees, duration);
     if (Record* r = tween.owner_ ? tween.owner_->Find(tween.index_, tween.generation_) : nullptr) {
         r->shortestAngle = mode == RotateMode::Fast;
@@ -225,18 +235,24 @@ Tween Tweens::To(GameObject& owner, const void* target, std::function<Vec3()> ge
     return tween;
 }
 
-int Tweens::Kill(const void* target, bool complete) { return current().KillTweensOf(target, complete); }
+int Tweens::Kill(const void* target, bool complete) {
+    return current().KillTweensOf(target, complete);
+}
 
-bool Tweens::IsTweening(const void* target) { return current().IsTweeningTarget(target); }
+bool Tweens::IsTweening(const void* target) {
+    return current().IsTweeningTarget(target);
+}
 
 int Tweens::KillTweensOf(const void* target, bool complete) {
-    if (!target) return 0;
+    if (!target)
+        return 0;
     int killed = 0;
     // Completion steps may start tweens on the same target; those are new and live on.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Record* r = Find(active_[i].index, active_[i].generation);
-        if (!r || (r->target != target && r->owner != target)) continue;
+        if (!r || (r->target != target && r->owner != target))
+            continue;
         ++killed;
         Finish(*r, complete);
     }
@@ -244,10 +260,12 @@ int Tweens::KillTweensOf(const void* target, bool complete) {
 }
 
 bool Tweens::IsTweeningTarget(const void* target) const {
-    if (!target) return false;
+    if (!target)
+        return false;
     for (const Slot& s : active_) {
         const Record* r = Find(s.index, s.generation);
-        if (r && (r->target == target || r->owner == target)) return true;
+        if (r && (r->target == target || r->owner == target))
+            return true;
     }
     return false;
 }
@@ -255,13 +273,15 @@ bool Tweens::IsTweeningTarget(const void* target) const {
 void Tweens::KillAll(bool complete) {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Record* r = Find(active_[i].index, active_[i].generation)) Finish(*r, complete);
+        if (Record* r = Find(active_[i].index, active_[i].generation))
+            Finish(*r, complete);
 }
 
 int Tweens::activeCount() const {
     int n = 0;
     for (const Slot& s : active_)
-        if (Find(s.index, s.generation)) ++n;
+        if (Find(s.index, s.generation))
+            ++n;
     return n;
 }
 
@@ -271,7 +291,8 @@ void Tweens::Begin(Record& r) {
         r.from = r.get3();
     } else {
         r.from = Vec3{r.get(), 0, 0};
-        if (r.shortestAngle) r.to.x = r.from.x + Mathf::DeltaAngle(r.from.x, r.requestedAngle);
+        if (r.shortestAngle)
+            r.to.x = r.from.x + Mathf::DeltaAngle(r.from.x, r.requestedAngle);
     }
 }
 
@@ -286,7 +307,8 @@ void Tweens::Apply(Record& r, float progress) {
 
 void Tweens::Release(Record& r) {
     r.alive = false;
-    if (++r.generation == 0) r.generation = 1;
+    if (++r.generation == 0)
+        r.generation = 1;
     r.get = nullptr;
     r.set = nullptr;
     r.get3 = nullptr;
@@ -302,7 +324,8 @@ void Tweens::Finish(Record& r, bool complete) {
     const std::uint32_t generation = r.generation;
     if (complete) {
         try {
-            if (!r.started) Begin(r);
+            if (!r.started)
+                Begin(r);
             // An even number of yoyo cycles ends where it began.
             const bool backAtStart = r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0;
             if (backAtStart) {
@@ -318,11 +341,13 @@ void Tweens::Finish(Record& r, bool complete) {
             LogTweenError("setter", nullptr);
         }
         // The setter may have killed this very tween.
-        if (!r.alive || r.generation != generation) return;
+        if (!r.alive || r.generation != generation)
+            return;
     }
     std::function<void()> step = std::move(r.onComplete);
     Release(r);
-    if (!complete || !step) return;
+    if (!complete || !step)
+        return;
     try {
         step();
     } catch (const std::exception& ex) {
@@ -334,13 +359,15 @@ void Tweens::Finish(Record& r, bool complete) {
 
 void Tweens::Advance(Record& r) {
     const double elapsed = Now(r) - r.origin;
-    if (elapsed + kTimeEpsilon < r.delay) return;
+    if (elapsed + kTimeEpsilon < r.delay)
+        return;
     const double t = elapsed - r.delay;
     const std::uint32_t generation = r.generation;
     try {
         if (!r.started) {
             Begin(r);
-            if (!r.alive || r.generation != generation) return;
+            if (!r.alive || r.generation != generation)
+                return;
         }
         if (r.duration <= 0 || (r.loops > 0 && t + kTimeEpsilon >= static_cast<double>(r.duration) * r.loops)) {
             Finish(r, true);
@@ -349,14 +376,17 @@ void Tweens::Advance(Record& r) {
         const double cycles = t / r.duration;
         const double loop = std::floor(cycles);
         float progress = static_cast<float>(cycles - loop);
-        if (r.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0) progress = 1 - progress;
+        if (r.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0)
+            progress = 1 - progress;
         Apply(r, Evaluate(r.ease, progress));
     } catch (const std::exception& ex) {
         LogTweenError("step", &ex);
-        if (r.alive && r.generation == generation) Finish(r, false);
+        if (r.alive && r.generation == generation)
+            Finish(r, false);
     } catch (...) {
         LogTweenError("step", nullptr);
-        if (r.alive && r.generation == generation) Finish(r, false);
+        if (r.alive && r.generation == generation)
+            Finish(r, false);
     }
 }
 
@@ -367,7 +397,8 @@ void Tweens::StepTweens(float /*deltaTime*/) {
     for (std::size_t i = 0; i < count; ++i) {
         const Slot s = active_[i];
         Record* r = Find(s.index, s.generation);
-        if (!r || r->paused) continue;
+        if (!r || r->paused)
+            continue;
         Advance(*r);
     }
     if (compact_) {
@@ -382,14 +413,16 @@ void Tweens::OnObjectDestroyed(GameObject& object) {
     const void* transform = &object.transform();
     for (std::size_t i = 0; i < active_.size(); ++i) {
         Record* r = Find(active_[i].index, active_[i].generation);
-        if (r && (r->owner == &object || r->target == &object || r->target == transform)) Finish(*r, false);
+        if (r && (r->owner == &object || r->target == &object || r->target == transform))
+            Finish(*r, false);
     }
 }
 
 void Tweens::OnComponentDestroyed(Component& component) {
     for (std::size_t i = 0; i < active_.size(); ++i) {
         Record* r = Find(active_[i].index, active_[i].generation);
-        if (r && r->target == &component) Finish(*r, false);
+        if (r && r->target == &component)
+            Finish(*r, false);
     }
 }
 
@@ -398,66 +431,67 @@ void Tweens::OnComponentDestroyed(Component& component) {
 Tween DOMove(Transform& transform, Vec3 end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, end, duration);
+            transform.gameObject(), t, [t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, end,
+            duration);
 }
 
 Tween DOMoveX(Transform& transform, float end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->position().x; },
-        [t](float v) {
-            Vec3 p = t->position();
-            p.x = v;
-            t->SetPosition(p);
-        },
-        end, duration);
+            transform.gameObject(), t, [t] { return t->position().x; },
+            [t](float v) {
+                Vec3 p = t->position();
+                p.x = v;
+                t->SetPosition(p);
+            },
+            end, duration);
 }
 
 Tween DOMoveY(Transform& transform, float end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->position().y; },
-        [t](float v) {
-            Vec3 p = t->position();
-            p.y = v;
-            t->SetPosition(p);
-        },
-        end, duration);
+            transform.gameObject(), t, [t] { return t->position().y; },
+            [t](float v) {
+                Vec3 p = t->position();
+                p.y = v;
+                t->SetPosition(p);
+            },
+            end, duration);
 }
 
 Tween DOLocalMove(Transform& transform, Vec3 end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, end,
-        duration);
+            transform.gameObject(), t, [t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, end,
+            duration);
 }
 
 Tween DOLocalMoveX(Transform& transform, float end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->localPosition.x; }, [t](float v) { t->localPosition.x = v; },
-        end, duration);
+            transform.gameObject(), t, [t] { return t->localPosition.x; }, [t](float v) { t->localPosition.x = v; },
+            end, duration);
 }
 
 Tween DOLocalMoveY(Transform& transform, float end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->localPosition.y; }, [t](float v) { t->localPosition.y = v; },
-        end, duration);
+            transform.gameObject(), t, [t] { return t->localPosition.y; }, [t](float v) { t->localPosition.y = v; },
+            end, duration);
 }
 
 Tween DORotate(Transform& transform, float endDegrees, float duration, RotateMode mode) {
     Transform* t = &transform;
     return Tweens::ToAngle(
-        transform.gameObject(), t, [t] { return t->rotation(); }, [t](float v) { t->SetRotation(v); }, endDegrees,
-        duration, mode);
+            transform.gameObject(), t, [t] { return t->rotation(); }, [t](float v) { t->SetRotation(v); }, endDegrees,
+            duration, mode);
 }
 
 Tween DOLocalRotate(Transform& transform, float endDegrees, float duration, RotateMode mode) {
     Transform* t = &transform;
     return Tweens::ToAngle(
-        transform.gameObject(), t, [t] { return t->localRotation; }, [t](float v) { t->localRotation = v; },
-        endDegrees, duration, mode);
+            transform.gameObject(), t, [t] { return t->localRotation; }, [t](float v) { t->localRotation = v; },
+            endDegrees, duration, mode);
 }
 
 Tween DOScale(Transform& transform, float uniform, float duration) {
@@ -467,8 +501,8 @@ Tween DOScale(Transform& transform, float uniform, float duration) {
 Tween DOScale(Transform& transform, Vec3 end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-        transform.gameObject(), t, [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, end,
-        duration);
+            transform.gameObject(), t, [t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, end,
+            duration);
 }
 
 }  // namespace engine

@@ -47,7 +47,7 @@ enum class RotateMode {
 };
 
 class Tween {
-public:
+  public:
     // A handle to nothing: inactive, every operation does nothing.
     Tween() = default;
 
@@ -79,7 +79,7 @@ public:
 
     explicit operator bool() const { return IsActive(); }
 
-private:
+  private:
     friend class Tweens;
     Tween(Tweens* owner, std::uint32_t index, std::uint32_t generation)
         : owner_(owner), index_(index), generation_(generation) {}
@@ -92,7 +92,7 @@ private:
 // The tweens of one engine. Reach it with Tweens::Of(engine) or Tweens::current(); the statics To and Kill
 // are the usual way in.
 class Tweens final : public EngineSystem {
-public:
+  public:
     explicit Tweens(Engine& engine);
     ~Tweens() override;
     Tweens(const Tweens&) = delete;
@@ -103,14 +103,14 @@ public:
 
     // A tween of a float property. `owner` is the scene object whose destruction kills the tween (it also
     // decides the engine); `target` is what Kill(target) names, usually the component or transform changed.
-    static Tween To(GameObject& owner, const void* target, std::function<float()> get,
-                    std::function<void(float)> set, float end, float duration);
+    static Tween To(GameObject& owner, const void* target, std::function<float()> get, std::function<void(float)> set,
+                    float end, float duration);
     // An angle in degrees; RotateMode::Fast turns the shortest way (and lands on exactly `endDegrees`).
     static Tween ToAngle(GameObject& owner, const void* target, std::function<float()> get,
                          std::function<void(float)> set, float endDegrees, float duration, RotateMode mode);
     // The same for a vector property (positions, scale).
-    static Tween To(GameObject& owner, const void* target, std::function<Vec3()> get,
-                    std::function<void(Vec3)> set, Vec3 end, float duration);
+    static Tween To(GameObject& owner, const void* target, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                    Vec3 end, float duration);
 
     // Kills every tween of the target in the current engine (a scene object as target also names every tween
     // it owns). With complete, each jumps to its end and runs its completion step. Answers how many.
@@ -129,7 +129,7 @@ public:
     void OnObjectDestroyed(GameObject& object) override;
     void OnComponentDestroyed(Component& component) override;
 
-private:
+  private:
     friend class Tween;
     struct Record;
     struct Slot {
@@ -152,7 +152,6 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<Slot> active_;  // creation order: the order of steps
     bool compact_ = false;
-
 };
 
 // Transform shortcuts. Each targets the transform, is owned by its scene object and uses the default ease.

@@ -45,13 +45,14 @@ struct RecordingDevice : AudioDevice {
 
     int sounding() const {
         int n = 0;
-        for (const auto& [id, v] : voices) n += !v.stopped && !v.paused;
+        for (const auto& [id, v] : voices)
+            n += !v.stopped && !v.paused;
         return n;
     }
 };
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject& speaker = engine.CreateObject("Speaker");
     AudioSource& source = speaker.AddComponent<AudioSource>();
@@ -244,7 +245,8 @@ TEST(AudioClipTest, SynthesisedClipsTakeTheirLengthFromTheSamples) {
     EXPECT_FLOAT_EQ(tone->length(), 0.5f);
     EXPECT_TRUE(tone->hasSamples());
     float peak = 0;
-    for (float v : tone->data()) peak = std::max(peak, std::fabs(v));
+    for (float v : tone->data())
+        peak = std::max(peak, std::fabs(v));
     EXPECT_EQ(peak, 1.0f);  // clamped
 
     auto silent = AudioClip::Create("silence", -3);
@@ -255,7 +257,7 @@ TEST(AudioClipTest, SynthesisedClipsTakeTheirLengthFromTheSamples) {
 }
 
 class AudioDeviceTest : public AudioTest {
-protected:
+  protected:
     RecordingDevice device;
     void SetUp() override { Audio::SetDevice(&device); }
     void TearDown() override { Audio::SetDevice(nullptr); }

@@ -17,12 +17,18 @@ long allocations = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -43,12 +49,13 @@ struct HitEffect : Component {
         DOLocalMoveY(*label, 1.1f, 0.1f).OnComplete([this] { DOLocalMoveY(*label, 1, 0.1f); });
         DOLocalMoveY(*disc, 1.6f, 0.1f).OnComplete([this] { DOLocalMoveY(*disc, 1.5f, 0.1f); });
         Tweens::To(
-            gameObject(), &overlay, [this] { return overlay; }, [this](float v) { overlay = v; }, 0.3f, 0.1f)
-            .OnComplete([this] {
-                Tweens::To(
-                    gameObject(), &overlay, [this] { return overlay; }, [this](float v) { overlay = v; }, 0, 0.1f)
-                    .OnComplete([this] { ++finished; });
-            });
+                gameObject(), &overlay, [this] { return overlay; }, [this](float v) { overlay = v; }, 0.3f, 0.1f)
+                .OnComplete([this] {
+                    Tweens::To(
+                            gameObject(), &overlay, [this] { return overlay; }, [this](float v) { overlay = v; }, 0,
+                            0.1f)
+                            .OnComplete([this] { ++finished; });
+                });
         sound->PlayOneShot(clip, 1);
     }
 };

@@ -18,7 +18,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject& object = engine.CreateObject("Target");
     Transform& t = object.transform();
@@ -78,7 +78,8 @@ struct Bouncer : Component {
     double startedAt = -1;
     double backAt = -1;
     void Update() override {
-        if (!go) return;
+        if (!go)
+            return;
         go = false;
         startedAt = Time::time();
         DOLocalMoveY(transform(), base + 0.1f, 0.1f).OnComplete([this] {
@@ -179,7 +180,8 @@ TEST_F(TweenTest, KillOfATargetEndsAllItsTweensAndNoOthers) {
     Tween s = DOScale(t, 2, 1);
     Tween elsewhere = DOLocalMoveX(other.transform(), 1, 1);
     float level = 0;
-    Tween owned = Tweens::To(object, &level, [&] { return level; }, [&](float v) { level = v; }, 1, 1);
+    Tween owned = Tweens::To(
+            object, &level, [&] { return level; }, [&](float v) { level = v; }, 1, 1);
     engine.RunFor(0.1);
 
     EXPECT_EQ(Tweens::Kill(&t), 2);
@@ -222,8 +224,8 @@ TEST_F(TweenTest, DestroyingATargetKillsItsTweensWithoutCompletingThem) {
     Tween c = DOLocalMoveY(child.transform(), 5, 1).OnComplete([&] { ++completed; });
     // Owned by another object, but aimed at a component of the panel.
     Tween f = Tweens::To(
-                  other, &fader, [&fader] { return fader.alpha; }, [&fader](float v) { fader.alpha = v; }, 0, 1)
-                  .OnComplete([&] { ++completed; });
+                      other, &fader, [&fader] { return fader.alpha; }, [&fader](float v) { fader.alpha = v; }, 0, 1)
+                      .OnComplete([&] { ++completed; });
     engine.RunFor(0.2);
 
     engine.Destroy(parent);
@@ -273,9 +275,12 @@ struct RotateCase {
 
 TEST_F(TweenTest, RotationTurnsTheFullAngleBeyond360OrTheShortestWay) {
     const RotateCase cases[] = {
-        {RotateMode::FastBeyond360, 0, 540, 270, 540},  {RotateMode::FastBeyond360, 350, 10, 180, 10},
-        {RotateMode::FastBeyond360, 0, -720, -360, -720}, {RotateMode::Fast, 350, 10, 360, 10},
-        {RotateMode::Fast, 10, 350, 0, 350},            {RotateMode::Fast, 0, 90, 45, 90},
+            {RotateMode::FastBeyond360, 0, 540, 270, 540},
+            {RotateMode::FastBeyond360, 350, 10, 180, 10},
+            {RotateMode::FastBeyond360, 0, -720, -360, -720},
+            {RotateMode::Fast, 350, 10, 360, 10},
+            {RotateMode::Fast, 10, 350, 0, 350},
+            {RotateMode::Fast, 0, 90, 45, 90},
     };
     for (const RotateCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
@@ -301,17 +306,17 @@ TEST_F(TweenTest, RotationTurnsTheFullAngleBeyond360OrTheShortestWay) {
 struct LoopCase {
     int loops;
     LoopType type;
-    double probe;      // seconds into a 1 s linear tween 0 -> 1
+    double probe;  // seconds into a 1 s linear tween 0 -> 1
     float atProbe;
-    double end;        // when it is over (0: never)
+    double end;  // when it is over (0: never)
     float atEnd;
 };
 
 TEST_F(TweenTest, LoopsRestartOrYoyoAndEndWhereTheyShould) {
     const LoopCase cases[] = {
-        {2, LoopType::Restart, 1.5, 0.5f, 2, 1},  {2, LoopType::Yoyo, 1.25, 0.75f, 2, 0},
-        {3, LoopType::Yoyo, 2.25, 0.25f, 3, 1},   {-1, LoopType::Restart, 10.25, 0.25f, 0, 0},
-        {-1, LoopType::Yoyo, 3.75, 0.25f, 0, 0},
+            {2, LoopType::Restart, 1.5, 0.5f, 2, 1}, {2, LoopType::Yoyo, 1.25, 0.75f, 2, 0},
+            {3, LoopType::Yoyo, 2.25, 0.25f, 3, 1},  {-1, LoopType::Restart, 10.25, 0.25f, 0, 0},
+            {-1, LoopType::Yoyo, 3.75, 0.25f, 0, 0},
     };
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.loops) + (c.type == LoopType::Yoyo ? " yoyo" : " restart"));
@@ -352,12 +357,13 @@ TEST_F(TweenTest, AnErrorInASetterOrCompletionStepIsLoggedAndTheFrameGoesOn) {
     float value = 0;
     int calls = 0;
     Tween bad = Tweens::To(
-        object, &value, [&] { return value; },
-        [&](float v) {
-            if (++calls == 3) throw std::runtime_error("broken setter");
-            value = v;
-        },
-        1, 1);
+            object, &value, [&] { return value; },
+            [&](float v) {
+                if (++calls == 3)
+                    throw std::runtime_error("broken setter");
+                value = v;
+            },
+            1, 1);
     DOLocalMoveX(t, 1, 0.1f).OnComplete([] { throw std::runtime_error("broken step"); });
     DOLocalMoveY(t, 1, 0.2f);
     engine.RunFor(0.3);
@@ -367,7 +373,8 @@ TEST_F(TweenTest, AnErrorInASetterOrCompletionStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(t.localPosition.y, 1.0f);
 
     // A tween without a setter is refused.
-    Tween refused = Tweens::To(object, &value, std::function<float()>{}, [](float) {}, 1, 1);
+    Tween refused = Tweens::To(
+            object, &value, std::function<float()>{}, [](float) {}, 1, 1);
     EXPECT_FALSE(refused.IsActive());
     EXPECT_EQ(log.Errors(), 3);
 }
