@@ -57,7 +57,8 @@ void Scheduler::RunDueInvocations(double now) {
         std::function<void()> op = invocations_[i].operation;
         const Component* owner = invocations_[i].owner;
         const char* name = invocations_[i].name;
-        Engine::Guard(std::string("invocation of ") + (name ? name : "?") + " on " + Where(owner), op);
+        // The text is built only on error: invocations run every frame.
+        Engine::Guard([&] { return std::string("invocation of ") + (name ? name : "?") + " on " + Where(owner); }, op);
     }
     --invokeDepth_;
     if (invokeDepth_ == 0)
@@ -161,7 +162,14 @@ void Scheduler::RunDueRoutines(bool endOfFrame) {
         Entry& e = routines_[i];
         if (e.stopped || !e.handle || e.running) continue;
         bool ready = false;
-        Engine::Guard("routine wait", [&] { ready = Ready(e, endOfFrame); });
+        // Not through Guard: a std::function of this capture would allocate for every routine, every frame.
+        try {
+            ready = Ready(e, endOfFrame);
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("error in routine wait: ") + ex.what());
+        } catch (...) {
+            Log::Error("error in routine wait");
+        }
         if (ready) Resume(i);
     }
     --routineDepth_;
