@@ -100,6 +100,7 @@ struct Physics2D::World final : b2ContactListener {
     World() {
         world.SetContactListener(this);
         world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(false);  // bodies are placed, never moved by the solver: no time of impact
         slots.reserve(kReserve);
         freeSlots.reserve(kReserve);
         events.reserve(kReserve);
