@@ -12,7 +12,7 @@ public:
     UiEvent<> onClick;
 
 protected:
-    void OnClick() override { onClick.Invoke(); }
+    void OnClick() override;
 };
 
 }  // namespace engine

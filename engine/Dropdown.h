@@ -51,6 +51,7 @@ public:
     GameObject* list() const { return list_; }
     GameObject* blocker() const { return blocker_; }
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

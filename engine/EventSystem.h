@@ -74,6 +74,7 @@ private:
     struct Pointer {
         bool down = false;
         Vec2 pressPosition;
+        Vec2 position;  // the latest
         Selectable* press = nullptr;
         ScrollRect* drag = nullptr;
         bool dragging = false;

@@ -24,9 +24,9 @@ public:
     float alpha() const { return color.a; }
     void SetAlpha(float value) { color.a = value; }
 
-    // Whether a press at this screen point lands on the graphic's rectangle (its own test; clipping, groups
-    // and what covers it are the event system's business).
-    virtual bool Raycast(Vec2 screenPoint) const;
+    // Whether the screen point lies on the graphic's rectangle (clipping, groups and what covers it are the
+    // event system's business).
+    bool Raycast(Vec2 screenPoint) const;
 
     void Awake() override;
 };

@@ -36,6 +36,8 @@ public:
 
     // The rectangle the picture covers, relative to the pivot (smaller than rect() with preserveAspect).
     Rect drawRect() const;
+    // The same for a given rectangle and pivot.
+    Rect DrawRectIn(Rect area, Vec2 pivotValue) const;
     // The shown part of `area` as a fan: the first point is the centre of the fan, the rest go round its
     // edge in order (empty when nothing shows). A simple image, or a full fill, gives the whole rectangle.
     // Backends draw it as triangles (centre, p[i], p[i+1]).

@@ -8,19 +8,22 @@
 namespace engine {
 
 class Sprite;
+
+// The part of each edge of a sprite that a sliced image keeps unstretched, in pixels.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 // Sprites are shared and never change once made; an empty pointer is "no sprite".
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 // A named picture. The backend draws it from its name (procedurally or from a file of that name); the
 // engine needs only its size: `pixelSize` in texture pixels, shown in the world at `pixelsPerUnit` pixels
-// per world unit, placed by its pivot (fractions of its size, 0.5 is the centre). The border is the part of
-// each edge that a sliced image keeps unstretched (left, bottom, right, top, in pixels).
+// per world unit, placed by its pivot (fractions of its size, 0.5 is the centre).
 class Sprite {
 public:
-    struct Border {
-        float left = 0, bottom = 0, right = 0, top = 0;
-        constexpr bool operator==(const Border&) const = default;
-    };
+    using Border = SpriteBorder;
 
     Sprite(std::string name, Vec2 pixelSize, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
            Border border = {});

@@ -25,6 +25,8 @@ struct UiDrawItem {
     Rect localRect;
     std::array<Vec2, 4> corners{};
     Rect screenRect;
+    // Images: the part of localRect the picture covers (smaller with preserveAspect); else localRect.
+    Rect drawRect;
     // The graphic's colour times its selectable's state tint times the canvas groups' alpha.
     Color color;
     // Screen pixels per unit of the graphic (font sizes are in units).

@@ -1,0 +1,7 @@
+#include "engine/Button.h"
+
+namespace engine {
+
+void Button::OnClick() { onClick.Invoke(); }
+
+}  // namespace engine

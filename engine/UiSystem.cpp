@@ -1,0 +1,53 @@
+#include "engine/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/Dropdown.h"
+#include "engine/EventSystem.h"
+#include "engine/ScrollRect.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void AddOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    if (item) list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+}  // namespace
+
+void UiSystem::AddEventSystem(EventSystem& eventSystem) { AddOnce(eventSystems_, eventSystem); }
+void UiSystem::RemoveEventSystem(EventSystem& eventSystem) { Erase(eventSystems_, &eventSystem); }
+EventSystem* UiSystem::currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+
+void UiSystem::AddScrollRect(ScrollRect& scrollRect) { AddOnce(scrollRects_, scrollRect); }
+void UiSystem::RemoveScrollRect(ScrollRect& scrollRect) { Erase(scrollRects_, &scrollRect); }
+void UiSystem::AddDropdown(Dropdown& dropdown) { AddOnce(dropdowns_, dropdown); }
+void UiSystem::RemoveDropdown(Dropdown& dropdown) { Erase(dropdowns_, &dropdown); }
+
+void UiSystem::StepTweens(float /*deltaTime*/) {
+    // The UI runs on real seconds. A listener may switch scroll views off while this runs: walk a copy and
+    // skip any that left the list.
+    const float dt = engine_.clock().unscaledDeltaTime;
+    const std::vector<ScrollRect*> moving = scrollRects_;
+    for (ScrollRect* s : moving) {
+        if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) continue;
+        Engine::Guard("ScrollRect", [&] { s->LateStep(dt); });
+    }
+}
+
+void UiSystem::OnComponentDestroyed(Component& component) {
+    Erase(eventSystems_, dynamic_cast<const EventSystem*>(&component));
+    Erase(scrollRects_, dynamic_cast<const ScrollRect*>(&component));
+    Erase(dropdowns_, dynamic_cast<const Dropdown*>(&component));
+    for (EventSystem* es : eventSystems_) es->Forget(component);
+}
+
+void UiSystem::OnObjectDestroyed(GameObject& object) {
+    for (Dropdown* d : dropdowns_) d->ForgetObject(object);
+}
+
+}  // namespace engine
