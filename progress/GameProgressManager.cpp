@@ -100,7 +100,11 @@ int GameProgressManager::CyclePosition(int levelId, const std::vector<int>** lis
 }
 
 const Level* GameProgressManager::GetLevel(int levelId) {
-    if (!LevelPackAlive()) LoadPack(kFallbackPackResource);
+    if (!LevelPackAlive()) {
+        const bool hadNoPack = !levelPack && totalLevels == 0;
+        // A start without any pack has neither total nor lists yet: build them from the pack found now.
+        if (LoadPack(kFallbackPackResource) && hadNoPack) InitializeProgressController();
+    }
     if (!levelPack) {
         engine::Log::Error("GameProgressManager: no level pack; level " + std::to_string(levelId) +
                            " cannot be played");

@@ -280,6 +280,21 @@ TEST_F(GameProgressManagerTest, WithoutAnyLevelPackNothingCanBePlayedAndNothingC
     EXPECT_EQ(manager.GetLevelsCompleted(), 0);
 }
 
+TEST_F(GameProgressManagerTest, WithOnlyTheRelaunchPackTheFirstLevelStartBuildsTotalAndLists) {
+    assets.Write("LevelManager_relaunch_3a", PackJson("R", 240));
+    prefs.SetInt("LEVELS-CROSSED", 37);
+    GameProgressManager& manager = Create();
+    EXPECT_EQ(manager.totalLevels, 0);
+    const Level* first = manager.GetLevel(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->levelIndex, "R 1");
+    EXPECT_EQ(manager.totalLevels, 240);
+    EXPECT_EQ(manager.shuffledLevels, Shuffled(1000));
+    EXPECT_EQ(manager.GetLevel(241)->levelIndex, Label("R", Shuffled(1000)[0]));
+    EXPECT_EQ(manager.GetLevelsCompleted(), 37) << "the older progress is carried over then";
+    EXPECT_FALSE(prefs.HasKey("LEVELS-CROSSED"));
+}
+
 TEST_F(GameProgressManagerTest, AResourceThatIsNotALevelPackIsNotUsed) {
     assets.Write("AllLevels", "{\"something\": 1}");
     GameProgressManager& manager = Create();
