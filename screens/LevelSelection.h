@@ -5,12 +5,12 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 class GameObject;
 class RectTransform;
 class ScrollRect;
-class Sprite;
 class Transform;
 struct Template;
 }  // namespace engine
@@ -23,9 +23,9 @@ public:
     engine::Transform* levelButtonContainer = nullptr;
     engine::ScrollRect* levelScroll = nullptr;
     engine::RectTransform* levelScrollContent = nullptr;
-    std::shared_ptr<engine::Sprite> levelLockSprite;
-    std::shared_ptr<engine::Sprite> levelUnlockSprite;
-    std::shared_ptr<engine::Sprite> currentLevelSprite;
+    engine::SpritePtr levelLockSprite;
+    engine::SpritePtr levelUnlockSprite;
+    engine::SpritePtr currentLevelSprite;
     bool hasInitialised = false;
     int totalLevels = 240;
     int lastCompletedLevel = 0;

@@ -1,0 +1,127 @@
+#include "screens/GamePlayUI.h"
+
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Text.h"
+#include "gameplay/BowControl.h"
+#include "gameplay/GamePlay.h"
+#include "monetization/AppLovinAdManager.h"
+#include "monetization/SDKManager.h"
+#include "progress/GameProgressManager.h"
+#include "screens/LevelComplete.h"
+#include "screens/LevelFail.h"
+#include "screens/RescueScreen.h"
+#include "screens/UIController.h"
+#include "screens/UIExtentions.h"
+
+void GamePlayUI::SetLevel(int levelId) {
+    if (txtCurrentLevel) {
+        txtCurrentLevel->text = "Level " + std::to_string(levelId);
+        txtCurrentLevel->SetEnabled(true);
+    }
+    currentLevelId = levelId;
+    if (gamePlay) {
+        gamePlay->gameObject().SetActive(true);
+        gamePlay->StartLevel(levelId);
+    }
+    engine::AudioListener::SetVolume(1.0f);
+}
+
+void GamePlayUI::OnLevelStarted(int levelIndex) { OnLevelStartedEvent.Raise(levelIndex); }
+
+void GamePlayUI::OnLevelCompleted(int levelIndex, float delay) {
+    if (hasLevelFinished) return;
+    // Progress first: listeners of the event read the new count.
+    GameProgressManager::Instance()->SetLevelsCompleted(static_cast<long long>(levelIndex));
+    OnLevelCompletedEvent.Raise(levelIndex);
+    if (delay > 0) {
+        StartCoroutine(ShowLevelCompleteScreen(delay));
+    } else {
+        OpenLevelCompleteScreen();
+    }
+    hasLevelFinished = true;
+    HideGameplayHud();
+}
+
+void GamePlayUI::CheckForRescue(int /*levelIndex*/) {
+    if (hasLevelFinished) return;
+    if (CanRescue()) {
+        // The attempt stays open while the offer runs.
+        StartCoroutine(ShowRescueScreen());
+        SDKManager::Instance()->OneMoreChanceShownGA();
+    } else {
+        OnLevelFail();
+        SDKManager::Instance()->OneMoreChanceNotShownGA();
+    }
+}
+
+bool GamePlayUI::CanRescue() {
+    if (hasRescueDone) return false;
+    if (!gamePlay || gamePlay->arrowRemaining > kMaxArrowsForRescue) return false;
+    return AppLovinAdManager::Instance()->IsRewardedAvailable();
+}
+
+void GamePlayUI::OnLevelFail() {
+    if (hasLevelFinished) return;
+    OnLevelFailEvent.Raise(currentLevelId);
+    StartCoroutine(ShowLevelFailScreen());
+    hasLevelFinished = true;
+    HideGameplayHud();
+}
+
+void GamePlayUI::OnRescueStatusChanged(bool rescueSuccess) {
+    hasLevelFinished = false;
+    UIController* ui = UIController::Instance();
+    if (rescueSuccess) {
+        hasRescueDone = true;
+        if (gamePlay) {
+            gamePlay->isGamePlay = true;
+            // Gives back the arrow that was lost.
+            if (gamePlay->bowControl) gamePlay->bowControl->arrowsTobeThrown += 1;
+        }
+        UIExtentions::Deactivate(ui->levelFailScreen, false);
+    } else {
+        OnLevelFail();
+    }
+    UIExtentions::Deactivate(ui->rescueScreen, false);
+}
+
+void GamePlayUI::ResetGame() {
+    hasLevelFinished = false;
+    hasRescueDone = false;
+    if (gamePlay) gamePlay->ResetGame();
+}
+
+void GamePlayUI::HideGameplayHud() {
+    if (txtCurrentLevel) txtCurrentLevel->SetEnabled(false);
+}
+
+engine::Routine GamePlayUI::ShowLevelCompleteScreen(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    OpenLevelCompleteScreen();
+}
+
+void GamePlayUI::OpenLevelCompleteScreen() {
+    engine::GameObject* screen = UIController::Instance()->levelCompleteScreen;
+    if (!screen) return;
+    UIExtentions::Activate(screen, true);
+    if (auto* complete = screen->GetComponent<LevelComplete>())
+        complete->SetLevelInfo(gamePlay ? gamePlay->arrowSuccessThrownCount : 0);
+}
+
+engine::Routine GamePlayUI::ShowLevelFailScreen() {
+    co_await engine::WaitForSeconds{kResultScreenDelay};
+    engine::GameObject* screen = UIController::Instance()->levelFailScreen;
+    if (!screen) co_return;
+    UIExtentions::Activate(screen, true);
+    if (auto* fail = screen->GetComponent<LevelFail>()) fail->SetLevelInfo(gamePlay ? gamePlay->arrowSuccessThrownCount : 0);
+}
+
+engine::Routine GamePlayUI::ShowRescueScreen() {
+    co_await engine::WaitForSeconds{kResultScreenDelay};
+    engine::GameObject* screen = UIController::Instance()->rescueScreen;
+    if (!screen) co_return;
+    UIExtentions::Activate(screen, true);
+    if (auto* rescue = screen->GetComponent<RescueScreen>()) rescue->SetLevelInfo();
+}

@@ -1,0 +1,178 @@
+#include "screens/LevelSelection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "feedback/UIFeedback.h"
+#include "gameplay/InputManager.h"
+#include "monetization/SDKManager.h"
+#include "progress/GameProgressManager.h"
+#include "progress/ProfileManager.h"
+#include "screens/UIController.h"
+
+using engine::GameObject;
+
+void LevelSelection::OnEnable() {
+    if (hasInitialised) {
+        RefreshLevelSelection();
+    } else if (!IsInvoking("PrepareLevelScreen")) {
+        Invoke("PrepareLevelScreen", [this] { PrepareLevelScreen(); }, 0.2f);
+    }
+    StartCoroutine(SetLevelScroll());
+    SDKManager::Instance()->LevelShownGA();
+}
+
+int LevelSelection::ProfileTotalLevels() const { return ProfileManager::Instance()->totalLevels; }
+
+void LevelSelection::PrepareLevelScreen() {
+    // Opened twice before the first preparation ran: one preparation is enough.
+    if (hasInitialised) return;
+    lastCompletedLevel = GameProgressManager::Instance()->GetLevelsCompleted();
+    currentLevel = lastCompletedLevel + 1;
+    const int count = GetMaxLevel(lastCompletedLevel);
+    for (int n = 1; n <= count; ++n) GetLevelButton(n);
+    hasInitialised = true;
+}
+
+int LevelSelection::GetMaxLevel(int _lastCompletedLevel) const {
+    int m = (_lastCompletedLevel / 10) * 10 + 20;
+    const int total = ProfileTotalLevels();
+    if (m < total) m = total;
+    if ((m & 3) != 0) m += 2;
+    return m;
+}
+
+GameObject* LevelSelection::CreateButtonFromTemplate(int levelIndex) {
+    if (!levelButtonTemplate || !levelButtonContainer) return nullptr;
+    GameObject* button =
+        engine::Engine::current().Instantiate(*levelButtonTemplate, engine::Vec3::zero(), 0,
+                                              &levelButtonContainer->gameObject());
+    if (!button) return nullptr;
+    button->transform().localScale = engine::Vec3::one();
+    button->transform().localPosition = engine::Vec3::zero();
+    if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, 0};
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%03d", kButtonPrefix, levelIndex);
+    button->SetName(name);
+    return button;
+}
+
+GameObject* LevelSelection::GetLevelButton(int levelIndex) {
+    GameObject* button = nullptr;
+    const bool fromTemplate = levelIndex > ProfileTotalLevels();
+    if (fromTemplate) {
+        button = CreateButtonFromTemplate(levelIndex);
+    } else if (levelButtonContainer && levelIndex >= 1 && levelIndex <= levelButtonContainer->childCount()) {
+        button = &levelButtonContainer->GetChild(levelIndex - 1)->gameObject();
+        button->SetName(kButtonPrefix + std::to_string(levelIndex));
+    }
+    if (!button) return nullptr;
+    SetLabel(*button, levelIndex);
+    ApplyState(*button, levelIndex);
+    if (fromTemplate) button->SetActive(true);
+    return button;
+}
+
+void LevelSelection::SetLabel(GameObject& button, int levelIndex) {
+    if (button.childCount() == 0) return;
+    if (auto* label = button.child(0).GetComponent<engine::Text>()) label->text = std::to_string(levelIndex);
+}
+
+void LevelSelection::ApplyState(GameObject& button, int levelIndex) {
+    GameObject* label = button.childCount() > 0 ? &button.child(0) : nullptr;
+    auto* face = button.GetComponent<engine::Image>();
+    if (levelIndex > currentLevel) {
+        // Locked: interactability stays as the scene made it (off).
+        if (label) label->SetActive(false);
+        if (face) face->sprite = levelLockSprite;
+        return;
+    }
+    if (label) label->SetActive(true);
+    if (auto* press = button.GetComponent<engine::Button>()) press->interactable = true;
+    const bool current = levelIndex == currentLevel;
+    if (face) face->sprite = current ? currentLevelSprite : levelUnlockSprite;
+    if (label)
+        if (auto* text = label->GetComponent<engine::Text>())
+            text->color = current ? engine::Color::Black() : engine::Color::White();
+}
+
+void LevelSelection::RefreshLevelSelection() {
+    if (!levelButtonContainer) return;
+    int from = lastCompletedLevel + 1;
+    if (levelButtonContainer->childCount() < from) from = levelButtonContainer->childCount() - 2;
+
+    totalLevels = ProfileTotalLevels();
+    lastCompletedLevel = GameProgressManager::Instance()->GetLevelsCompleted();
+    currentLevel = lastCompletedLevel + 1;
+    const int m = GetMaxLevel(lastCompletedLevel);
+
+    const int k = levelButtonContainer->childCount();
+    if (k < m) {
+        for (int n = k + 1; n <= m; ++n) {
+            GameObject* button = CreateButtonFromTemplate(n);
+            if (!button) break;
+            SetLabel(*button, n);
+            button->SetActive(true);
+        }
+    } else {
+        // Fewer levels than before (progress set back by hand): drop the buttons beyond level m.
+        for (int i = k - 1; i >= m; --i)
+            engine::Engine::current().Destroy(levelButtonContainer->GetChild(i)->gameObject());
+    }
+
+    // Only the buttons between the old and the new current level change state.
+    for (int n = std::max(from, 1); n <= currentLevel; ++n)
+        if (levelButtonContainer->childCount() >= n) ApplyState(levelButtonContainer->GetChild(n - 1)->gameObject(), n);
+}
+
+float LevelSelection::ScrollPositionFor(int levelsCompleted) {
+    float s = static_cast<float>((levelsCompleted + 1) / kButtonsPerRow) * kRowPitch - 2 * kRowPitch;
+    if (s < 0) s = 0;
+    return s + kScrollMargin;
+}
+
+engine::Routine LevelSelection::SetLevelScroll() {
+    co_await engine::WaitForSeconds{0.1};
+    const float y = ScrollPositionFor(GameProgressManager::Instance()->GetLevelsCompleted());
+    co_await engine::WaitForSeconds{0.2};
+    if (levelScrollContent) levelScrollContent->anchoredPosition = {0, y};
+    co_await engine::WaitForSeconds{0.2};
+    if (levelScroll) levelScroll->SetEnabled(true);
+}
+
+int LevelSelection::LevelFromButtonName(const std::string& name) {
+    const std::size_t dash = name.find('-');
+    if (dash == std::string::npos) return 0;
+    std::size_t end = name.find('-', dash + 1);
+    if (end == std::string::npos) end = name.size();
+    const char* first = name.data() + dash + 1;
+    const char* last = name.data() + end;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || first == last) return 0;
+    return value;
+}
+
+void LevelSelection::OnLevelSelected(GameObject* levelButton) {
+    if (!InputManager::Instance()->canInput(0.25f, true)) return;
+    UIFeedback::Instance()->PerformButtonPressEffect();
+    const int levelIndex = levelButton ? LevelFromButtonName(levelButton->name()) : 0;
+    // A name without a level number would start a level that does not exist.
+    if (levelIndex < 1) return;
+    UIController::Instance()->OpenGamePlayFromLevelSelection(levelIndex);
+}
+
+void LevelSelection::OnBackButtonPressed() {
+    if (!InputManager::Instance()->canInput(0.25f, true)) return;
+    UIFeedback::Instance()->PerformButtonPressEffect();
+    UIController::Instance()->OpenHomeScreenFromLevelSelect();
+}

@@ -1,0 +1,318 @@
+#include "screens/ScreenBuilders.h"
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/RectMask2D.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "screens/GamePlayUI.h"
+#include "screens/HomeScreen.h"
+#include "screens/LevelButtonGrid.h"
+#include "screens/LevelSelection.h"
+#include "screens/LevelUnlocker.h"
+#include "screens/TopPanel.h"
+#include "screens/UIController.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kBackground = Color::Hex(0x1B2A41);
+constexpr Color kPanel = Color::Hex(0x24385B);
+constexpr Color kAccent = Color::Hex(0xF2A541);
+constexpr Color kButton = Color::Hex(0x3C5A8A);
+
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopCentre{0.5f, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomCentre{0.5f, 0};
+
+Image& AddBackground(GameObject& object, Color color) {
+    Image& image = object.AddComponent<Image>();
+    image.color = color;
+    return image;
+}
+
+}  // namespace
+
+GameObject& ScreenBuilders::MakeUI(const std::string& name, GameObject* parent) {
+    GameObject& object = engine::Engine::current().CreateObject(name, parent);
+    RectTransform::Of(object);
+    return object;
+}
+
+GameObject& ScreenBuilders::MakeScreenRoot(const std::string& name, GameObject* canvas) {
+    GameObject& root = engine::Engine::current().CreateObject(name, canvas);
+    // Built inactive: screens are opened by the controller, and their notifications wait until then.
+    root.SetActive(false);
+    RectTransform::Of(root).Stretch();
+    return root;
+}
+
+Text& ScreenBuilders::MakeText(const std::string& name, GameObject* parent, const std::string& text, int fontSize,
+                               Color color) {
+    GameObject& object = MakeUI(name, parent);
+    Text& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = engine::TextAnchor::MiddleCenter;
+    label.horizontalOverflow = Text::HorizontalWrap::Overflow;
+    label.raycastTarget = false;
+    return label;
+}
+
+Button& ScreenBuilders::MakeButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                                   Vec2 size, const std::string& label, Color face) {
+    GameObject& object = MakeUI(name, parent);
+    RectTransform::Of(object).Place(anchor, kCentre, position, size);
+    AddBackground(object, face);
+    Button& button = object.AddComponent<Button>();
+    Text& text = MakeText("Text", &object, label, static_cast<int>(size.y * 0.4f), Color::White());
+    text.rectTransform().Stretch();
+    return button;
+}
+
+ScreenBuilders::UICanvasParts ScreenBuilders::BuildUICanvas(GameObject* parent) {
+    UICanvasParts parts;
+    GameObject& root = MakeUI("UICanvas", parent);
+    parts.root = &root;
+    parts.canvas = &root.AddComponent<engine::Canvas>();
+    parts.scaler = &root.AddComponent<engine::CanvasScaler>();
+    parts.scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    parts.scaler->referenceResolution = kReferenceResolution;
+    parts.scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    parts.scaler->matchWidthOrHeight = 0.5f;
+
+    // Its own canvas sorted above the screens: opening a screen moves it to the last place among the
+    // canvas's children, and the black must still cover it.
+    GameObject& fade = MakeUI("FadeImage", &root);
+    RectTransform::Of(fade).Stretch();
+    engine::Canvas& fadeCanvas = fade.AddComponent<engine::Canvas>();
+    fadeCanvas.overrideSorting = true;
+    fadeCanvas.sortingOrder = 100;
+    parts.fadeImage = &AddBackground(fade, Color::Black().WithAlpha(0));
+    fade.SetActive(false);
+
+    GameObject& events = engine::Engine::current().CreateObject("EventSystem", parent);
+    parts.eventSystemObject = &events;
+    parts.eventSystem = &events.AddComponent<engine::EventSystem>();
+    return parts;
+}
+
+ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canvas) {
+    HomeScreenParts parts;
+    GameObject& root = MakeScreenRoot("HomeScreen", canvas);
+    parts.root = &root;
+    AddBackground(root, kBackground);
+    parts.screen = &root.AddComponent<HomeScreen>();
+    HomeScreen* home = parts.screen;
+
+    parts.txtTitle = &MakeText("TxtTitle", &root, "Gyrelance", 150, kAccent);
+    parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -460}, {1000, 220});
+
+    parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, "PLAY", kAccent);
+    parts.btnPlay->onClick.AddPersistentListener([home] { home->OnPlayButtonPressed(); });
+    parts.btnInfo = &MakeButton("BtnInfo", &root, kTopLeft, {110, -110}, {140, 140}, "i", kButton);
+    parts.btnInfo->onClick.AddPersistentListener([home] { home->OnInfoButtonPressed(); });
+
+    parts.btnSound = &MakeButton("BtnSound", &root, kBottomCentre, {-220, 260}, {170, 170}, "", kButton);
+    parts.btnHaptic = &MakeButton("BtnHaptic", &root, kBottomCentre, {0, 260}, {170, 170}, "", kButton);
+    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &root, kBottomCentre, {220, 260}, {170, 170}, "No Ads", kButton);
+
+    // Debug panel: a bare corner button toggles it (in development builds only).
+    GameObject& unlocker = MakeUI("LevelUnlocker", &root);
+    RectTransform::Of(unlocker).Stretch();
+    parts.levelUnlocker = &unlocker.AddComponent<LevelUnlocker>();
+    LevelUnlocker* debug = parts.levelUnlocker;
+    parts.btnUnlockToggle =
+        &MakeButton("BtnUnlockToggle", &unlocker, kTopRight, {-70, -70}, {140, 140}, "", Color::Clear());
+    parts.btnUnlockToggle->onClick.AddPersistentListener([debug] { debug->ToggleUnlockPanel(); });
+
+    GameObject& panel = MakeUI("UnlockLevelPanel", &unlocker);
+    RectTransform::Of(panel).Place(kTopCentre, kCentre, {0, -760}, {900, 300});
+    AddBackground(panel, kPanel);
+    GameObject& field = MakeUI("InputLevels", &panel);
+    RectTransform::Of(field).Place({0.5f, 0.5f}, kCentre, {-170, 0}, {480, 140});
+    AddBackground(field, Color::White());
+    parts.inputLevels = &field.AddComponent<engine::InputField>();
+    parts.inputLevels->contentType = engine::InputField::ContentType::IntegerNumber;
+    Text& typed = MakeText("Text", &field, "", 64, Color::Black());
+    typed.rectTransform().Stretch();
+    parts.inputLevels->textComponent = &typed;
+    parts.btnUnlockLevels =
+        &MakeButton("BtnUnlockLevels", &panel, kCentre, {270, 0}, {260, 140}, "Unlock", kAccent);
+    parts.btnUnlockLevels->onClick.AddPersistentListener([debug] { debug->OnUnlockLevelButtonPressed(); });
+    panel.SetActive(false);
+    debug->unlockLevelPanel = &panel;
+    debug->input_Levels = parts.inputLevels;
+    return parts;
+}
+
+ScreenBuilders::LevelButtonLook ScreenBuilders::LevelButtonLook::Default() {
+    LevelButtonLook look;
+    look.lockSprite = engine::Sprite::Create("level_locked", {180, 180});
+    look.unlockSprite = engine::Sprite::Create("level_completed", {180, 180});
+    look.currentSprite = engine::Sprite::Create("level_current", {180, 180});
+    return look;
+}
+
+GameObject* ScreenBuilders::BuildLevelButton(GameObject* container, int level, LevelSelection* selection,
+                                             const LevelButtonLook& look) {
+    GameObject& object = MakeUI(LevelSelection::kButtonPrefix + std::to_string(level), container);
+    RectTransform::Of(object).Place(kTopCentre, kCentre, {0, 0}, {180, 180});
+    Image& face = object.AddComponent<Image>();
+    face.sprite = look.lockSprite;
+    Button& button = object.AddComponent<Button>();
+    // Locked until the screen says otherwise; it only ever switches interactability on.
+    button.interactable = false;
+    GameObject* self = &object;
+    button.onClick.AddPersistentListener([selection, self] { selection->OnLevelSelected(self); });
+    Text& label = MakeText("Text", &object, std::to_string(level), 72, Color::White());
+    label.rectTransform().Stretch();
+    label.gameObject().SetActive(false);
+    return &object;
+}
+
+std::shared_ptr<engine::Template> ScreenBuilders::LevelButtonTemplate(LevelSelection* selection,
+                                                                      const LevelButtonLook& look) {
+    auto made = std::make_shared<engine::Template>();
+    made->name = "LevelButton";
+    made->build = [selection, look](GameObject* parent) {
+        GameObject* button = BuildLevelButton(parent, 0, selection, look);
+        button->SetName("LevelButton");
+        // Copies are switched on by the screen once named and labelled.
+        button->SetActive(false);
+        return button;
+    };
+    return made;
+}
+
+ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObject* canvas, int sceneButtons,
+                                                                        const LevelButtonLook& look) {
+    LevelSelectParts parts;
+    GameObject& root = MakeScreenRoot("LevelSelectScreen", canvas);
+    parts.root = &root;
+    AddBackground(root, kBackground);
+    parts.screen = &root.AddComponent<LevelSelection>();
+    LevelSelection* selection = parts.screen;
+
+    GameObject& header = MakeUI("Header", &root);
+    RectTransform& headerRect = RectTransform::Of(header);
+    headerRect.anchorMin = {0, 1};
+    headerRect.anchorMax = {1, 1};
+    headerRect.pivot = {0.5f, 1};
+    headerRect.anchoredPosition = {0, 0};
+    headerRect.sizeDelta = {0, kHeaderHeight};
+    AddBackground(header, kPanel);
+    Text& title = MakeText("TxtTitle", &header, "Select Level", 90, Color::White());
+    title.rectTransform().Stretch();
+    parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
+    parts.btnBack->onClick.AddPersistentListener([selection] { selection->OnBackButtonPressed(); });
+
+    GameObject& scrollObject = MakeUI("LevelScroll", &root);
+    RectTransform::Of(scrollObject).Stretch({0, 0}, {0, -kHeaderHeight});
+    // Catches drags that start between the buttons.
+    AddBackground(scrollObject, Color::Clear());
+    parts.scroll = &scrollObject.AddComponent<engine::ScrollRect>();
+    parts.scroll->horizontal = false;
+    parts.scroll->vertical = true;
+    // Off until the opening routine has placed the content.
+    parts.scroll->SetEnabled(false);
+
+    GameObject& viewport = MakeUI("Viewport", &scrollObject);
+    parts.viewport = &RectTransform::Of(viewport);
+    parts.viewport->Stretch();
+    viewport.AddComponent<engine::RectMask2D>();
+
+    GameObject& content = MakeUI("Content", &viewport);
+    parts.content = &RectTransform::Of(content);
+    parts.content->anchorMin = {0, 1};
+    parts.content->anchorMax = {1, 1};
+    parts.content->pivot = {0.5f, 1};
+    parts.content->anchoredPosition = {0, 0};
+    parts.content->sizeDelta = {0, 0};
+    parts.grid = &content.AddComponent<LevelButtonGrid>();
+
+    parts.scroll->viewport = parts.viewport;
+    parts.scroll->content = parts.content;
+
+    for (int level = 1; level <= sceneButtons; ++level) BuildLevelButton(&content, level, selection, look);
+    parts.grid->Layout();
+
+    selection->levelButtonTemplate = LevelButtonTemplate(selection, look);
+    selection->levelButtonContainer = &content.transform();
+    selection->levelScroll = parts.scroll;
+    selection->levelScrollContent = parts.content;
+    selection->levelLockSprite = look.lockSprite;
+    selection->levelUnlockSprite = look.unlockSprite;
+    selection->currentLevelSprite = look.currentSprite;
+    return parts;
+}
+
+ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* canvas) {
+    GamePlayHudParts parts;
+    // The gameplay test of the controller compares the top of the stack with this name.
+    GameObject& root = MakeScreenRoot("GamePlay", canvas);
+    parts.root = &root;
+    parts.gamePlayUI = &root.AddComponent<GamePlayUI>();
+
+    GameObject& top = MakeUI("TopPanel", &root);
+    RectTransform& topRect = RectTransform::Of(top);
+    topRect.anchorMin = {0, 1};
+    topRect.anchorMax = {1, 1};
+    topRect.pivot = {0.5f, 1};
+    topRect.anchoredPosition = {0, 0};
+    topRect.sizeDelta = {0, 200};
+    parts.topPanel = &top.AddComponent<TopPanel>();
+    TopPanel* panel = parts.topPanel;
+    parts.btnBack = &MakeButton("BtnBack", &top, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
+    parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
+    parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
+    parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
+    parts.shopButtonCanvas = &parts.btnShop->gameObject().AddComponent<engine::Canvas>();
+    panel->ShopButtonCanvas = parts.shopButtonCanvas;
+    panel->btnSettings = &parts.btnSettings->gameObject();
+    panel->btnBack = &parts.btnBack->gameObject();
+
+    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, "Level 1", 84, Color::White());
+    parts.txtCurrentLevel->rectTransform().Place(kTopCentre, kCentre, {0, -290}, {800, 130});
+    parts.gamePlayUI->txtCurrentLevel = parts.txtCurrentLevel;
+
+    parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, "Tap to play", 64, Color::White().WithAlpha(0.85f));
+    parts.txtTapToPlay->rectTransform().Place(kBottomCentre, kCentre, {0, 520}, {900, 110});
+    return parts;
+}
+
+std::shared_ptr<engine::Template> ScreenBuilders::ScreenTemplate(std::string name,
+                                                                 std::function<GameObject*(GameObject*)> build) {
+    auto made = std::make_shared<engine::Template>();
+    made->name = std::move(name);
+    made->build = std::move(build);
+    return made;
+}
+
+void ScreenBuilders::Connect(UIController& controller, const UICanvasParts& canvas, const HomeScreenParts& home,
+                             const LevelSelectParts& levelSelect, const GamePlayHudParts& hud) {
+    controller.UICanvas = canvas.canvas;
+    controller.fadeImage = canvas.fadeImage;
+    controller.homeScreen = home.screen;
+    controller.btnRemoveAds = home.btnRemoveAds;
+    controller.levelSelectionScreen = levelSelect.root;
+    controller.gameScreen = hud.gamePlayUI;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class CanvasScaler;
+class EventSystem;
+class GameObject;
+class Image;
+class InputField;
+class RectTransform;
+class ScrollRect;
+class Text;
+struct Template;
+}  // namespace engine
+
+class GamePlayUI;
+class HomeScreen;
+class LevelButtonGrid;
+class LevelSelection;
+class LevelUnlocker;
+class TopPanel;
+class UIController;
+
+// The object trees of the root canvas, the home screen, the level selection and the gameplay HUD, laid out
+// on a 1080 x 1920 reference canvas, with their buttons bound to the screens' handlers. Screens are built
+// inactive (the controller opens them); the scene sets the references that lead elsewhere.
+class ScreenBuilders {
+public:
+    static constexpr engine::Vec2 kReferenceResolution{1080, 1920};
+    static constexpr float kHeaderHeight = 240;
+
+    struct UICanvasParts {
+        engine::GameObject* root = nullptr;
+        engine::Canvas* canvas = nullptr;
+        engine::CanvasScaler* scaler = nullptr;
+        engine::Image* fadeImage = nullptr;  // drawn above every screen, inactive
+        engine::GameObject* eventSystemObject = nullptr;
+        engine::EventSystem* eventSystem = nullptr;
+    };
+
+    struct HomeScreenParts {
+        engine::GameObject* root = nullptr;  // "HomeScreen"
+        HomeScreen* screen = nullptr;
+        engine::Text* txtTitle = nullptr;
+        engine::Button* btnPlay = nullptr;        // OnPlayButtonPressed
+        engine::Button* btnInfo = nullptr;        // OnInfoButtonPressed
+        engine::Button* btnRemoveAds = nullptr;   // the purchase; bound by the scene
+        engine::Button* btnSound = nullptr;       // the sound toggle's button
+        engine::Button* btnHaptic = nullptr;      // the haptics toggle's button
+        LevelUnlocker* levelUnlocker = nullptr;   // debug panel; its toggle sits in the top-right corner
+        engine::Button* btnUnlockToggle = nullptr;
+        engine::InputField* inputLevels = nullptr;
+        engine::Button* btnUnlockLevels = nullptr;
+    };
+
+    struct LevelButtonLook {
+        engine::SpritePtr lockSprite;
+        engine::SpritePtr unlockSprite;
+        engine::SpritePtr currentSprite;
+        // The three faces of the level buttons, drawn by the backend from these names.
+        static LevelButtonLook Default();
+    };
+
+    struct LevelSelectParts {
+        engine::GameObject* root = nullptr;  // "LevelSelectScreen"
+        LevelSelection* screen = nullptr;
+        engine::Button* btnBack = nullptr;   // OnBackButtonPressed
+        engine::ScrollRect* scroll = nullptr;
+        engine::RectTransform* viewport = nullptr;
+        engine::RectTransform* content = nullptr;  // the container of the level buttons
+        LevelButtonGrid* grid = nullptr;
+    };
+
+    struct GamePlayHudParts {
+        engine::GameObject* root = nullptr;  // "GamePlay"
+        GamePlayUI* gamePlayUI = nullptr;
+        engine::Text* txtCurrentLevel = nullptr;
+        engine::Text* txtTapToPlay = nullptr;  // the gameplay controller's tap hint
+        TopPanel* topPanel = nullptr;
+        engine::Button* btnBack = nullptr;     // TopPanel::OnBackButtonPressed
+        engine::Button* btnSettings = nullptr;
+        engine::Button* btnShop = nullptr;
+        engine::Canvas* shopButtonCanvas = nullptr;
+    };
+
+    // The root canvas "UICanvas" (canvas scaler on the reference resolution), its fade image and the scene's
+    // event dispatcher.
+    static UICanvasParts BuildUICanvas(engine::GameObject* parent = nullptr);
+    static HomeScreenParts BuildHomeScreen(engine::GameObject* canvas);
+    // With the scene's own buttons for levels 1 to `sceneButtons` (the pack) and the template for the rest.
+    static LevelSelectParts BuildLevelSelectScreen(engine::GameObject* canvas, int sceneButtons = 240,
+                                                   const LevelButtonLook& look = LevelButtonLook::Default());
+    static GamePlayHudParts BuildGamePlayHud(engine::GameObject* canvas);
+
+    // One level button, named "Level-" + level, non-interactable, locked face, label hidden; its press
+    // passes the button's own object to the level selection.
+    static engine::GameObject* BuildLevelButton(engine::GameObject* container, int level, LevelSelection* selection,
+                                                const LevelButtonLook& look);
+    // The template of the level buttons beyond the scene's own.
+    static std::shared_ptr<engine::Template> LevelButtonTemplate(LevelSelection* selection,
+                                                                 const LevelButtonLook& look);
+
+    // A screen template for "Prefabs/UIScreens/" + name: each copy is a fresh tree from the builder.
+    static std::shared_ptr<engine::Template> ScreenTemplate(
+        std::string name, std::function<engine::GameObject*(engine::GameObject* parent)> build);
+
+    // Gives the controller the canvas, the fade image and the three screens built here.
+    static void Connect(UIController& controller, const UICanvasParts& canvas, const HomeScreenParts& home,
+                        const LevelSelectParts& levelSelect, const GamePlayHudParts& hud);
+
+    // --- small pieces the other screens' builders can share ---
+    // A UI object (rect transform) under the parent.
+    static engine::GameObject& MakeUI(const std::string& name, engine::GameObject* parent);
+    // An inactive full-screen screen root under the canvas.
+    static engine::GameObject& MakeScreenRoot(const std::string& name, engine::GameObject* canvas);
+    static engine::Text& MakeText(const std::string& name, engine::GameObject* parent, const std::string& text,
+                                  int fontSize, engine::Color color);
+    // A button with an image face and a label as its first child ("Text").
+    static engine::Button& MakeButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                                      engine::Vec2 position, engine::Vec2 size, const std::string& label,
+                                      engine::Color face);
+};

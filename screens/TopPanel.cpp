@@ -1,0 +1,23 @@
+#include "screens/TopPanel.h"
+
+#include "engine/Canvas.h"
+#include "feedback/UIFeedback.h"
+#include "gameplay/InputManager.h"
+#include "screens/UIController.h"
+
+void TopPanel::OnBackButtonPressed() {
+    if (!InputManager::Instance()->canInput(0.25f, true)) return;
+    UIFeedback::Instance()->PerformButtonPressEffect();
+    UIController* ui = UIController::Instance();
+    if (ui->IsGamePlay()) ui->OnBackButtonPressedFromGamePlay();
+}
+
+void TopPanel::BringShopButtonToFront() {
+    if (!ShopButtonCanvas) return;
+    ShopButtonCanvas->overrideSorting = true;
+    ShopButtonCanvas->sortingOrder = kShopSortingOrder;
+}
+
+void TopPanel::ResetShopButton() {
+    if (ShopButtonCanvas) ShopButtonCanvas->overrideSorting = false;
+}

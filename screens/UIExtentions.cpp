@@ -1,0 +1,61 @@
+#include "screens/UIExtentions.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "screens/UIController.h"
+
+using engine::GameObject;
+
+void UIExtentions::Activate(GameObject* target, bool doAnimate) {
+    if (!target) {
+        engine::Log::Error("UIExtentions.Activate: no target");
+        return;
+    }
+    engine::Transform& t = target->transform();
+    // A pop-out still running would close the screen again once it ends.
+    const bool interrupted = engine::Tweens::Kill(&t) > 0;
+    target->SetActive(true);
+    t.SetAsLastSibling();
+    UIController::Instance()->Push(target->name());
+    if (doAnimate) {
+        t.localScale = {kPopScale, kPopScale, kPopScale};
+        engine::DOScale(t, 1.0f, kPopDuration).SetEase(engine::Ease::OutBack);
+    } else if (interrupted) {
+        t.localScale = engine::Vec3::one();
+    }
+}
+
+void UIExtentions::Activate(engine::Component* target, bool doAnimate) {
+    Activate(target ? &target->gameObject() : nullptr, doAnimate);
+}
+
+void UIExtentions::Deactivate(GameObject* target, bool doAnimate) {
+    if (!target) {
+        engine::Log::Error("UIExtentions.Deactivate: no target");
+        return;
+    }
+    engine::Transform& t = target->transform();
+    engine::Tweens::Kill(&t);
+    if (doAnimate) {
+        engine::DOScale(t, kPopScale, kPopDuration).SetEase(engine::Ease::InBack).OnComplete([target] {
+            target->SetActive(false);
+            UIController::Instance()->Pop(target->name());
+        });
+        return;
+    }
+    target->SetActive(false);
+    UIController::Instance()->Pop(target->name());
+}
+
+void UIExtentions::Deactivate(engine::Component* target, bool doAnimate) {
+    Deactivate(target ? &target->gameObject() : nullptr, doAnimate);
+}
+
+engine::Routine UIExtentions::DisableWindow(GameObject* target) {
+    co_await engine::WaitForSeconds{0.3};
+    if (!target) co_return;
+    target->SetActive(false);
+    UIController::Instance()->Pop(target->name());
+}
