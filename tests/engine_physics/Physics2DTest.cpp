@@ -240,6 +240,12 @@ TEST_F(Physics2DTest, ChildColliderFollowsItsTurningScaledParent) {
     std::vector<Collider2D*> found;
     EXPECT_EQ(Physics2D::Of(engine).OverlapCircleAll({2, 3.4f}, 0.1f, found), 2) << "the child and Near";
     EXPECT_NE(std::find(found.begin(), found.end(), &collider), found.end());
+
+    // A radius changed in play is picked up by the next step: 0.35 x 2 reaches Far too.
+    collider.radius = 0.35f;
+    notes.clear();
+    engine.Step();
+    EXPECT_EQ(notes, (std::vector<std::string>{"child:TriggerEnter:Near", "child:TriggerEnter:Far"}));
 }
 
 TEST_F(Physics2DTest, ObjectDestroyedByAnEarlierReportHearsNoMoreOfTheBatch) {
