@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 
 namespace {
 constexpr std::int32_t kM = std::numeric_limits<std::int32_t>::max();  // 2^31 - 1
@@ -55,3 +56,11 @@ int SeededRandom::Next(int n) {
 }
 
 std::int32_t Extensions::PlatformSeed() { return engine::Random::Range(0, std::numeric_limits<int>::max()); }
+
+void Extensions::SetLeft(engine::RectTransform& rt, float left) { rt.SetOffsetMin({left, rt.offsetMin().y}); }
+
+void Extensions::SetRight(engine::RectTransform& rt, float right) { rt.SetOffsetMax({-right, rt.offsetMax().y}); }
+
+void Extensions::SetTop(engine::RectTransform& rt, float top) { rt.SetOffsetMax({rt.offsetMax().x, -top}); }
+
+void Extensions::SetBottom(engine::RectTransform& rt, float bottom) { rt.SetOffsetMin({rt.offsetMin().x, bottom}); }

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class RectTransform;
+}
+
 // A subtractive random-number generator with a fixed formulation, so that a seed always gives the same
 // sequence on every platform.
 class SeededRandom {
@@ -23,6 +27,12 @@ private:
 
 class Extensions {
 public:
+    // One edge of a rect transform; the other component of that corner's offset stays.
+    static void SetLeft(engine::RectTransform& rt, float left);      // lower-left offset (left, y)
+    static void SetRight(engine::RectTransform& rt, float right);    // upper-right offset (-right, y)
+    static void SetTop(engine::RectTransform& rt, float top);        // upper-right offset (x, -top)
+    static void SetBottom(engine::RectTransform& rt, float bottom);  // lower-left offset (x, bottom)
+
     // Fisher-Yates from the end of the list, with a seeded generator.
     template <class T>
     static void Shuffle(std::vector<T>& list, std::int32_t seed) {
