@@ -40,7 +40,7 @@ std::optional<std::int64_t> SessionManager::UtcTicksFromStoredText(std::string_v
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc{} || end != last || text.empty()) return std::nullopt;
-    // The two top bits give the kind of time (local, UTC, unzoned); the ticks below them count from UTC.
+    // The two top bits only say which kind of time was stored; the ticks below them are read as UTC.
     const std::int64_t ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & kTicksMask);
     if (ticks > kMaxTicks) return std::nullopt;
     return ticks;
