@@ -57,7 +57,8 @@ public:
         constexpr int kStanding = 19;
         for (int i = 0; i < kStanding; ++i) {
             // Different speeds about the disc's centre: neighbours drift into each other and apart.
-            engine::GameObject& a = object("Arrow-OnDot", static_cast<float>(10 + 7 * (i % 5)) * (i % 2 ? 1.f : -1.f), &disc);
+            const float spin = static_cast<float>(10 + 7 * (i % 5)) * (i % 2 ? 1.f : -1.f);
+            engine::GameObject& a = object("Arrow-OnDot", spin, &disc);
             a.transform().localRotation = 360.0f / kStanding * static_cast<float>(i);
             collide(a, 0.2f, {0, -1.3f}, false);
         }
@@ -79,8 +80,9 @@ public:
             engine::GameObject& o = object("Tweened", 30);
             engine::Transform& t = o.transform();
             t.localPosition = {-3.0f + 0.3f * static_cast<float>(i), -7};
-            if (i % 2 == 0) engine::DOLocalMoveY(t, -6, 0.5f + 0.05f * static_cast<float>(i)).SetLoops(-1, engine::LoopType::Yoyo);
-            else engine::DOScale(t, 1.5f, 0.7f).SetLoops(-1, engine::LoopType::Yoyo);
+            const engine::Tween tween = i % 2 == 0 ? engine::DOLocalMoveY(t, -6, 0.5f + 0.05f * static_cast<float>(i))
+                                                   : engine::DOScale(t, 1.5f, 0.7f);
+            tween.SetLoops(-1, engine::LoopType::Yoyo);
         }
         int tickers = 0;
         while (made < kObjects) {

@@ -21,7 +21,8 @@ void BM_EngineFrame(benchmark::State& state) {
     const BenchScene::Counts after = scene.counts();
 
     const double frames = static_cast<double>(state.iterations());
-    state.counters["reports/frame"] = static_cast<double>(after.enters - before.enters + after.exits - before.exits) / frames;
+    const long reports = after.enters - before.enters + after.exits - before.exits;
+    state.counters["reports/frame"] = static_cast<double>(reports) / frames;
     state.counters["bodies"] = engine::Physics2D::Of(engine).bodyCount();
     state.SetItemsProcessed(state.iterations() * BenchScene::kObjects);
 }

@@ -125,8 +125,8 @@ struct Physics2D::World final : b2ContactListener {
     static bool Before(int a1, int b1, int a2, int b2) { return a1 < a2 || (a1 == a2 && b1 < b2); }
 
     Pair* FindPair(int a, int b) {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair{a, b},
-                                   [](const Pair& p, std::pair<int, int> key) { return Before(p.a, p.b, key.first, key.second); });
+        auto below = [](const Pair& p, std::pair<int, int> k) { return Before(p.a, p.b, k.first, k.second); };
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair{a, b}, below);
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
@@ -217,8 +217,8 @@ struct Physics2D::World final : b2ContactListener {
             p.reported = true;
             batch.push_back({a, b, p.a, p.b, p.trigger ? ReportKind::TriggerEnter : ReportKind::CollisionEnter});
         }
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.touching && !p.reported; }),
-                    pairs.end());
+        auto over = [](const Pair& p) { return !p.touching && !p.reported; };
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), over), pairs.end());
     }
 
     void Unreport(const Report& r) {

@@ -52,7 +52,9 @@ protected:
         c.isTrigger = trigger;
         return o;
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(notes.begin(), notes.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(notes.begin(), notes.end(), entry));
+    }
 
     Engine engine;
     std::vector<std::string> notes;
@@ -150,8 +152,9 @@ TEST_F(Physics2DTest, EitherTriggerMakesATriggerReport) {
         engine.Step();
         b.transform().localPosition = {0, 1.1f};
         engine.Step();
-        const std::vector<std::string> expected = {std::string("a:") + c.enter + ":B", std::string("b:") + c.enter + ":A",
-                                                   std::string("a:") + c.exit + ":B", std::string("b:") + c.exit + ":A"};
+        const std::string enter = c.enter, exit = c.exit;
+        const std::vector<std::string> expected = {"a:" + enter + ":B", "b:" + enter + ":A", "a:" + exit + ":B",
+                                                   "b:" + exit + ":A"};
         EXPECT_EQ(notes, expected);
     }
 }
