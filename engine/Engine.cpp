@@ -179,17 +179,17 @@ void Engine::NotifyActivation(GameObject& object, bool nowActive) {
             if (!object.activeInHierarchy_) return;  // switched off again by an earlier notification
             if (!c.awoken_) {
                 c.awoken_ = true;
-                Guard(c.typeName() + ".Awake", [&] { c.Awake(); });
+                Guard([&c] { return c.typeName() + ".Awake"; }, [&] { c.Awake(); });
             }
             if (c.enabled_ && !c.enabledNotified_ && object.activeInHierarchy_) {
                 c.enabledNotified_ = true;
-                Guard(c.typeName() + ".OnEnable", [&] { c.OnEnable(); });
+                Guard([&c] { return c.typeName() + ".OnEnable"; }, [&] { c.OnEnable(); });
             }
             QueueStart(c);
         } else {
             if (c.enabledNotified_) {
                 c.enabledNotified_ = false;
-                Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+                Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
             }
             scheduler_.StopAll(&c);
         }
@@ -202,14 +202,14 @@ void Engine::NotifyComponentEnabled(Component& c, bool enabled) {
     if (enabled && !c.enabledNotified_) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            Guard(c.typeName() + ".Awake", [&] { c.Awake(); });
+            Guard([&c] { return c.typeName() + ".Awake"; }, [&] { c.Awake(); });
         }
         c.enabledNotified_ = true;
-        Guard(c.typeName() + ".OnEnable", [&] { c.OnEnable(); });
+        Guard([&c] { return c.typeName() + ".OnEnable"; }, [&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!enabled && c.enabledNotified_) {
         c.enabledNotified_ = false;
-        Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+        Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
     }
 }
 
@@ -220,7 +220,7 @@ void Engine::RunStarts() {
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         pendingStart_[i] = nullptr;
-        Guard(c->typeName() + ".Start", [&] { c->Start(); });
+        Guard([c] { return c->typeName() + ".Start"; }, [&] { c->Start(); });
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c == nullptr || c->started_; }),
@@ -250,9 +250,9 @@ void Engine::NotifyDestroy(GameObject& object) {
         if (c.destroyed_) continue;
         if (c.enabledNotified_) {
             c.enabledNotified_ = false;
-            Guard(c.typeName() + ".OnDisable", [&] { c.OnDisable(); });
+            Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
         }
-        if (c.awoken_) Guard(c.typeName() + ".OnDestroy", [&] { c.OnDestroy(); });
+        if (c.awoken_) Guard([&c] { return c.typeName() + ".OnDestroy"; }, [&] { c.OnDestroy(); });
         c.destroyed_ = true;
         scheduler_.OnComponentDestroyed(&c);
         for (auto& s : systems_) s.system->OnComponentDestroyed(c);
@@ -364,7 +364,7 @@ void Engine::SendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
-        Guard(c->typeName() + ".OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        Guard([c] { return c->typeName() + ".OnApplicationPause"; }, [&] { c->OnApplicationPause(paused); });
     }
     if (paused && Prefs::store().dirty()) Prefs::Save();
 }
@@ -373,7 +373,7 @@ void Engine::SendApplicationFocus(bool focused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
-        Guard(c->typeName() + ".OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        Guard([c] { return c->typeName() + ".OnApplicationFocus"; }, [&] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -381,7 +381,7 @@ void Engine::SendApplicationQuit() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->awoken_) continue;
-        Guard(c->typeName() + ".OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        Guard([c] { return c->typeName() + ".OnApplicationQuit"; }, [&] { c->OnApplicationQuit(); });
     }
     if (Prefs::store().dirty()) Prefs::Save();
 }
