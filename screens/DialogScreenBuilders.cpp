@@ -1,0 +1,189 @@
+#include "screens/DialogScreenBuilders.h"
+
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Dropdown.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "screens/CommonMessageScreen.h"
+#include "screens/ConsentSetting.h"
+#include "screens/InfoScreen.h"
+#include "screens/ScreenBuilders.h"
+#include "screens/UIController.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kDim = Color::Hex(0x0B1220, 0.7f);
+constexpr Color kPanel = Color::Hex(0x24385B);
+constexpr Color kAccent = Color::Hex(0xF2A541);
+constexpr Color kButton = Color::Hex(0x3C5A8A);
+
+constexpr Vec2 kTopCentre{0.5f, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
+    GameObject& root = ScreenBuilders::MakeScreenRoot(name, canvas);
+    root.AddComponent<Image>().color = kDim;
+    return root;
+}
+
+GameObject& MakePanel(GameObject& root, Vec2 size) {
+    GameObject& panel = ScreenBuilders::MakeUI("Panel", &root);
+    RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
+    panel.AddComponent<Image>().color = kPanel;
+    return panel;
+}
+
+Text* LabelOf(Button& button) {
+    GameObject* label = button.gameObject().Find("Text");
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+// A message of any length: wrapped, and shrunk to fit its box when long.
+Text& MakeMessage(const char* name, GameObject& parent, const std::string& text, Vec2 position, Vec2 size) {
+    Text& message = ScreenBuilders::MakeText(name, &parent, text, 64, Color::White());
+    message.rectTransform().Place(kCentre, kCentre, position, size);
+    message.horizontalOverflow = Text::HorizontalWrap::Wrap;
+    message.resizeTextForBestFit = true;
+    message.resizeTextMinSize = 36;
+    message.resizeTextMaxSize = 64;
+    return message;
+}
+
+}  // namespace
+
+DialogScreenBuilders::DialogParts DialogScreenBuilders::BuildCommonMessageScreen(GameObject* canvas) {
+    DialogParts parts;
+    GameObject& root = MakeDimmedScreen(kDialogName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<CommonMessageScreen>();
+    CommonMessageScreen* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {900, 640});
+    parts.txtDescription = &MakeMessage("TxtDescription", panel, "", {0, 90}, {800, 320});
+
+    parts.btnConfirm = &ScreenBuilders::MakeButton("BtnConfirm", &panel, kCentre, {0, -200}, {420, 160}, "Ok", kAccent);
+    parts.btnConfirm->onClick.AddPersistentListener([screen] { screen->OnOkButtonPressed(); });
+    parts.btnPositive =
+        &ScreenBuilders::MakeButton("BtnPositive", &panel, kCentre, {-210, -200}, {380, 160}, "Yes", kAccent);
+    parts.btnPositive->onClick.AddPersistentListener([screen] { screen->OnYesButtonPressed(); });
+    parts.btnNegative =
+        &ScreenBuilders::MakeButton("BtnNegative", &panel, kCentre, {210, -200}, {380, 160}, "No", kButton);
+    parts.btnNegative->onClick.AddPersistentListener([screen] { screen->OnNoButtonPressed(); });
+    parts.btnConfirmText = LabelOf(*parts.btnConfirm);
+    parts.btnPositiveText = LabelOf(*parts.btnPositive);
+    parts.btnNegativeText = LabelOf(*parts.btnNegative);
+
+    screen->txtDescription = parts.txtDescription;
+    screen->btnConfirm = parts.btnConfirm;
+    screen->btnPositive = parts.btnPositive;
+    screen->btnNegative = parts.btnNegative;
+    screen->btnConfirmText = parts.btnConfirmText;
+    screen->btnPositiveText = parts.btnPositiveText;
+    screen->btnNegativeText = parts.btnNegativeText;
+    return parts;
+}
+
+DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject* canvas) {
+    InfoParts parts;
+    GameObject& root = MakeDimmedScreen(kInfoName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<InfoScreen>();
+    InfoScreen* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {920, 1100});
+    parts.txtTitle = &ScreenBuilders::MakeText("TxtTitle", &panel, "Info", 96, kAccent);
+    parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -120}, {600, 150});
+    parts.btnClose = &ScreenBuilders::MakeButton("BtnClose", &panel, kTopRight, {-80, -80}, {120, 120}, "X", kButton);
+    parts.btnClose->onClick.AddPersistentListener([screen] { screen->OnCloseButtonPressed(); });
+
+    parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, "Version : ", 56, Color::White());
+    parts.txtVersion->rectTransform().Place(kCentre, kCentre, {0, 250}, {800, 100});
+
+    parts.btnRestore = &ScreenBuilders::MakeButton("BtnRestore", &panel, kCentre, {0, 40}, {640, 160},
+                                                   "Restore Purchases", kAccent);
+    parts.btnRestore->onClick.AddPersistentListener([screen] { screen->OnRestoreButtonPressed(); });
+    parts.btnManageGDPRConsent =
+        &ScreenBuilders::MakeButton("BtnManageData", &panel, kCentre, {0, -170}, {640, 160}, "Manage Data", kButton);
+    parts.btnManageGDPRConsent->onClick.AddPersistentListener([screen] { screen->OnManageDataButtonPressed(); });
+
+    // A tool for the team: which split a test device plays. Players never see it.
+    GameObject& split = ScreenBuilders::MakeUI("DropdownSplitSelection", &panel);
+    RectTransform::Of(split).Place(kCentre, kCentre, {0, -380}, {640, 130});
+    split.AddComponent<Image>().color = Color::White();
+    parts.dropdownSplitSelection = &split.AddComponent<engine::Dropdown>();
+    Text& caption = ScreenBuilders::MakeText("Label", &split, "", 52, Color::Black());
+    caption.rectTransform().Stretch();
+    parts.dropdownSplitSelection->captionText = &caption;
+    parts.dropdownSplitSelection->options = {"Default"};
+    split.SetActive(engine::Application::isDevelopmentBuild());
+
+    screen->txtVersion = parts.txtVersion;
+    screen->btnManageGDPRConsent = parts.btnManageGDPRConsent;
+    screen->dropdown_splitSelection = parts.dropdownSplitSelection;
+    return parts;
+}
+
+DialogScreenBuilders::ConsentParts DialogScreenBuilders::BuildConsentSettingScreen(GameObject* canvas) {
+    ConsentParts parts;
+    GameObject& root = MakeDimmedScreen(kConsentName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<ConsentSetting>();
+    ConsentSetting* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {920, 900});
+    parts.txtMessage = &MakeMessage("TxtMessage", panel,
+                                    "Your privacy matters to us. Read how the game uses your data, or decide later.",
+                                    {0, 200}, {820, 300});
+    parts.btnPrivacyPolicy = &ScreenBuilders::MakeButton("BtnPrivacyPolicy", &panel, kCentre, {0, -40}, {640, 140},
+                                                         "Privacy Policy", kButton);
+    parts.btnPrivacyPolicy->onClick.AddPersistentListener([screen] { screen->OnPrivacyPolicyButtonPressed(); });
+    parts.btnContinue =
+        &ScreenBuilders::MakeButton("BtnContinue", &panel, kCentre, {0, -210}, {640, 150}, "Continue", kAccent);
+    parts.btnContinue->onClick.AddPersistentListener([screen] { screen->OnContinueButtonPressed(); });
+    parts.btnNotNow =
+        &ScreenBuilders::MakeButton("BtnNotNow", &panel, kCentre, {0, -370}, {640, 120}, "Not Now", kButton);
+    parts.btnNotNow->onClick.AddPersistentListener([screen] { screen->OnNotNowButtonPressed(); });
+    return parts;
+}
+
+std::shared_ptr<engine::Template> DialogScreenBuilders::CommonMessageTemplate() {
+    return ScreenBuilders::ScreenTemplate(kDialogName,
+                                          [](GameObject* parent) { return BuildCommonMessageScreen(parent).root; });
+}
+
+std::shared_ptr<engine::Template> DialogScreenBuilders::InfoTemplate() {
+    return ScreenBuilders::ScreenTemplate(kInfoName, [](GameObject* parent) { return BuildInfoScreen(parent).root; });
+}
+
+std::shared_ptr<engine::Template> DialogScreenBuilders::ConsentSettingTemplate() {
+    return ScreenBuilders::ScreenTemplate(kConsentName,
+                                          [](GameObject* parent) { return BuildConsentSettingScreen(parent).root; });
+}
+
+void DialogScreenBuilders::RegisterTemplates() {
+    const std::string prefix = UIController::kScreenTemplatePath;
+    engine::Resources::RegisterTemplate(prefix + kDialogName, CommonMessageTemplate());
+    engine::Resources::RegisterTemplate(prefix + kInfoName, InfoTemplate());
+    engine::Resources::RegisterTemplate(prefix + kConsentName, ConsentSettingTemplate());
+}
+
+void DialogScreenBuilders::Connect(UIController& controller, const DialogParts& dialog, const InfoParts& info) {
+    controller.commonMessageScreen = dialog.root;
+    controller.infoScreen = info.root;
+}

@@ -1,0 +1,232 @@
+#include "screens/ResultScreenBuilders.h"
+
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "screens/LevelComplete.h"
+#include "screens/LevelFail.h"
+#include "screens/RescueScreen.h"
+#include "screens/ScreenBuilders.h"
+#include "screens/UIController.h"
+
+using engine::Button;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Vec2;
+
+namespace {
+
+constexpr Color kDim = Color::Hex(0x0B1220, 0.78f);
+constexpr Color kPanel = Color::Hex(0x24385B);
+constexpr Color kAccent = Color::Hex(0xF2A541);
+constexpr Color kButton = Color::Hex(0x3C5A8A);
+constexpr Color kFail = Color::Hex(0xE0605A);
+constexpr Color kRingTrack = Color::Hex(0x14213A);
+
+constexpr Vec2 kTopCentre{0.5f, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kMiddleLeft{0, 0.5f};
+
+// A full-screen root whose dimmed backdrop keeps presses from reaching the play field beneath.
+GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
+    GameObject& root = ScreenBuilders::MakeScreenRoot(name, canvas);
+    root.AddComponent<Image>().color = kDim;
+    return root;
+}
+
+GameObject& MakePanel(GameObject& root, Vec2 size, const engine::SpritePtr& sprite) {
+    GameObject& panel = ScreenBuilders::MakeUI("Panel", &root);
+    RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
+    Image& face = panel.AddComponent<Image>();
+    face.sprite = sprite;
+    face.type = Image::Type::Sliced;
+    face.color = kPanel;
+    return panel;
+}
+
+Text& PlaceText(Text& text, Vec2 anchor, Vec2 position, Vec2 size) {
+    text.rectTransform().Place(anchor, kCentre, position, size);
+    return text;
+}
+
+Text* LabelOf(Button& button) {
+    GameObject* label = button.gameObject().Find("Text");
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+Image& MakeVideoMark(const char* name, Button& button, const engine::SpritePtr& sprite) {
+    GameObject& mark = ScreenBuilders::MakeUI(name, &button.gameObject());
+    RectTransform::Of(mark).Place(kMiddleLeft, kCentre, {75, 0}, {90, 90});
+    Image& image = mark.AddComponent<Image>();
+    image.sprite = sprite;
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
+}  // namespace
+
+ResultScreenBuilders::Look ResultScreenBuilders::Look::Default() {
+    Look look;
+    look.panel = engine::Sprite::Create("panel_rounded", {256, 256}, 100, {0.5f, 0.5f}, {48, 48, 48, 48});
+    look.ring = engine::Sprite::Create("ring_countdown", {512, 512});
+    look.videoMark = engine::Sprite::Create("video_mark", {128, 128});
+    return look;
+}
+
+ResultScreenBuilders::LevelCompleteParts ResultScreenBuilders::BuildLevelCompleteScreen(GameObject* canvas,
+                                                                                      const Look& look) {
+    LevelCompleteParts parts;
+    GameObject& root = MakeDimmedScreen(kLevelCompleteName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<LevelComplete>();
+    LevelComplete* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {920, 1000}, look.panel);
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Complete!", 100, kAccent),
+                                kTopCentre, {0, -150}, {860, 160});
+
+    // The widgets of the normal mode; the screen switches the group on when it is filled.
+    GameObject& normal = ScreenBuilders::MakeUI("NormalModeUI", &panel);
+    RectTransform::Of(normal).Stretch();
+    parts.normalModeUI = &normal;
+    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &normal, "Level 1", 80, Color::White()),
+                                kTopCentre, {0, -330}, {800, 120});
+
+    parts.btnNext = &ScreenBuilders::MakeButton("BtnNext", &normal, kCentre, {0, -20}, {600, 190}, "NEXT", kAccent);
+    parts.btnNext->onClick.AddPersistentListener([screen] { screen->OnNextButtonPressed(); });
+    // Past the last designed level the home button takes the next button's place.
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &normal, kCentre, {0, -20}, {600, 190}, "HOME", kAccent);
+    parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
+    parts.btnHome->gameObject().SetActive(false);
+    parts.btnSelectLevel =
+        &ScreenBuilders::MakeButton("BtnSelectLevel", &normal, kCentre, {0, -260}, {600, 160}, "LEVELS", kButton);
+    parts.btnSelectLevel->onClick.AddPersistentListener([screen] { screen->OnSelectLevelButtonPressed(); });
+
+    screen->txtLevel_NormalMode = parts.txtLevel;
+    screen->normalModeUI = &normal;
+    screen->btnNextNormal = &parts.btnNext->gameObject();
+    screen->btnHomeNormal = &parts.btnHome->gameObject();
+    return parts;
+}
+
+ResultScreenBuilders::LevelFailParts ResultScreenBuilders::BuildLevelFailScreen(GameObject* canvas,
+                                                                              const Look& look) {
+    LevelFailParts parts;
+    GameObject& root = MakeDimmedScreen(kLevelFailName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<LevelFail>();
+    LevelFail* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {920, 1100}, look.panel);
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Failed", 100, kFail), kTopCentre,
+                                {0, -150}, {860, 160});
+    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &panel, "Level 1", 80, Color::White()),
+                                kTopCentre, {0, -330}, {800, 120});
+
+    parts.btnReplay = &ScreenBuilders::MakeButton("BtnReplay", &panel, kCentre, {0, -20}, {600, 190}, "REPLAY", kAccent);
+    parts.btnReplay->onClick.AddPersistentListener([screen] { screen->OnReplayButtonPressed(); });
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &panel, kCentre, {0, -250}, {600, 160}, "HOME", kButton);
+    parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
+
+    parts.btnSkip =
+        &ScreenBuilders::MakeButton("BtnSkip", &panel, kCentre, {0, -440}, {600, 160}, "SKIP LEVEL", kButton);
+    parts.btnSkip->onClick.AddPersistentListener([screen] { screen->OnSkipButtonPressed(); });
+    // Invisible and shut until the screen opens for a player who may skip.
+    parts.skipGroup = &parts.btnSkip->gameObject().AddComponent<engine::CanvasGroup>();
+    parts.skipGroup->alpha = 0;
+    parts.btnSkip->interactable = false;
+    parts.imgSkipVideo = &MakeVideoMark("ImgSkipVideo", *parts.btnSkip, look.videoMark);
+
+    screen->txtLevel = parts.txtLevel;
+    screen->btnSkip = parts.btnSkip;
+    return parts;
+}
+
+ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameObject* canvas, const Look& look) {
+    RescueParts parts;
+    GameObject& root = MakeDimmedScreen(kRescueName, canvas);
+    parts.root = &root;
+    parts.screen = &root.AddComponent<RescueScreen>();
+    RescueScreen* screen = parts.screen;
+
+    GameObject& panel = MakePanel(root, {920, 1300}, look.panel);
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Continue?", 100, kAccent), kTopCentre,
+                                {0, -130}, {860, 160});
+
+    GameObject& ring = ScreenBuilders::MakeUI("RingBackground", &panel);
+    RectTransform::Of(ring).Place(kCentre, kCentre, {0, 160}, {440, 440});
+    parts.ringBackground = &ring.AddComponent<Image>();
+    parts.ringBackground->sprite = look.ring;
+    parts.ringBackground->color = kRingTrack;
+    parts.ringBackground->raycastTarget = false;
+
+    GameObject& counter = ScreenBuilders::MakeUI("RescueTimeCounter", &ring);
+    RectTransform::Of(counter).Stretch();
+    parts.rescueTimeCounter = &counter.AddComponent<Image>();
+    parts.rescueTimeCounter->sprite = look.ring;
+    parts.rescueTimeCounter->color = kAccent;
+    parts.rescueTimeCounter->type = Image::Type::Filled;
+    parts.rescueTimeCounter->fillMethod = Image::FillMethod::Radial360;
+    parts.rescueTimeCounter->fillOrigin = Image::Origin360Top;
+    parts.rescueTimeCounter->fillClockwise = true;
+    parts.rescueTimeCounter->raycastTarget = false;
+
+    parts.txtTimeRemaining = &ScreenBuilders::MakeText("TxtTimeRemaining", &ring, "5", 170, Color::White());
+    parts.txtTimeRemaining->rectTransform().Stretch();
+
+    parts.btnRescue =
+        &ScreenBuilders::MakeButton("BtnRescue", &panel, kCentre, {0, -200}, {640, 190}, "CONTINUE", kAccent);
+    parts.btnRescue->onClick.AddPersistentListener([screen] { screen->OnRescueButtonPressed(); });
+    parts.imgRescueVideo = &MakeVideoMark("ImgRescueVideo", *parts.btnRescue, look.videoMark);
+
+    parts.btnRestart = &ScreenBuilders::MakeButton("BtnRestart", &panel, kCentre, {0, -430}, {640, 140}, "", kButton);
+    parts.btnRestart->onClick.AddPersistentListener([screen] { screen->OnSkipRecueButtonPressed(); });
+    parts.restartGroup = &parts.btnRestart->gameObject().AddComponent<engine::CanvasGroup>();
+    parts.restartGroup->alpha = 0;
+    parts.btnRestart->interactable = false;
+    parts.txtSkipRescueText = LabelOf(*parts.btnRestart);
+
+    screen->rescueTimeCounter = parts.rescueTimeCounter;
+    screen->imgRescueVideo = parts.imgRescueVideo;
+    screen->txtTimeRemaining = parts.txtTimeRemaining;
+    screen->btnRestart = parts.btnRestart;
+    screen->txtSkipRescueText = parts.txtSkipRescueText;
+    return parts;
+}
+
+std::shared_ptr<engine::Template> ResultScreenBuilders::LevelCompleteTemplate() {
+    return ScreenBuilders::ScreenTemplate(kLevelCompleteName,
+                                          [](GameObject* parent) { return BuildLevelCompleteScreen(parent).root; });
+}
+
+std::shared_ptr<engine::Template> ResultScreenBuilders::LevelFailTemplate() {
+    return ScreenBuilders::ScreenTemplate(kLevelFailName,
+                                          [](GameObject* parent) { return BuildLevelFailScreen(parent).root; });
+}
+
+std::shared_ptr<engine::Template> ResultScreenBuilders::RescueTemplate() {
+    return ScreenBuilders::ScreenTemplate(kRescueName, [](GameObject* parent) { return BuildRescueScreen(parent).root; });
+}
+
+void ResultScreenBuilders::RegisterTemplates() {
+    const std::string prefix = UIController::kScreenTemplatePath;
+    engine::Resources::RegisterTemplate(prefix + kLevelCompleteName, LevelCompleteTemplate());
+    engine::Resources::RegisterTemplate(prefix + kLevelFailName, LevelFailTemplate());
+    engine::Resources::RegisterTemplate(prefix + kRescueName, RescueTemplate());
+}
+
+void ResultScreenBuilders::Connect(UIController& controller, const LevelCompleteParts& complete,
+                                   const LevelFailParts& fail, const RescueParts& rescue) {
+    controller.levelCompleteScreen = complete.root;
+    controller.levelFailScreen = fail.root;
+    controller.rescueScreen = rescue.root;
+}
