@@ -1,0 +1,92 @@
+#include "app/lib/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+bool ReadDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+}  // namespace
+
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string(argv[++i]);
+        };
+        if (!out.command.empty()) {
+            // Everything after a subcommand belongs to it, except the data directory.
+            if (arg == "--data-dir") {
+                auto v = value("--data-dir");
+                if (!v) return "--data-dir needs a directory";
+                out.dataDir = *v;
+            } else {
+                out.command.push_back(arg);
+            }
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--data-dir") {
+            auto v = value(arg.c_str());
+            if (!v) return "--data-dir needs a directory";
+            out.dataDir = *v;
+        } else if (arg == "--script") {
+            auto v = value(arg.c_str());
+            if (!v) return "--script needs a file";
+            out.script = *v;
+        } else if (arg == "--seconds") {
+            auto v = value(arg.c_str());
+            double s = 0;
+            if (!v || !ReadDouble(*v, s) || s < 0) return "--seconds needs a number of seconds, not '" + v.value_or("") + "'";
+            out.seconds = s;
+        } else if (arg == "--seed") {
+            auto v = value(arg.c_str());
+            unsigned long long s = 0;
+            if (!v) return "--seed needs a whole number";
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
+            if (ec != std::errc() || p != v->data() + v->size()) return "--seed needs a whole number, not '" + *v + "'";
+            out.seed = s;
+        } else if (arg == "--screenshot") {
+            auto v = value(arg.c_str());
+            if (!v) return "--screenshot needs a file name";
+            out.screenshot = *v;
+        } else if (arg == "--after") {
+            auto v = value(arg.c_str());
+            double s = 0;
+            if (!v || !ReadDouble(*v, s) || s < 0) return "--after needs a number of seconds, not '" + v.value_or("") + "'";
+            out.screenshotAfter = s;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return "unknown option '" + arg + "' (see --help)";
+        } else {
+            out.command.push_back(arg);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string UsageText() {
+    return R"(usage: gyrelance [options]
+       gyrelance levels show N [--player-seed S]
+       gyrelance levels validate [--pack PATH] [--chart FILE.svg]
+       gyrelance levels play N --taps T1,T2,...
+
+options:
+  --headless             run without a window (input from --script, stop after --seconds)
+  --script FILE          input script for the headless run
+  --seconds N            stop the headless run after N seconds
+  --seed N               seed of the game's random source
+  --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
+  --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
+  --version              print the version
+)";
+}

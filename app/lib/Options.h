@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of the gyrelance executable.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;          // no window, even where one could be opened
+    std::string dataDir;            // --data-dir
+    std::string script;             // --script: input script for the headless run
+    double seconds = -1;            // --seconds: stop the headless run after this many real seconds
+    std::optional<unsigned long long> seed;  // --seed: the engine's random source
+    std::string screenshot;         // --screenshot FILE.png
+    double screenshotAfter = 1.0;   // --after SECONDS (game time)
+    std::vector<std::string> command;  // a subcommand and its words ("levels validate ...")
+};
+
+// Reads argv; on an error answers its text (naming the argument).
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
+std::string UsageText();
