@@ -79,15 +79,16 @@ struct PlayField {
     static constexpr float upcomingArrowLocalY = -0.2f;
     static constexpr float idleArrowLocalY = 1.5f;
     // The flight from the string to the disc's centre is a hair under 5 frames at 25 units per second:
-    // the frame on which the arrow reaches the disc finds its tip just past the rim, not a third of a
-    // frame's travel inside the disc.
+    // the frame on which the arrow reaches the disc finds its tip 0.01 past the rim, not up to a frame's
+    // travel (0.42) inside it, so the snap to the centre does not show. A head that far in touches a
+    // standing head up to 15.05 degrees away instead of 15 (at most 15.13 with any frame time).
     static constexpr float flightFrames = 5.0f;
     static constexpr float flightDistance =
-        static_cast<float>(arrowThrowSpeed) * frameSeconds * flightFrames - 0.03f;  // 2.0533
-    static constexpr float arrowPoolY = discCenterY - flightDistance - bowArrowLocalY;  // -2.8533
+        static_cast<float>(arrowThrowSpeed) * frameSeconds * flightFrames - 0.01f;  // 2.0733
+    static constexpr float arrowPoolY = discCenterY - flightDistance - bowArrowLocalY;  // -2.8733
 
     // The bow: its grip where the tail of the arrow on the string rests.
-    static constexpr float bowY = arrowPoolY + bowArrowLocalY - arrowTipDistance - arrowLength;  // -3.0033
+    static constexpr float bowY = arrowPoolY + bowArrowLocalY - arrowTipDistance - arrowLength;  // -3.0233
     static constexpr float bowHalfWidth = 1.0f;
     // The released string lies this far in front of the drawn one.
     static constexpr float bowStringDraw = 0.35f;
