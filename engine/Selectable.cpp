@@ -4,6 +4,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ Color Selectable::tint() const {
 void Selectable::OnPointerClick() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     ++clicks_;
+    UiSystem::Of(gameObject().engine()).NoteClick(*this);
     OnClick();
 }
 

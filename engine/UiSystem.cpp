@@ -5,6 +5,7 @@
 #include "engine/Dropdown.h"
 #include "engine/EventSystem.h"
 #include "engine/ScrollRect.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 
@@ -28,6 +29,15 @@ void UiSystem::RemoveScrollRect(ScrollRect& scrollRect) { Erase(scrollRects_, &s
 void UiSystem::AddDropdown(Dropdown& dropdown) { AddOnce(dropdowns_, dropdown); }
 void UiSystem::RemoveDropdown(Dropdown& dropdown) { Erase(dropdowns_, &dropdown); }
 
+void UiSystem::Watch(const Selectable* control) {
+    watched_ = control;
+    watchedClicks_ = 0;
+}
+
+void UiSystem::NoteClick(const Selectable& control) {
+    if (&control == watched_) ++watchedClicks_;
+}
+
 void UiSystem::StepTweens(float /*deltaTime*/) {
     // The UI runs on real seconds. A listener may switch scroll views off while this runs: walk a copy and
     // skip any that left the list.
@@ -44,6 +54,7 @@ void UiSystem::OnComponentDestroyed(Component& component) {
     Erase(scrollRects_, dynamic_cast<const ScrollRect*>(&component));
     Erase(dropdowns_, dynamic_cast<const Dropdown*>(&component));
     for (EventSystem* es : eventSystems_) es->Forget(component);
+    if (watched_ && static_cast<const Component*>(watched_) == &component) watched_ = nullptr;
 }
 
 void UiSystem::OnObjectDestroyed(GameObject& object) {

@@ -9,6 +9,7 @@ namespace engine {
 class Dropdown;
 class EventSystem;
 class ScrollRect;
+class Selectable;
 
 // The UI's part of the frame: moves scroll views after the frame's steps, and keeps the UI's references to
 // other components safe when those are destroyed. One per engine (Engine::System<UiSystem>()).
@@ -28,6 +29,12 @@ public:
     void AddDropdown(Dropdown& dropdown);
     void RemoveDropdown(Dropdown& dropdown);
 
+    // Counts the clicks one control receives, even if it is destroyed afterwards (a drop-down's option
+    // goes once chosen), for helpers that press a control and then ask whether the press arrived.
+    void Watch(const Selectable* control);
+    int watchedClicks() const { return watchedClicks_; }
+    void NoteClick(const Selectable& control);
+
     void StepTweens(float deltaTime) override;
     void OnComponentDestroyed(Component& component) override;
     void OnObjectDestroyed(GameObject& object) override;
@@ -37,6 +44,8 @@ private:
     std::vector<EventSystem*> eventSystems_;
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Dropdown*> dropdowns_;
+    const Selectable* watched_ = nullptr;
+    int watchedClicks_ = 0;
 };
 
 }  // namespace engine

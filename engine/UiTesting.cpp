@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Selectable.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -68,10 +69,14 @@ std::optional<std::string> UiTesting::WhyNotPressable(Engine& engine, Selectable
 
 UiPressResult UiTesting::Press(Engine& engine, Selectable& control, int fingerId) {
     if (auto why = WhyNotPressable(engine, control)) return {false, *why};
-    const int before = control.clickCount();
+    // The control may be gone once the press is over (a chosen drop-down option): read nothing of it after.
+    const std::string name = Quoted(control.gameObject().name());
+    UiSystem& ui = UiSystem::Of(engine);
+    ui.Watch(&control);
     Tap(engine, Centre(control), fingerId);
-    if (control.clickCount() == before)
-        return {false, "the press did not reach " + Quoted(control.gameObject().name())};
+    const int clicks = ui.watchedClicks();
+    ui.Watch(nullptr);
+    if (clicks == 0) return {false, "the press did not reach " + name};
     return {true, {}};
 }
 
