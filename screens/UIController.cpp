@@ -121,6 +121,9 @@ engine::Routine UIController::FadeTransition(GameObject* target, GameObject* sou
     UIExtentions::Activate(target, false);
     if (levelIndex > 0 && gameScreen) gameScreen->SetLevel(levelIndex);
     UIExtentions::Deactivate(source, false);
+    // The list can stand over home (the top panel's way out of play); home must not stay open over the field.
+    GameObject* home = homeObject();
+    if (levelIndex > 0 && home && home->activeSelf()) UIExtentions::Deactivate(home, false);
 }
 
 void UIController::OpenLevelSelectionScreenFromHomeScreen() { StartFadeTransition(levelSelectionScreen, homeObject()); }

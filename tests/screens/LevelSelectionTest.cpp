@@ -1,0 +1,284 @@
+#include "ScreenFixture.h"
+
+#include "engine/InputField.h"
+#include "engine/ScrollRect.h"
+#include "screens/LevelButtonGrid.h"
+#include "screens/LevelUnlocker.h"
+#include "engine/Canvas.h"
+#include "screens/HomeScreen.h"
+#include "screens/TopPanel.h"
+#include "screens/UIExtentions.h"
+
+namespace {
+
+using engine::GameObject;
+
+class LevelSelectionTest : public ScreenFixture {
+protected:
+    LevelSelection& selection() { return *levels.screen; }
+    engine::Transform& container() { return levels.content->gameObject().transform(); }
+    GameObject& Button(int level) { return container().GetChild(level - 1)->gameObject(); }
+    GameObject& Label(int level) { return Button(level).child(0); }
+    engine::Text& LabelText(int level) { return *Label(level).GetComponent<engine::Text>(); }
+    engine::SpritePtr Face(int level) { return Button(level).GetComponent<engine::Image>()->sprite; }
+    bool Interactable(int level) { return Button(level).GetComponent<engine::Button>()->interactable; }
+
+    // Home's play button, then the opening routine's half second.
+    // With placedOnly, stops once the content is placed and before the scroll view is switched on.
+    void OpenFromHome(bool placedOnly = false) {
+        ASSERT_TRUE(Press("BtnPlay"));
+        ASSERT_TRUE(engine.RunUntil([&] { return levels.root->activeSelf(); }, 1.0));
+        Run(placedOnly ? 0.4 : 0.6);
+        ASSERT_EQ(ui->Peek(), "LevelSelectScreen");
+        ASSERT_EQ(levels.scroll->enabled(), !placedOnly);
+    }
+    void BackHome() {
+        ASSERT_TRUE(Press("BtnBack"));
+        Run(0.4);
+        ASSERT_EQ(ui->Peek(), "HomeScreen");
+    }
+
+    enum class State { Locked, Current, Completed };
+    void ExpectState(int level, State state) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        switch (state) {
+            case State::Locked:
+                EXPECT_EQ(Face(level), selection().levelLockSprite);
+                EXPECT_FALSE(Label(level).activeSelf());
+                EXPECT_FALSE(Interactable(level));
+                break;
+            case State::Current:
+                EXPECT_EQ(Face(level), selection().currentLevelSprite);
+                EXPECT_TRUE(Label(level).activeSelf());
+                EXPECT_EQ(LabelText(level).color, engine::Color::Black());
+                EXPECT_TRUE(Interactable(level));
+                break;
+            case State::Completed:
+                EXPECT_EQ(Face(level), selection().levelUnlockSprite);
+                EXPECT_TRUE(Label(level).activeSelf());
+                EXPECT_EQ(LabelText(level).color, engine::Color::White());
+                EXPECT_TRUE(Interactable(level));
+                break;
+        }
+    }
+
+    // The button of this level lies wholly inside the scroll view's visible area.
+    bool InView(int level) {
+        const engine::Rect button = engine::RectTransform::Of(Button(level)).screenRect();
+        const engine::Rect view = levels.viewport->screenRect();
+        return button.x >= view.x && button.xMax() <= view.xMax() && button.y >= view.y &&
+               button.yMax() <= view.yMax();
+    }
+};
+
+TEST_F(LevelSelectionTest, ButtonCountFollowsTheProgress) {
+    const std::pair<int, int> table[] = {{0, 240},   {229, 240}, {230, 252}, {235, 252}, {239, 252},
+                                         {240, 260}, {249, 260}, {250, 272}, {259, 272}, {1000, 1020}};
+    for (auto [completed, buttons] : table) EXPECT_EQ(selection().GetMaxLevel(completed), buttons) << completed;
+}
+
+TEST_F(LevelSelectionTest, ScrollPositionMovesOneRowPerFourLevelsLessTwoRows) {
+    const std::pair<int, float> table[] = {{0, 100}, {10, 100}, {11, 320}, {15, 540}, {235, 12640}};
+    for (auto [completed, y] : table) EXPECT_FLOAT_EQ(LevelSelection::ScrollPositionFor(completed), y) << completed;
+}
+
+TEST_F(LevelSelectionTest, ButtonNamesGiveTheirLevel) {
+    const std::pair<const char*, int> table[] = {{"Level-37", 37}, {"Level-007", 7}, {"Level-241", 241},
+                                                 {"Level-12-x", 12}, {"Level-", 0},    {"Level-abc", 0},
+                                                 {"Level", 0},       {"Level-3x", 0}};
+    for (auto [name, level] : table) EXPECT_EQ(LevelSelection::LevelFromButtonName(name), level) << name;
+}
+
+TEST_F(LevelSelectionTest, NewPlayerSeesLevelOneCurrentAndTheRestLocked) {
+    OpenFromHome();
+    EXPECT_TRUE(selection().hasInitialised);
+    EXPECT_EQ(container().childCount(), 240);
+    ExpectState(1, State::Current);
+    EXPECT_EQ(LabelText(1).text, "1");
+    for (int level : {2, 3, 120, 240}) ExpectState(level, State::Locked);
+    EXPECT_EQ(Button(37).name(), "Level-37");
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 100));
+    EXPECT_TRUE(levels.scroll->enabled());
+    EXPECT_TRUE(InView(1));
+}
+
+TEST_F(LevelSelectionTest, OpeningPreparesLaterAndScrollsInSteps) {
+    ASSERT_TRUE(Press("BtnPlay"));
+    ASSERT_TRUE(engine.RunUntil([&] { return levels.root->activeSelf(); }, 1.0));
+    EXPECT_FALSE(selection().hasInitialised);
+    Run(0.22);
+    EXPECT_TRUE(selection().hasInitialised);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 0));
+    Run(0.1);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 100));
+    EXPECT_FALSE(levels.scroll->enabled());
+    Run(0.2);
+    EXPECT_TRUE(levels.scroll->enabled());
+}
+
+TEST_F(LevelSelectionTest, CompletingALevelRestylesOnlyTheButtonsBetweenOldAndNewCurrent) {
+    OpenFromHome();
+    BackHome();
+    SetProgress(1);
+    // A button outside the range keeps whatever it shows.
+    Label(50).SetActive(true);
+    OpenFromHome();
+    ExpectState(1, State::Completed);
+    ExpectState(2, State::Current);
+    ExpectState(3, State::Locked);
+    EXPECT_TRUE(Label(50).activeSelf());
+}
+
+TEST_F(LevelSelectionTest, ListGrowsPastThePackAndScrollsTheCurrentLevelIntoView) {
+    SetProgress(235);
+    OpenFromHome(true);
+    ASSERT_EQ(container().childCount(), 252);
+    for (int level = 241; level <= 252; ++level) {
+        EXPECT_EQ(Button(level).name(), "Level-" + std::to_string(level));
+        EXPECT_EQ(LabelText(level).text, std::to_string(level));
+        EXPECT_TRUE(Button(level).activeSelf());
+        ExpectState(level, State::Locked);
+    }
+    ExpectState(235, State::Completed);
+    ExpectState(236, State::Current);
+    ExpectState(237, State::Locked);
+    // 59 rows of 220 less two rows, plus the margin.
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 12640));
+    EXPECT_TRUE(InView(236));
+    // Scrolling on: the view may settle the content within its ends, the level stays in view.
+    Run(1.0);
+    EXPECT_TRUE(InView(236));
+    // The grid places the buttons made beyond the pack like the others.
+    const engine::Vec2 last = engine::RectTransform::Of(Button(252)).anchoredPosition;
+    EXPECT_EQ(last, levels.grid->CellPosition(251));
+}
+
+TEST_F(LevelSelectionTest, ReopeningAfterMoreProgressAddsButtonsFromTheTemplate) {
+    SetProgress(229);
+    OpenFromHome();
+    ASSERT_EQ(container().childCount(), 240);
+    BackHome();
+    SetProgress(241);
+    OpenFromHome();
+    ASSERT_EQ(container().childCount(), 260);
+    EXPECT_EQ(Button(260).name(), "Level-260");
+    EXPECT_EQ(LabelText(253).text, "253");
+    ExpectState(230, State::Completed);
+    ExpectState(241, State::Completed);
+    ExpectState(242, State::Current);
+    EXPECT_TRUE(InView(242));
+}
+
+TEST_F(LevelSelectionTest, ProgressSetBackDropsTheButtonsBeyondTheNewList) {
+    SetProgress(250);
+    OpenFromHome();
+    ASSERT_EQ(container().childCount(), 272);
+    BackHome();
+    SetProgress(5);
+    OpenFromHome();
+    EXPECT_EQ(container().childCount(), 240);
+}
+
+TEST_F(LevelSelectionTest, LockedButtonIgnoresPressesAndAnOpenOneStartsItsLevel) {
+    SetProgress(40);
+    OpenFromHome();
+    // Level 37's row is scrolled into view by the opening routine; 60 is locked.
+    levels.content->anchoredPosition = {0, 1800};
+    engine.Step();
+    engine::RectTransform& locked = engine::RectTransform::Of(Button(60));
+    EXPECT_FALSE(Press("Level-60"));
+    engine::UiTesting::Tap(engine, locked.LocalToScreenPoint(locked.rect().center()));
+    Run(0.5);
+    EXPECT_EQ(ui->Peek(), "LevelSelectScreen");
+
+    levels.content->anchoredPosition = {0, 1000};
+    engine.Step();
+    ASSERT_TRUE(Press("Level-37")) << Press("Level-37").reason;
+    Run(0.3);
+    EXPECT_EQ(Stack(), Names({"GamePlay"}));
+    EXPECT_EQ(hud.gamePlayUI->currentLevelId, 37);
+    EXPECT_EQ(field.gamePlay->currentLevelIndex, 37);
+    EXPECT_EQ(hud.txtCurrentLevel->text, "Level 37");
+}
+
+TEST_F(LevelSelectionTest, InputGateLetsOnlyTheFirstOfTwoQuickPressesThrough) {
+    SetProgress(40);
+    OpenFromHome();
+    selection().OnLevelSelected(&Button(37));
+    selection().OnLevelSelected(&Button(38));
+    Run(0.4);
+    EXPECT_EQ(hud.gamePlayUI->currentLevelId, 37);
+}
+
+TEST_F(LevelSelectionTest, PlayLeadsToTheListNotIntoALevel) {
+    OpenFromHome();
+    EXPECT_EQ(Stack(), Names({"LevelSelectScreen"}));
+    EXPECT_FALSE(hud.root->activeSelf());
+    EXPECT_EQ(field.gamePlay->currentLevelIndex, 0);
+}
+
+TEST_F(LevelSelectionTest, TopPanelBackOnlyActsWhenPlayIsOnTop) {
+    GoToLevel(3);
+    hud.topPanel->OnBackButtonPressed();
+    EXPECT_EQ(Stack(), Names({"HomeScreen", "LevelSelectScreen"}));
+    EXPECT_FALSE(hud.root->activeSelf());
+    // Leaving mid-level clears the level: nothing is left to play behind the list.
+    EXPECT_FALSE(field.gamePlay->isGamePlay);
+    EXPECT_EQ(field.gamePlay->arrowRemaining, 0);
+
+    Settle();
+    ui->OpenGamePlayFromLevelSelection(4);
+    Settle();
+    UIExtentions::Activate(levelFail, false);
+    Settle();
+    EXPECT_FALSE(home.root->activeSelf());  // not left open over the field
+    hud.topPanel->OnBackButtonPressed();
+    EXPECT_EQ(Stack(), Names({"GamePlay", "LevelFail"}));
+}
+
+TEST_F(LevelSelectionTest, TopPanelBackButtonPressedDuringPlay) {
+    GoToLevel(3);
+    ASSERT_TRUE(Press("BtnBack"));
+    EXPECT_EQ(Stack(), Names({"HomeScreen", "LevelSelectScreen"}));
+    EXPECT_TRUE(home.root->activeSelf());
+    EXPECT_TRUE(levels.root->activeSelf());
+}
+
+TEST_F(LevelSelectionTest, ShopButtonComesToTheFrontAndBack) {
+    hud.topPanel->BringShopButtonToFront();
+    EXPECT_TRUE(hud.shopButtonCanvas->overrideSorting);
+    EXPECT_EQ(hud.shopButtonCanvas->sortingOrder, 2);
+    hud.topPanel->ResetShopButton();
+    EXPECT_FALSE(hud.shopButtonCanvas->overrideSorting);
+}
+
+TEST_F(LevelSelectionTest, HomeDirectStartFadesStraightIntoALevel) {
+    home.screen->StartCoroutine(home.screen->DirectStartGameplay(6));
+    Run(0.3);
+    EXPECT_EQ(Stack(), Names({"GamePlay"}));
+    EXPECT_EQ(hud.gamePlayUI->currentLevelId, 6);
+}
+
+TEST_F(LevelSelectionTest, UnlockPanelOpensOnlyInDevelopmentBuilds) {
+    GameObject* panel = home.levelUnlocker->unlockLevelPanel;
+    engine::Application::SetDevelopmentBuild(false);
+    ASSERT_TRUE(Press("BtnUnlockToggle"));
+    EXPECT_FALSE(panel->activeSelf());
+
+    engine::Application::SetDevelopmentBuild(true);
+    ASSERT_TRUE(Press("BtnUnlockToggle"));
+    EXPECT_TRUE(panel->activeSelf());
+    home.inputLevels->SetText("57");
+    ASSERT_TRUE(Press("BtnUnlockLevels"));
+    EXPECT_EQ(Progress(), 57);
+    OpenFromHome();
+    ExpectState(58, State::Current);
+}
+
+TEST_F(LevelSelectionTest, UnlockPanelReadsTheTypedNumber) {
+    const std::pair<const char*, long long> table[] = {{"57", 57}, {" 12 ", 12}, {"", 0},          {"abc", 0},
+                                                       {"4x", 0},  {"-3", -3},   {"99999999999", 0}};
+    for (auto [text, value] : table) EXPECT_EQ(LevelUnlocker::ParseLevels(text), value) << text;
+}
+
+}  // namespace
