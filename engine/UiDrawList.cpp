@@ -12,6 +12,7 @@
 #include "engine/RectMask2D.h"
 #include "engine/Selectable.h"
 #include "engine/Text.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -175,6 +176,7 @@ private:
 }  // namespace
 
 std::vector<UiDrawItem> UiDrawList::CollectAll(Engine& engine) {
+    UiSystem::Of(engine).ApplyLayouts();
     Walker walker(engine);
     for (int i = 0; i < engine.rootCount(); ++i) walker.Search(engine.root(i));
     return walker.Finish();

@@ -4,6 +4,7 @@
 
 #include "engine/Dropdown.h"
 #include "engine/EventSystem.h"
+#include "engine/GridLayoutGroup.h"
 #include "engine/ScrollRect.h"
 #include "engine/Selectable.h"
 
@@ -29,6 +30,15 @@ void UiSystem::RemoveScrollRect(ScrollRect& scrollRect) { Erase(scrollRects_, &s
 void UiSystem::AddDropdown(Dropdown& dropdown) { AddOnce(dropdowns_, dropdown); }
 void UiSystem::RemoveDropdown(Dropdown& dropdown) { Erase(dropdowns_, &dropdown); }
 
+void UiSystem::AddLayout(GridLayoutGroup& grid) { AddOnce(layouts_, grid); }
+void UiSystem::RemoveLayout(GridLayoutGroup& grid) { Erase(layouts_, &grid); }
+
+void UiSystem::ApplyLayouts() {
+    layingOut_.assign(layouts_.begin(), layouts_.end());
+    for (GridLayoutGroup* g : layingOut_)
+        if (std::find(layouts_.begin(), layouts_.end(), g) != layouts_.end() && g->isActiveAndEnabled()) g->SetLayout();
+}
+
 void UiSystem::Watch(const Selectable* control) {
     watched_ = control;
     watchedClicks_ = 0;
@@ -41,9 +51,10 @@ void UiSystem::NoteClick(const Selectable& control) {
 void UiSystem::StepTweens(float /*deltaTime*/) {
     // The UI runs on real seconds. A listener may switch scroll views off while this runs: walk a copy and
     // skip any that left the list.
+    ApplyLayouts();
     const float dt = engine_.clock().unscaledDeltaTime;
-    const std::vector<ScrollRect*> moving = scrollRects_;
-    for (ScrollRect* s : moving) {
+    stepping_.assign(scrollRects_.begin(), scrollRects_.end());
+    for (ScrollRect* s : stepping_) {
         if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) continue;
         Engine::Guard("ScrollRect", [&] { s->LateStep(dt); });
     }
@@ -53,6 +64,7 @@ void UiSystem::OnComponentDestroyed(Component& component) {
     Erase(eventSystems_, dynamic_cast<const EventSystem*>(&component));
     Erase(scrollRects_, dynamic_cast<const ScrollRect*>(&component));
     Erase(dropdowns_, dynamic_cast<const Dropdown*>(&component));
+    Erase(layouts_, dynamic_cast<const GridLayoutGroup*>(&component));
     for (EventSystem* es : eventSystems_) es->Forget(component);
     if (watched_ && static_cast<const Component*>(watched_) == &component) watched_ = nullptr;
 }

@@ -46,6 +46,7 @@ UiPressResult UiTesting::Press(Engine& engine, std::string_view objectName, int 
 }
 
 std::optional<std::string> UiTesting::WhyNotPressable(Engine& engine, Selectable& control) {
+    UiSystem::Of(engine).ApplyLayouts();  // the centre must be where the next hit test will find it
     const std::string name = Quoted(control.gameObject().name());
     if (!control.gameObject().activeInHierarchy()) return name + " is inactive";
     if (!control.enabled()) return name + " has its control disabled";

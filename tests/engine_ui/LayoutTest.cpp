@@ -4,6 +4,9 @@
 
 #include "UiFixture.h"
 #include "engine/CanvasScaler.h"
+#include "engine/ContentSizeFitter.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/UiTesting.h"
 
 using namespace engine;
 
@@ -136,6 +139,45 @@ TEST_F(UiFixture, ObjectsWithoutRectTransformAndNestedCanvasesFollowTheirParent)
     EXPECT_FALSE(inner.GetComponent<Canvas>()->isRootCanvas());
     EXPECT_EQ(inner.GetComponent<Canvas>()->rootCanvas(), canvas);
     EXPECT_FLOAT_EQ(inner.GetComponent<Canvas>()->scaleFactor(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The level list: four cells of 200 a row, 220 apart, in a content that grows with its rows.
+TEST_F(UiFixture, GridPlacesActiveChildrenInRowsAndTheContentGrowsWithThem) {
+    GameObject& container = engine.CreateObject("LevelButtonContainer", root);
+    RectTransform& c = RectTransform::Of(container);
+    c.anchorMin = {0, 1};
+    c.anchorMax = {1, 1};
+    c.pivot = {0.5f, 1};
+    c.sizeDelta = {0, 0};
+    auto& grid = container.AddComponent<GridLayoutGroup>();
+    grid.cellSize = {200, 200};
+    grid.spacing = {20, 20};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 4;
+    grid.childAlignment = TextAnchor::UpperCenter;
+    container.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 1; i <= 10; ++i) MakeButton("Level-" + std::to_string(i), &container, {0, 0}, {10, 10});
+    engine.Find("Level-3")->SetActive(false);  // left out: the rest close up
+
+    engine.Step();
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_NEAR(c.size().y, 3 * 200 + 2 * 20, 1e-3f);
+    // The block of 4 x 200 + 3 x 20 = 860 is centred in 1080: it starts at 110.
+    auto cell = [&](const char* name) { return RectTransform::Of(*engine.Find(name, true)).canvasRect(); };
+    EXPECT_EQ(cell("Level-1"), (Rect{110, 1920 - 200, 200, 200}));
+    EXPECT_EQ(cell("Level-4"), (Rect{110 + 2 * 220, 1920 - 200, 200, 200}));
+    EXPECT_EQ(cell("Level-6"), (Rect{110, 1920 - 420, 200, 200})) << "second row, first column";
+
+    // A button added later is placed before anything is drawn or pressed.
+    MakeButton("Level-011", &container, {0, 0}, {10, 10});
+    const UiPressResult pressed = UiTesting::Press(engine, "Level-011");
+    EXPECT_TRUE(pressed) << pressed.reason;
+    EXPECT_EQ(cell("Level-011"), (Rect{110 + 220, 1920 - 640, 200, 200}));
+    EXPECT_EQ(Clicks("Level-011"), 1);
 }
 
 }  // namespace
