@@ -69,7 +69,7 @@ public:
     // Makes the size along an axis this many units, whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    // The rectangle relative to the pivot, in this object's own units (Unity-style `rect`).
+    // The rectangle relative to the pivot, in this object's own units.
     Rect rect() const;
     Vec2 size() const;
     // Where the pivot sits in the parent's rectangle, relative to the parent's pivot, in the parent's units.
