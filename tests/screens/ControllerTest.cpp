@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "engine/Tween.h"
+#include "progress/SessionManager.h"
 #include "screens/UIExtentions.h"
 
 namespace {
@@ -15,6 +16,24 @@ TEST_F(ControllerTest, StartOpensHomeAsTheOnlyScreenAtSixtyFramesASecond) {
     EXPECT_FALSE(levels.root->activeSelf());
     EXPECT_FALSE(hud.root->activeSelf());
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+}
+
+TEST_F(ControllerTest, ScreensReportWhenTheyAreShown) {
+    EXPECT_EQ(analytics->paths, Names({"display:lobby"}));
+    ui->OpenLevelSelectionScreenFromHomeScreen();
+    Settle();
+    EXPECT_EQ(analytics->paths, Names({"display:lobby", "display:level"}));
+    ui->OpenHomeScreenFromLevelSelect();
+    Settle();
+    EXPECT_EQ(analytics->Count("display:lobby"), 2);
+}
+
+TEST_F(ControllerTest, HearsTheSessionCounterOnlyWhileActive) {
+    const std::size_t listening = SessionManager::OnSessionUpdatedEvent.count();
+    ui->gameObject().SetActive(false);
+    EXPECT_EQ(SessionManager::OnSessionUpdatedEvent.count(), listening - 1);
+    ui->gameObject().SetActive(true);
+    EXPECT_EQ(SessionManager::OnSessionUpdatedEvent.count(), listening);
 }
 
 TEST_F(ControllerTest, StackKeepsEachNameOnceAndPopsFromAnywhere) {

@@ -128,6 +128,8 @@ TEST_P(RescueDecisionTest, OffersOnlyWithFewArrowsNoEarlierRescueAndAReadyAd) {
     lifecycle().hasRescueDone = c.rescueUsed;
     EXPECT_EQ(lifecycle().CanRescue(), c.offer);
     Strike();
+    EXPECT_EQ(analytics->Count("ads:omc:displayed"), c.offer ? 1 : 0);
+    EXPECT_EQ(analytics->Count("ads:omc:not_displayed"), c.offer ? 0 : 1);
     if (c.offer) {
         EXPECT_TRUE(events.empty());
         EXPECT_FALSE(lifecycle().hasLevelFinished);

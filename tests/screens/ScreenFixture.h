@@ -26,7 +26,9 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PlayFieldBuilder.h"
+#include "pod/DesignEvent.h"
 #include "pod/IAdNetwork.h"
+#include "pod/IAnalytics.h"
 #include "pod/RookGamePod.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
@@ -53,6 +55,16 @@ public:
     RookGamePod::IAdBanner* banner() const override { return nullptr; }
     RookGamePod::IAdInterstitial* interstitial() const override { return nullptr; }
     RookGamePod::IAdRewarded* rewarded() const override { return const_cast<TestRewarded*>(&rewardedAd); }
+};
+
+// Keeps the design records' paths ("display:lobby", ...).
+class TestDesignAnalytics : public RookGamePod::IAnalytics {
+public:
+    std::vector<std::string> paths;
+    void SendEvent(const RookGamePod::AnalyticsEvent* event) override {
+        if (auto* design = dynamic_cast<const RookGamePod::DesignEvent*>(event)) paths.push_back(design->paramName);
+    }
+    int Count(const std::string& path) const { return static_cast<int>(std::count(paths.begin(), paths.end(), path)); }
 };
 
 // The screens as the scene puts them together: the root canvas, home, level selection and the HUD from the
@@ -99,6 +111,7 @@ protected:
         profile = &managers.AddComponent<ProfileManager>();
         pod = &managers.AddComponent<RookGamePod::RookGamePod>();
         pod->_adNetwork = network;
+        pod->_designAnalytics = analytics;
 
         field = PlayFieldBuilder::BuildPlayField(engine, nullptr, false);
         hud.gamePlayUI->gamePlay = field.gamePlay;
@@ -176,6 +189,7 @@ protected:
     engine::Engine engine;
     engine::MemoryPrefs prefs;
     std::shared_ptr<TestAdNetwork> network = std::make_shared<TestAdNetwork>();
+    std::shared_ptr<TestDesignAnalytics> analytics = std::make_shared<TestDesignAnalytics>();
     ScreenBuilders::UICanvasParts canvas;
     ScreenBuilders::HomeScreenParts home;
     ScreenBuilders::LevelSelectParts levels;
