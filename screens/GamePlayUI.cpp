@@ -80,11 +80,11 @@ void GamePlayUI::OnRescueStatusChanged(bool rescueSuccess) {
             // Gives back the arrow that was lost.
             if (gamePlay->bowControl) gamePlay->bowControl->arrowsTobeThrown += 1;
         }
-        UIExtentions::Deactivate(ui->levelFailScreen, false);
+        if (ui->levelFailScreen) UIExtentions::Deactivate(ui->levelFailScreen, false);
     } else {
         OnLevelFail();
     }
-    UIExtentions::Deactivate(ui->rescueScreen, false);
+    if (ui->rescueScreen) UIExtentions::Deactivate(ui->rescueScreen, false);
 }
 
 void GamePlayUI::ResetGame() {

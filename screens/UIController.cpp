@@ -26,7 +26,10 @@ void UIController::Awake() {
     engine::Application::SetTargetFrameRate(60);
 }
 
-void UIController::Start() { UIExtentions::Activate(homeScreen, false); }
+void UIController::Start() {
+    // A controller made on demand (no scene around it) has no home screen to open.
+    if (homeScreen) UIExtentions::Activate(homeScreen, false);
+}
 
 void UIController::OnEnable() {
     SessionManager::OnSessionUpdatedEvent.Add(this, [this](const SessionInfo& info) { OnSessionUpdated(info); });
