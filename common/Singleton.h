@@ -28,7 +28,8 @@ public:
     static T* InstanceIfAny() { return instance_; }
 
     ~Singleton() override {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        // Compared as addresses: by now the T part is gone, and casting this down to T would be undefined.
+        if (static_cast<const void*>(instance_) == static_cast<const void*>(this)) instance_ = nullptr;
     }
 
     void Awake() override {
