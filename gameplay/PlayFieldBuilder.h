@@ -18,7 +18,7 @@ class TextMesh;
 }  // namespace engine
 
 // Builds the play field's objects from PlayField's geometry, under the names the game recognises: the
-// controller's object "GamePlay", the disc's trigger region "DotCircle", the arrows (which name themselves
+// controller's object "PlayField", the disc's trigger region "DotCircle", the arrows (which name themselves
 // "Arrow-OnDot" once they stand in the disc). The scene calls these; tests build their fields with them.
 //
 // Templates build their copies switched off: whoever creates a copy places it and switches it on, so that
@@ -36,7 +36,7 @@ public:
         engine::TextMesh* txtArrowRemaining = nullptr;
     };
 
-    static constexpr const char* kRootName = "GamePlay";
+    static constexpr const char* kRootName = "PlayField";  // the HUD screen is the one named "GamePlay"
     static constexpr const char* kDiscName = "DotRotator";
     static constexpr const char* kDotCircleName = "DotCircle";
     static constexpr const char* kOverlayName = "DotOverlay";
@@ -71,7 +71,7 @@ public:
     // The count of arrows left, in the middle of the disc (it does not turn with it).
     static engine::TextMesh& BuildArrowRemainingText(engine::GameObject& parent);
 
-    // The whole field: "GamePlay" at the world origin (under `parent` when given) with the controller, the
+    // The whole field: "PlayField" at the world origin (under `parent` when given) with the controller, the
     // disc, the count, the pool and the bow, every reference set. The root is switched on at the end when
     // `active`; otherwise the level lifecycle switches it on before the first level.
     static Objects BuildPlayField(engine::Engine& engine, engine::GameObject* parent = nullptr, bool active = true);
