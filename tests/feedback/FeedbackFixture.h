@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -39,6 +41,8 @@ protected:
         InputManager::isTouchAvailable = true;
         ProfileManager::OnSoundStatusChangedEvent.Clear();
         ProfileManager::OnHapticStatusChangedEvent.Clear();
+        // The haptics journal file goes to a directory of this test program's own.
+        engine::SetDataDirectory(std::filesystem::temp_directory_path() / "gyrelance-feedback-tests");
         haptics::Haptics::Reset();
         Prepare();
 
@@ -56,6 +60,7 @@ protected:
         engine.Clear();
         InputManager::isTouchAvailable = true;
         haptics::Haptics::Reset();
+        engine::SetDataDirectory({});
         engine::Prefs::SetStore(nullptr);
         engine::Resources::Clear();
         engine::Screen::Reset();
