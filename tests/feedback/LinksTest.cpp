@@ -182,7 +182,9 @@ TEST_F(ButtonEffectTest, AnimationFiresPressWhenThereIsAControllerAndIgnoresTheG
         button.onClick.Invoke();
         button.onClick.Invoke();
         EXPECT_EQ(Clicks(), 2);
-        if (animator) EXPECT_EQ(animator->firedTriggers(), (std::vector<std::string>{"Press", "Press"}));
+        if (animator) {
+            EXPECT_EQ(animator->firedTriggers(), (std::vector<std::string>{"Press", "Press"}));
+        }
         engine.Destroy(button.gameObject());
         Run(1.1);
     }
