@@ -53,7 +53,12 @@ void GamePlay::OnEnable() {
 void GamePlay::Update() {
     if (!isGamePlay || engine::Input::touchCount() != 1) return;
     if (engine::Input::GetTouch(0).phase != engine::TouchPhase::Began) return;
-    if (bowControl) bowControl->ThrowArrow();
+    if (bowControl) {
+        Arrow* onString = bowControl->arrowActive;
+        const int before = bowControl->arrowsTobeThrown;
+        bowControl->ThrowArrow();
+        if (observer && onString && before >= 1) observer->OnArrowThrown(*onString);
+    }
     if (helpActive) {
         HideTapToPlay();
         helpActive = false;
@@ -135,6 +140,7 @@ void GamePlay::HideTapToPlay() {
 }
 
 void GamePlay::OnArrowCollided() {
+    if (observer) observer->OnArrowStruck();
     ShowArrowCollideEffect();
     GamePlayUI::Instance()->CheckForRescue(currentLevelIndex);
 }
@@ -158,6 +164,7 @@ void GamePlay::OnArrowThrowSuccess() {
     --arrowRemaining;
     ++arrowSuccessThrownCount;
     ShowArrowRemaining();
+    if (observer) observer->OnArrowSettled();
     if (arrowRemaining > 0) return;
     isGamePlay = false;
     GamePlayUI::Instance()->OnLevelCompleted(currentLevelIndex, kCompleteScreenDelay);
@@ -166,6 +173,7 @@ void GamePlay::OnArrowThrowSuccess() {
 }
 
 void GamePlay::ShowArrowHitEffect() {
+    if (observer) observer->OnArrowHit();
     UIFeedback::Instance()->PlayHapticLight();
     if (txtArrowRemaining) Bounce(txtArrowRemaining->transform(), arrowRemainingOriginalPosition);
     if (dotRotator) {

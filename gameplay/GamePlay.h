@@ -42,6 +42,18 @@ public:
     int arrowSuccessThrownCount = 0;
     bool helpActive = true;  // until the first throw of this run
 
+    // Told of each throw, hit, settle and strike as it happens, for tools and tests that watch play from
+    // outside. Not owned; none by default. Calls must not allocate: they run inside steady play.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void OnArrowThrown(Arrow& /*arrow*/) {}  // the arrow has just left the string
+        virtual void OnArrowHit() {}                     // an arrow has just entered the disc
+        virtual void OnArrowSettled() {}                 // counted; arrowRemaining already lowered
+        virtual void OnArrowStruck() {}                  // a thrown arrow touched one standing in the disc
+    };
+    Observer* observer = nullptr;
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;
