@@ -1,0 +1,234 @@
+#include "scene/GameScene.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/ScrollRect.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "feedback/ButtonClickEffect.h"
+#include "feedback/CameraOrthoSizeAdjust.h"
+#include "feedback/CanvasSafeAreaHandler.h"
+#include "feedback/CanvasScaleHandler.h"
+#include "feedback/InstaButton.h"
+#include "feedback/RateButton.h"
+#include "feedback/TikTokButton.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/InputManager.h"
+#include "monetization/AdsOnIdleTimeHandler.h"
+#include "monetization/AppLovinAdManager.h"
+#include "monetization/AppLovinAdsSettings.h"
+#include "monetization/SDKManager.h"
+#include "pod/RookGamePod.h"
+#include "progress/GameProgressManager.h"
+#include "progress/ProfileManager.h"
+#include "progress/SessionManager.h"
+#include "scene/SceneSounds.h"
+#include "screens/GamePlayUI.h"
+#include "screens/TopPanel.h"
+#include "screens/UIController.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr engine::Color kLinkFace = engine::Color::Hex(0x3C5A8A);
+constexpr Vec2 kBottomCentre{0.5f, 0};
+
+// The ad settings asset. Its SDK key and ad unit identifiers are configuration supplied with the build; the
+// game reads none of them at run time (the pod carries its own copy).
+const AppLovinAdsSettings& AdSettings() {
+    static const AppLovinAdsSettings settings;
+    return settings;
+}
+
+// A root object switched off at once, so that nothing on it is created before the scene switches it on.
+GameObject& MakeDormant(engine::Engine& engine, const char* name) {
+    GameObject& object = engine.CreateObject(name);
+    object.SetActive(false);
+    return object;
+}
+
+// On a screen with an inset at the top, this element moves down by the inset; elsewhere it stays.
+void KeepClearOfTopInset(GameObject& element) {
+    engine::RectTransform& rect = engine::RectTransform::Of(element);
+    auto& handler = element.AddComponent<CanvasSafeAreaHandler>();
+    handler.offsetMin = rect.offsetMin() - Vec2{0, GameScene::kTopInset};
+    handler.offsetMax = rect.offsetMax() - Vec2{0, GameScene::kTopInset};
+}
+
+template <class Link>
+engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const char* label,
+                               void (Link::*press)()) {
+    engine::Button& button =
+        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {150, 150}, label, kLinkFace);
+    Link& link = button.gameObject().AddComponent<Link>();
+    Link* target = &link;
+    button.onClick.AddPersistentListener([target, press] { (target->*press)(); });
+    return button;
+}
+
+struct HomeExtras {
+    engine::Button* rate = nullptr;
+    engine::Button* instagram = nullptr;
+    engine::Button* tiktok = nullptr;
+};
+
+// What the scene adds to the home screen's tree: the two toggles on their buttons, the link row, the head
+// kept clear of a notch. The remove-ads button stays unbound until the purchase is part of the game.
+HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
+    FeedbackBuilders::AttachSoundButton(*home.btnSound);
+    FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
+    HomeExtras extras;
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, "Rate", &RateButton::OnRateButtonPressed);
+    extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
+                                                    &InstaButton::OnInstagramFollowButtonPressed);
+    extras.tiktok =
+        &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", 220, "TikTok", &TikTokButton::OnTikTokButtonPressed);
+    KeepClearOfTopInset(home.btnInfo->gameObject());
+    return extras;
+}
+
+void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
+    // The list shrinks from the top by as much as the header moved down.
+    GameObject& list = levelSelect.scroll->gameObject();
+    engine::RectTransform& rect = engine::RectTransform::Of(list);
+    auto& handler = list.AddComponent<CanvasSafeAreaHandler>();
+    handler.offsetMin = rect.offsetMin();
+    handler.offsetMax = rect.offsetMax() - Vec2{0, GameScene::kTopInset};
+}
+
+void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
+    KeepClearOfTopInset(hud.topPanel->gameObject());
+    KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
+    // The settings button has no screen of its own yet; it answers a press like every other button.
+    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+}
+
+// Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
+// own. The gameplay screen has none: it carries the single level lifecycle, and a copy of it would be taken
+// for a second one and destroyed.
+void RegisterScreenTemplates() {
+    const std::string prefix = UIController::kScreenTemplatePath;
+    engine::Resources::RegisterTemplate(prefix + "HomeScreen",
+                                        ScreenBuilders::ScreenTemplate("HomeScreen", [](GameObject* parent) {
+                                            ScreenBuilders::HomeScreenParts made =
+                                                ScreenBuilders::BuildHomeScreen(parent);
+                                            FinishHomeScreen(made);
+                                            return made.root;
+                                        }));
+    engine::Resources::RegisterTemplate(
+        prefix + "LevelSelectScreen", ScreenBuilders::ScreenTemplate("LevelSelectScreen", [](GameObject* parent) {
+            ScreenBuilders::LevelSelectParts made =
+                ScreenBuilders::BuildLevelSelectScreen(parent, GameScene::kDesignedLevels);
+            FinishLevelSelectScreen(made);
+            return made.root;
+        }));
+    ResultScreenBuilders::RegisterTemplates();
+    DialogScreenBuilders::RegisterTemplates();
+}
+
+}  // namespace
+
+GameScene GameScene::Build(engine::Engine& engine) {
+    if (&engine::Engine::current() != &engine)
+        engine::Log::Error("GameScene: building into an engine that is not the current one");
+    GameScene scene;
+
+    // --- the view ---
+    GameObject& camera = MakeDormant(engine, "Main Camera");
+    camera.AddComponent<CameraOrthoSizeAdjust>();
+    scene.camera = &camera;
+
+    // --- the canvas and every screen on it (each screen is built switched off) ---
+    scene.canvas = ScreenBuilders::BuildUICanvas();
+    GameObject* canvas = scene.canvas.root;
+    canvas->SetActive(false);
+    canvas->AddComponent<CanvasScaleHandler>();
+
+    scene.home = ScreenBuilders::BuildHomeScreen(canvas);
+    const HomeExtras links = FinishHomeScreen(scene.home);
+    scene.btnRate = links.rate;
+    scene.btnInstagram = links.instagram;
+    scene.btnTikTok = links.tiktok;
+    scene.levelSelect = ScreenBuilders::BuildLevelSelectScreen(canvas, kDesignedLevels);
+    FinishLevelSelectScreen(scene.levelSelect);
+    scene.hud = ScreenBuilders::BuildGamePlayHud(canvas);
+    FinishGamePlayHud(scene.hud);
+    scene.levelComplete = ResultScreenBuilders::BuildLevelCompleteScreen(canvas);
+    scene.levelFail = ResultScreenBuilders::BuildLevelFailScreen(canvas);
+    scene.rescue = ResultScreenBuilders::BuildRescueScreen(canvas);
+    scene.info = DialogScreenBuilders::BuildInfoScreen(canvas);
+    scene.consent = DialogScreenBuilders::BuildConsentSettingScreen(canvas);
+    scene.dialog = DialogScreenBuilders::BuildCommonMessageScreen(canvas);
+    RegisterScreenTemplates();
+
+    // --- the play field, off until the first level switches it on ---
+    scene.playField = PlayFieldBuilder::BuildPlayField(engine, nullptr, false);
+    scene.hud.gamePlayUI->gamePlay = scene.playField.gamePlay;
+    scene.playField.gamePlay->txtTapToPlay = scene.hud.txtTapToPlay;
+
+    // --- the managers ---
+    GameObject& input = MakeDormant(engine, "InputManager");
+    scene.inputManager = &input.AddComponent<InputManager>();
+    scene.inputManager->eventSystem = scene.canvas.eventSystem;
+
+    GameObject& progress = MakeDormant(engine, "GameProgressManager");
+    // No pack set: it loads the shipped one by its path.
+    scene.progress = &progress.AddComponent<GameProgressManager>();
+
+    GameObject& controller = MakeDormant(engine, "UIController");
+    scene.ui = &controller.AddComponent<UIController>();
+    ScreenBuilders::Connect(*scene.ui, scene.canvas, scene.home, scene.levelSelect, scene.hud);
+    ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
+    DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
+    scene.ui->btnRestoreAds = scene.info.btnRestore;
+
+    GameObject& podObject = MakeDormant(engine, "RookGamePod");
+    scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();
+
+    GameObject& profile = MakeDormant(engine, "ProfileManager");
+    scene.profile = &profile.AddComponent<ProfileManager>();
+
+    GameObject& sessions = MakeDormant(engine, "SessionManager");
+    scene.sessions = &sessions.AddComponent<SessionManager>();
+
+    GameObject& feedback = MakeDormant(engine, "Feedback");
+    scene.feedback = FeedbackBuilders::BuildFeedback(&feedback);
+    SceneSounds::Apply(scene.feedback);
+
+    GameObject& sdk = MakeDormant(engine, "SDKManager");
+    scene.sdk = &sdk.AddComponent<SDKManager>();
+    scene.sdk->rookGamePod = scene.pod;
+
+    GameObject& idle = MakeDormant(engine, "AdsOnIdleTimeHandler");
+    scene.idleHandler = &idle.AddComponent<AdsOnIdleTimeHandler>();
+
+    GameObject& ads = MakeDormant(engine, "AppLovinAdManager");
+    scene.ads = &ads.AddComponent<AppLovinAdManager>();
+    scene.ads->rookGamePod = scene.pod;
+    scene.ads->settings = &AdSettings();
+    scene.ads->adsOnIdleTimeHandler = &idle;
+
+    // --- start-up: creation in this order now, and the first frame's starts in the same order ---
+    camera.SetActive(true);
+    canvas->SetActive(true);
+    input.SetActive(true);
+    progress.SetActive(true);
+    controller.SetActive(true);
+    podObject.SetActive(true);
+    profile.SetActive(true);
+    sessions.SetActive(true);
+    feedback.SetActive(true);
+    sdk.SetActive(true);
+    ads.SetActive(true);
+    return scene;
+}
