@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "engine/Random.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "scene/GameScene.h"
+
+#if defined(GYRELANCE_HAVE_SDL) && __has_include("engine/backend/sdl/SdlBackend.h")
+#include "engine/backend/sdl/SdlBackend.h"
+#define GYRELANCE_WINDOW 1
+#endif
 
 namespace {
 
@@ -35,17 +41,18 @@ bool HeadlessRunOver(const Options& options, const engine::HeadlessBackend& back
     return elapsed >= scriptDoneAt + kAfterScriptSeconds - 1e-9;
 }
 
-int RunHeadless(engine::Engine& engine, const Options& options, const std::string& why) {
+int RunHeadless(const Options& options, const std::string& why) {
     engine::HeadlessBackend backend;
     if (!options.script.empty()) {
         if (auto error = backend.LoadScriptFile(options.script)) return Fail(*error, 2);
     }
     if (!options.screenshot.empty())
         return Fail("--screenshot needs the window backend, and the game runs headless (" + why + ")", 2);
-    engine.SetBackend(&backend);
     std::printf("gyrelance: running headless (%s)\n", why.c_str());
     std::fflush(stdout);
 
+    engine::Engine engine;
+    engine.SetBackend(&backend);
     GameScene::Build(engine);
     double scriptDoneAt = -1;
     const char* stopped = "time is up";
@@ -64,17 +71,55 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::strin
     engine.SendApplicationQuit();
     std::printf("gyrelance: stopped after %.2f s, %lld frames (%s)\n", engine.clock().unscaledTime,
                 static_cast<long long>(engine.clock().frameCount), stopped);
-    engine.SetBackend(nullptr);
+    engine.Clear();
     return 0;
 }
 
-// Why the game cannot open a window in this run; nothing when it can.
-std::string NoWindowReason(const Options& options) {
-    if (options.headless) return "--headless";
-#ifdef GYRELANCE_HAVE_SDL
-    return "the window backend is not part of this build yet";
+#ifdef GYRELANCE_WINDOW
+// In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
+// frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of game time is written.
+int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& options) {
+    const bool screenshot = !options.screenshot.empty();
+    // Declared after the window: the scene goes before the window's sound and input do.
+    engine::Engine engine;
+    engine.SetBackend(window.get());
+    GameScene::Build(engine);
+    int status = 0;
+    for (;;) {
+        engine.Step();
+        if (engine::Application::isQuitting() || window->QuitRequested()) break;
+        if (screenshot && engine.clock().time >= options.screenshotAfter - 1e-9) {
+            if (auto error = window->SaveScreenshot(engine, options.screenshot)) status = Fail(*error);
+            break;
+        }
+        if (options.seconds >= 0 && engine.clock().unscaledTime >= options.seconds - 1e-9) break;
+    }
+    engine.SendApplicationQuit();
+    engine.Clear();
+    return status;
+}
+#endif
+
+// Opens the window when this run may have one, else runs headless and says why.
+int Run(const Options& options) {
+    if (options.headless) return RunHeadless(options, "--headless");
+    if (!options.script.empty()) return RunHeadless(options, "--script drives a run without a window");
+#ifdef GYRELANCE_WINDOW
+    engine::SdlBackend::Options settings;
+    if (!options.screenshot.empty()) {
+        settings.hidden = true;
+        settings.fixedFrameSeconds = 1.0 / 60.0;
+        settings.audio = false;
+        settings.haptics = false;
+        settings.installUrlOpener = false;
+    }
+    std::string reason;
+    if (auto window = engine::SdlBackend::TryCreate(settings, reason)) return RunInWindow(std::move(window), options);
+    return RunHeadless(options, "no window: " + reason);
+#elif defined(GYRELANCE_HAVE_SDL)
+    return RunHeadless(options, "the window backend is not part of this build yet");
 #else
-    return "this build has no window backend";
+    return RunHeadless(options, "this build has no window backend");
 #endif
 }
 
@@ -91,12 +136,7 @@ int RunGame(const Options& options) {
     engine::Prefs::SetStore(&prefs);
     if (options.seed) engine::Random::InitState(*options.seed);
 
-    int status = 0;
-    {
-        engine::Engine engine;
-        status = RunHeadless(engine, options, NoWindowReason(options));
-        engine.Clear();
-    }
+    const int status = Run(options);
     engine::Prefs::Save();
     engine::Prefs::SetStore(nullptr);
     return status;
