@@ -9,7 +9,6 @@
 // and the file stays open once opened.
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <vector>
