@@ -1,0 +1,68 @@
+#include "engine/Button.h"
+#include "engine/CanvasScaler.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+#include "screens/TopPanel.h"
+#include "tests/scene/SceneFixture.h"
+
+namespace {
+
+struct Display {
+    int width, height;
+    float orthographicSize;  // the world's view
+    float match;             // the canvas scaler's width/height match
+};
+
+// The scene on displays of other shapes than the reference one.
+class Layout : public SceneFixture, public ::testing::WithParamInterface<Display> {
+protected:
+    void Prepare() override { engine::Screen::SetSize(GetParam().width, GetParam().height); }
+};
+
+TEST_P(Layout, CameraAndCanvasFitTheDisplay) {
+    EXPECT_FLOAT_EQ(engine::Camera::main().orthographicSize, GetParam().orthographicSize);
+    EXPECT_FLOAT_EQ(scene.canvas.scaler->matchWidthOrHeight, GetParam().match);
+    // Whatever the shape, the way into play works.
+    PlayFromHome(1);
+    Throw();
+    EXPECT_EQ(ArrowsInDisc(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Layout,
+                         ::testing::Values(Display{1080, 1920, 5.0f, 0.5f},  // the reference
+                                           Display{1080, 2160, 5.5f, 0.5f},  // tall: more world shows
+                                           Display{1536, 2048, 5.0f, 1.0f}   // wide: the layout fits its height
+                                           ));
+
+// A display with a notch: the safe area stops 100 pixels below the top edge.
+class NotchedDisplay : public SceneFixture {
+protected:
+    void Prepare() override { engine::Screen::SetSafeArea({0, 0, 1080, 1820}); }
+    static float Top(GameObject& element) { return engine::RectTransform::Of(element).offsetMax().y; }
+};
+
+TEST_F(NotchedDisplay, HeadsOfTheScreensMoveBelowTheInset) {
+    EXPECT_FLOAT_EQ(Top(scene.home.btnInfo->gameObject()), -40 - GameScene::kTopInset);
+    PlayFromHome(1);
+    EXPECT_FLOAT_EQ(Top(scene.hud.topPanel->gameObject()), -GameScene::kTopInset);
+    Settle();
+    // Still within reach, and still working.
+    ASSERT_TRUE(Press("BtnBack")) << Press("BtnBack").reason;
+    Settle();
+    EXPECT_EQ(Stack(), Names({"HomeScreen", "LevelSelectScreen"}));
+    GameObject* header = scene.levelSelect.root->Find("Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_FLOAT_EQ(Top(*header), -GameScene::kTopInset);
+    EXPECT_FLOAT_EQ(Top(scene.levelSelect.scroll->gameObject()),
+                    -ScreenBuilders::kHeaderHeight - GameScene::kTopInset);
+}
+
+using PlainDisplay = SceneFixture;
+
+TEST_F(PlainDisplay, HeadsStayAtTheTop) {
+    PlayFromHome(1);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.hud.topPanel->gameObject()).offsetMax().y, 0);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.home.btnInfo->gameObject()).offsetMax().y, -40);
+}
+
+}  // namespace
