@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/Button.h"
 #include "engine/CanvasScaler.h"
 #include "engine/RectTransform.h"
@@ -32,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Displays, Layout,
                          ::testing::Values(Display{1080, 1920, 5.0f, 0.5f},  // the reference
                                            Display{1080, 2160, 5.5f, 0.5f},  // tall: more world shows
                                            Display{1536, 2048, 5.0f, 1.0f}   // wide: the layout fits its height
-                                           ));
+                                           ),
+                         [](const ::testing::TestParamInfo<Display>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // A display with a notch: the safe area stops 100 pixels below the top edge.
 class NotchedDisplay : public SceneFixture {
