@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "feedback/ObjectUtils.h"
 #include "screens/UIController.h"
 
 using engine::GameObject;
@@ -59,3 +60,9 @@ engine::Routine UIExtentions::DisableWindow(GameObject* target) {
     target->SetActive(false);
     UIController::Instance()->Pop(target->name());
 }
+
+void UIExtentions::ClearAllChild(GameObject* obj) { ObjectUtils::ClearAllChild(obj); }
+
+void UIExtentions::ClearAllChild(engine::Transform* obj) { ObjectUtils::ClearAllChild(obj); }
+
+void UIExtentions::ClearAllChild(engine::RectTransform* obj) { ObjectUtils::ClearAllChild(obj); }

@@ -5,6 +5,8 @@
 namespace engine {
 class Component;
 class GameObject;
+class RectTransform;
+class Transform;
 }  // namespace engine
 
 // The two ways every screen is opened and closed. They keep the controller's screen stack in step with what
@@ -22,4 +24,9 @@ public:
     static void Deactivate(engine::Component* target, bool doAnimate);
     // Closes the target 0.3 s after the routine is started (on any active component).
     static engine::Routine DisableWindow(engine::GameObject* target);
+
+    // Destroys every child of obj at the end of the frame, as ObjectUtils does.
+    static void ClearAllChild(engine::GameObject* obj);
+    static void ClearAllChild(engine::Transform* obj);
+    static void ClearAllChild(engine::RectTransform* obj);
 };

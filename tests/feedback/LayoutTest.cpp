@@ -8,6 +8,7 @@
 #include "feedback/CanvasScaleHandler.h"
 #include "feedback/DisableOnAndroid.h"
 #include "feedback/ObjectUtils.h"
+#include "screens/UIExtentions.h"
 
 namespace feedbacktest {
 namespace {
@@ -116,7 +117,8 @@ TEST_F(LayoutTest, EdgeHelpersSetOneEdgeAndKeepTheOtherComponent) {
 }
 
 TEST_F(LayoutTest, ClearAllChildDestroysEveryChildAtTheEndOfTheFrame) {
-    for (int form = 0; form < 3; ++form) {
+    // ObjectUtils' three forms, then the same three of UIExtentions.
+    for (int form = 0; form < 6; ++form) {
         SCOPED_TRACE(form);
         GameObject& parent = ScreenBuilders::MakeUI("List", canvas.root);
         for (int i = 0; i < 3; ++i) ScreenBuilders::MakeUI("Item", &parent).AddComponent<engine::Image>();
@@ -125,6 +127,9 @@ TEST_F(LayoutTest, ClearAllChildDestroysEveryChildAtTheEndOfTheFrame) {
         if (form == 0) ObjectUtils::ClearAllChild(&parent);
         if (form == 1) ObjectUtils::ClearAllChild(&parent.transform());
         if (form == 2) ObjectUtils::ClearAllChild(&engine::RectTransform::Of(parent));
+        if (form == 3) UIExtentions::ClearAllChild(&parent);
+        if (form == 4) UIExtentions::ClearAllChild(&parent.transform());
+        if (form == 5) UIExtentions::ClearAllChild(&engine::RectTransform::Of(parent));
         EXPECT_EQ(parent.childCount(), 3);  // still counted until the frame ends
         engine.Step();
         EXPECT_EQ(parent.childCount(), 0);
@@ -135,6 +140,8 @@ TEST_F(LayoutTest, ClearAllChildDestroysEveryChildAtTheEndOfTheFrame) {
     GameObject& empty = ScreenBuilders::MakeUI("Empty", canvas.root);
     ObjectUtils::ClearAllChild(&empty);
     ObjectUtils::ClearAllChild(static_cast<GameObject*>(nullptr));
+    UIExtentions::ClearAllChild(&empty);
+    UIExtentions::ClearAllChild(static_cast<GameObject*>(nullptr));
     engine.Step();
     EXPECT_FALSE(empty.isDestroyed());
 }
