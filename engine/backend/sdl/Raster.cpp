@@ -1,0 +1,266 @@
+#include "engine/backend/sdl/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Color Lerp(Color a, Color b, float t) {
+    t = Mathf::Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Rect Grow(Rect r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+Rect BoundsOf(const std::vector<Vec2>& points, float grow) {
+    if (points.empty()) return {};
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (Vec2 p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Grow({x0, y0, x1 - x0, y1 - y0}, grow);
+}
+
+}  // namespace
+
+Raster::Raster(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0.0f) {}
+
+Color Raster::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const float* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Raster::Paint Raster::Solid(Color color) {
+    return [color](float, float) { return color; };
+}
+
+Raster::Paint Raster::Linear(Vec2 from, Color a, Vec2 to, Color b) {
+    const Vec2 d = to - from;
+    const float length2 = std::max(Vec2::Dot(d, d), 1e-6f);
+    return [=](float x, float y) { return Lerp(a, b, Vec2::Dot(Vec2{x, y} - from, d) / length2); };
+}
+
+Raster::Paint Raster::Radial(Vec2 centre, float radius, Color inner, Color outer) {
+    const float r = std::max(radius, 1e-3f);
+    return [=](float x, float y) { return Lerp(inner, outer, (Vec2{x, y} - centre).Length() / r); };
+}
+
+void Raster::Blend(int x, int y, Color c, Mode mode) {
+    float* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    if (mode == Mode::Erase) {
+        const float keep = 1 - c.a;
+        for (int i = 0; i < 4; ++i) p[i] *= keep;
+        return;
+    }
+    const float keep = 1 - c.a;
+    p[0] = c.r + p[0] * keep;
+    p[1] = c.g + p[1] * keep;
+    p[2] = c.b + p[2] * keep;
+    p[3] = c.a + p[3] * keep;
+}
+
+void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+    const int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax())));
+    const int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax())));
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = x0; x < x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float coverage = Mathf::Clamp01(0.5f - distance(px, py)) * opacity;
+            if (coverage <= 0) continue;
+            Color c = paint(px, py);
+            const float a = Mathf::Clamp01(c.a) * coverage;
+            if (a <= 0) continue;
+            Blend(x, y, {c.r * a, c.g * a, c.b * a, a}, mode);
+        }
+    }
+}
+
+void Raster::FillCircle(Vec2 centre, float radius, const Paint& paint, Mode mode) {
+    Fill(Grow({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, 1),
+         [=](float x, float y) { return (Vec2{x, y} - centre).Length() - radius; }, paint, 1, mode);
+}
+
+void Raster::FillRing(Vec2 centre, float outer, float inner, const Paint& paint, Mode mode) {
+    const float mid = (outer + inner) / 2, half = (outer - inner) / 2;
+    Fill(Grow({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer}, 1),
+         [=](float x, float y) { return std::abs((Vec2{x, y} - centre).Length() - mid) - half; }, paint, 1, mode);
+}
+
+void Raster::FillEllipse(Vec2 centre, Vec2 radii, const Paint& paint) {
+    const float rx = std::max(radii.x, 1e-3f), ry = std::max(radii.y, 1e-3f);
+    const float scale = std::min(rx, ry);
+    Fill(Grow({centre.x - rx, centre.y - ry, 2 * rx, 2 * ry}, 1),
+         [=](float x, float y) {
+             const Vec2 q{(x - centre.x) / rx, (y - centre.y) / ry};
+             return (q.Length() - 1) * scale;
+         },
+         paint);
+}
+
+float Raster::RoundedRectDistance(Vec2 p, Rect rect, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
+    const Vec2 c = rect.center();
+    const Vec2 half{rect.width / 2 - radius, rect.height / 2 - radius};
+    const Vec2 q{std::abs(p.x - c.x) - half.x, std::abs(p.y - c.y) - half.y};
+    const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+void Raster::FillRoundedRect(Rect rect, float radius, const Paint& paint, Mode mode) {
+    Fill(Grow(rect, 1), [=](float x, float y) { return RoundedRectDistance({x, y}, rect, radius); }, paint, 1, mode);
+}
+
+void Raster::StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint) {
+    Fill(Grow(rect, width + 1),
+         [=](float x, float y) { return std::abs(RoundedRectDistance({x, y}, rect, radius)) - width / 2; }, paint);
+}
+
+float Raster::SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a, ap = p - a;
+    const float length2 = Vec2::Dot(ab, ab);
+    const float t = length2 > 0 ? Mathf::Clamp01(Vec2::Dot(ap, ab) / length2) : 0.0f;
+    return (ap - ab * t).Length();
+}
+
+Vec2 Raster::Bezier(Vec2 a, Vec2 control, Vec2 b, float t) {
+    const float u = 1 - t;
+    return a * (u * u) + control * (2 * u * t) + b * (t * t);
+}
+
+void Raster::FillPolygon(const std::vector<Vec2>& points, const Paint& paint, Mode mode) {
+    if (points.size() < 3) return;
+    Fill(BoundsOf(points, 1),
+         [&points](float x, float y) {
+             const Vec2 p{x, y};
+             float best = 1e30f;
+             bool inside = false;
+             for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                 const Vec2 a = points[j], b = points[i];
+                 best = std::min(best, SegmentDistance(p, a, b));
+                 if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+             }
+             return inside ? -best : best;
+         },
+         paint, 1, mode);
+}
+
+void Raster::StrokeLine(Vec2 a, Vec2 b, float width, const Paint& paint, Mode mode) {
+    StrokePolyline({a, b}, width, paint, mode);
+}
+
+void Raster::StrokePolyline(const std::vector<Vec2>& points, float width, const Paint& paint, Mode mode) {
+    if (points.empty()) return;
+    const float half = width / 2;
+    Fill(BoundsOf(points, half + 1),
+         [&points, half](float x, float y) {
+             float best = (Vec2{x, y} - points[0]).Length();
+             for (std::size_t i = 1; i < points.size(); ++i)
+                 best = std::min(best, SegmentDistance({x, y}, points[i - 1], points[i]));
+             return best - half;
+         },
+         paint, 1, mode);
+}
+
+void Raster::StrokeTapered(const std::vector<Vec2>& points, const std::vector<float>& widths, const Paint& paint) {
+    if (points.size() < 2 || widths.size() != points.size()) return;
+    const float widest = *std::max_element(widths.begin(), widths.end());
+    Fill(BoundsOf(points, widest / 2 + 1),
+         [&](float x, float y) {
+             const Vec2 p{x, y};
+             float best = 1e30f;
+             for (std::size_t i = 1; i < points.size(); ++i) {
+                 const Vec2 a = points[i - 1], ab = points[i] - a;
+                 const float length2 = Vec2::Dot(ab, ab);
+                 const float t = length2 > 0 ? Mathf::Clamp01(Vec2::Dot(p - a, ab) / length2) : 0.0f;
+                 const float half = (widths[i - 1] + (widths[i] - widths[i - 1]) * t) / 2;
+                 best = std::min(best, (p - a - ab * t).Length() - half);
+             }
+             return best;
+         },
+         paint);
+}
+
+void Raster::StrokeArc(Vec2 centre, float radius, float width, float a0, float a1, const Paint& paint, Mode mode) {
+    if (a1 < a0) std::swap(a0, a1);
+    const float span = a1 - a0;
+    const float r0 = a0 * Mathf::Deg2Rad, r1 = a1 * Mathf::Deg2Rad;
+    const Vec2 e0 = centre + Vec2{std::cos(r0), std::sin(r0)} * radius;
+    const Vec2 e1 = centre + Vec2{std::cos(r1), std::sin(r1)} * radius;
+    const float half = width / 2;
+    const float outer = radius + half;
+    Fill(Grow({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer}, 1),
+         [=](float x, float y) {
+             const Vec2 d{x - centre.x, y - centre.y};
+             const float angle = Mathf::Repeat360(std::atan2(d.y, d.x) * Mathf::Rad2Deg - a0);
+             if (angle <= span) return std::abs(d.Length() - radius) - half;
+             return std::min((Vec2{x, y} - e0).Length(), (Vec2{x, y} - e1).Length()) - half;
+         },
+         paint, 1, mode);
+}
+
+void Raster::FillMask(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y, const Paint& paint,
+                      float opacity) {
+    if (mask.size() < static_cast<std::size_t>(maskWidth) * static_cast<std::size_t>(maskHeight)) return;
+    for (int my = 0; my < maskHeight; ++my) {
+        const int py = y + my;
+        if (py < 0 || py >= height_) continue;
+        for (int mx = 0; mx < maskWidth; ++mx) {
+            const int px = x + mx;
+            if (px < 0 || px >= width_) continue;
+            const float coverage = mask[static_cast<std::size_t>(my) * static_cast<std::size_t>(maskWidth) + static_cast<std::size_t>(mx)] * opacity;
+            if (coverage <= 0) continue;
+            const Color c = paint(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+            const float a = Mathf::Clamp01(c.a) * coverage;
+            if (a > 0) Blend(px, py, {c.r * a, c.g * a, c.b * a, a}, Mode::Over);
+        }
+    }
+}
+
+std::vector<std::uint8_t> Raster::ToRgba8() const {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    std::vector<std::uint8_t> out(count * 4, 0);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* p = &pixels_[i * 4];
+        if (p[3] <= 0) continue;
+        out[i * 4 + 0] = byte(p[0] / p[3]);
+        out[i * 4 + 1] = byte(p[1] / p[3]);
+        out[i * 4 + 2] = byte(p[2] / p[3]);
+        out[i * 4 + 3] = byte(p[3]);
+    }
+    // Bleed: a transparent pixel next to visible ones takes their average colour (alpha stays 0).
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+            if (pixels_[i * 4 + 3] > 0) continue;
+            float r = 0, g = 0, b = 0, w = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+                    const float* q = &pixels_[(static_cast<std::size_t>(ny) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(nx)) * 4];
+                    if (q[3] <= 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    w += q[3];
+                }
+            if (w <= 0) continue;
+            out[i * 4 + 0] = byte(r / w);
+            out[i * 4 + 1] = byte(g / w);
+            out[i * 4 + 2] = byte(b / w);
+        }
+    return out;
+}
+
+}  // namespace engine

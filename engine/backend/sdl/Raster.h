@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// A small software canvas for pictures made by code: shapes given as signed distances (negative inside,
+// in pixels), so every edge gets one pixel of smooth coverage at any size. Pixel coordinates run from the
+// top-left corner, y down, pixel centres at +0.5. Colours are kept premultiplied while painting.
+class Raster {
+public:
+    // The colour of a fill at a point (straight alpha).
+    using Paint = std::function<Color(float x, float y)>;
+    // Signed distance to a shape's edge at a point.
+    using Distance = std::function<float(float x, float y)>;
+    enum class Mode { Over, Erase };
+
+    Raster() = default;
+    Raster(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    // Premultiplied RGBA at a pixel.
+    Color At(int x, int y) const;
+
+    static Paint Solid(Color color);
+    // From `a` at `from` to `b` at `to`, clamped beyond.
+    static Paint Linear(Vec2 from, Color a, Vec2 to, Color b);
+    static Paint Radial(Vec2 centre, float radius, Color inner, Color outer);
+
+    // Fills the shape over the pixels of `box` (x, y, width, height; clipped to the canvas).
+    void Fill(Rect box, const Distance& distance, const Paint& paint, float opacity = 1, Mode mode = Mode::Over);
+
+    void FillCircle(Vec2 centre, float radius, const Paint& paint, Mode mode = Mode::Over);
+    void FillRing(Vec2 centre, float outer, float inner, const Paint& paint, Mode mode = Mode::Over);
+    void FillEllipse(Vec2 centre, Vec2 radii, const Paint& paint);
+    // Corner radius clamped to half the shorter side.
+    void FillRoundedRect(Rect rect, float radius, const Paint& paint, Mode mode = Mode::Over);
+    void StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint);
+    // Any simple polygon (even-odd rule).
+    void FillPolygon(const std::vector<Vec2>& points, const Paint& paint, Mode mode = Mode::Over);
+    // A line with round ends; a polyline is one shape, so its joints are not painted twice.
+    void StrokeLine(Vec2 a, Vec2 b, float width, const Paint& paint, Mode mode = Mode::Over);
+    void StrokePolyline(const std::vector<Vec2>& points, float width, const Paint& paint, Mode mode = Mode::Over);
+    // A polyline whose width runs from widths[i] at points[i] to widths[i+1].
+    void StrokeTapered(const std::vector<Vec2>& points, const std::vector<float>& widths, const Paint& paint);
+    // An arc from angle a0 to a1 (degrees, 0 to the right, growing clockwise on screen), round ends.
+    void StrokeArc(Vec2 centre, float radius, float width, float a0, float a1, const Paint& paint,
+                   Mode mode = Mode::Over);
+    // Paints through a coverage mask (0..1, maskWidth x maskHeight) placed with its top-left at (x, y).
+    void FillMask(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y, const Paint& paint,
+                  float opacity = 1);
+
+    // Straight-alpha RGBA bytes, top row first. Fully transparent pixels take the colour of their visible
+    // neighbours, so a filtered texture does not grow dark fringes.
+    std::vector<std::uint8_t> ToRgba8() const;
+
+    // Helpers for painters.
+    static float RoundedRectDistance(Vec2 p, Rect rect, float radius);
+    static float SegmentDistance(Vec2 p, Vec2 a, Vec2 b);
+    static Vec2 Bezier(Vec2 a, Vec2 control, Vec2 b, float t);
+
+private:
+    void Blend(int x, int y, Color premultiplied, Mode mode);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<float> pixels_;  // premultiplied RGBA
+};
+
+}  // namespace engine

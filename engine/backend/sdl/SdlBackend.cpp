@@ -1,0 +1,818 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/TextMesh.h"
+#include "engine/Transform.h"
+#include "engine/UiDrawList.h"
+#include "engine/backend/sdl/PngWriter.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlHapticsDevice.h"
+#include "engine/backend/sdl/SystemUrlOpener.h"
+#include "engine/backend/sdl/TextRenderer.h"
+#include "platform/haptics/Haptics.h"
+
+namespace engine {
+namespace {
+
+SdlBackend*& ActiveBackend() {
+    static SdlBackend* active = nullptr;
+    return active;
+}
+
+// Textures painted at one size are kept this many frames after their last use, so that an animation that
+// comes back to a size finds it, while a window resize lets the old sizes go.
+constexpr std::uint64_t kKeepFrames = 90;
+constexpr std::size_t kSoftTextureLimit = 160;
+constexpr int kMaxTextureSide = 4096;
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex Vertex(Vec2 position, SDL_Color color, Vec2 uv = {}) {
+    SDL_Vertex v;
+    v.position = {position.x, position.y};
+    v.color = color;
+    v.tex_coord = {uv.x, uv.y};
+    return v;
+}
+
+std::string Number(float v) { return std::to_string(static_cast<long>(std::lround(v * 100.0f))); }
+
+}  // namespace
+
+Color SdlBackend::Capture::At(int x, int y) const {
+    const int row = height - 1 - y;
+    if (x < 0 || x >= width || row < 0 || row >= height) return Color::Clear();
+    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::string& reason) {
+    if (ActiveBackend()) {
+        reason = "a window is already open";
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    if (!backend->Start(reason)) return nullptr;
+    return backend;
+}
+
+SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+
+bool SdlBackend::Start(std::string& reason) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is a touch, never also a mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        reason = std::string("no display: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    ActiveBackend() = this;
+
+    // Fit the portrait window on smaller displays, keeping its shape.
+    int width = std::max(options_.width, 1), height = std::max(options_.height, 1);
+    SDL_Rect usable;
+    if (!options_.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        const float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.h) / static_cast<float>(height),
+                                    0.92f * static_cast<float>(usable.w) / static_cast<float>(width)});
+        width = std::max(1, static_cast<int>(static_cast<float>(width) * fit));
+        height = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
+    }
+    Uint32 flags = options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options_.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        reason = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    if (!options_.softwareRenderer) {
+        Uint32 renderFlags = SDL_RENDERER_ACCELERATED;
+        if (options_.vsync) renderFlags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, renderFlags);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        reason = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    text_ = std::make_unique<TextRenderer>();
+    if (!text_->ready()) Log::Warning("text will not be drawn: " + text_->problem());
+    TextRenderer* text = text_.get();
+    painter_.SetLettering([text](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage,
+                                 int& w, int& h) { return text->ready() && text->Lettering(word, pixelHeight, bold, coverage, w, h); });
+    UpdateScreen();
+
+    if (options_.audio) {
+        std::string why;
+        audio_ = SdlAudioDevice::Open(why);
+        if (audio_) Audio::SetDevice(audio_.get());
+        else Log::Warning("playing without sound: " + why);
+    }
+    if (options_.haptics) {
+        std::string why;
+        haptics_ = SdlHapticsDevice::Open(why);
+        if (haptics_) haptics::Haptics::SetDevice(haptics_.get());
+    }
+    if (options_.installUrlOpener) {
+        urlOpener_ = std::make_unique<SystemUrlOpener>();
+        SystemUrlOpener* opener = urlOpener_.get();
+        Application::SetUrlOpener([opener](const std::string& url) { opener->Open(url); });
+    }
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    if (urlOpener_) Application::SetUrlOpener({});
+    if (haptics_ && haptics::Haptics::device() == haptics_.get()) haptics::Haptics::SetDevice(nullptr);
+    if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
+    haptics_.reset();
+    audio_.reset();
+    urlOpener_.reset();
+    ClearTextures();
+    text_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ActiveBackend() == this) {
+        ActiveBackend() = nullptr;
+        SDL_Quit();
+    }
+}
+
+// ---------------------------------------------------------------- frame time and screen
+
+double SdlBackend::FrameSeconds() {
+    if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastCounter_ == 0) {
+        lastCounter_ = now;
+        return 1.0 / 60.0;
+    }
+    const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (a dragged window, a debugger) must not throw the game a quarter-minute frame.
+    return std::clamp(seconds, 0.0, 0.25);
+}
+
+void SdlBackend::UpdateScreen() {
+    int dw = 0, dh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) SDL_GetWindowSize(window_, &dw, &dh);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    drawableWidth_ = std::max(dw, 1);
+    drawableHeight_ = std::max(dh, 1);
+    Screen::SetSize(drawableWidth_, drawableHeight_);
+    Screen::SetSafeArea({0, 0, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+    float dpi = 0;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    const float density = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * density;
+    Screen::SetDpi(dpi);
+}
+
+Vec2 SdlBackend::WindowToScreen(float x, float y) const {
+    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+}
+
+// ---------------------------------------------------------------- input
+
+void SdlBackend::PollInput(Engine& engine, Input& input) {
+    UpdateScreen();
+    for (Finger& f : fingers_) f.wentDownThisPoll = false;
+    keyPressedThisPoll_.fill(false);
+
+    // The on-screen keyboard follows the focused text field.
+    const EventSystem* events = EventSystem::current();
+    const bool wantText = events && events->textInputActive();
+    if (wantText != textInput_) {
+        textInput_ = wantText;
+        if (wantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, engine, input);
+
+    if (haptics_) haptics_->Update();
+    if (urlOpener_) urlOpener_->Reap();
+    if (Application::sleepTimeout() == SleepTimeout::NeverSleep) {
+        if (SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
+    } else if (!SDL_IsScreenSaverEnabled()) {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlBackend::FingerDown(Input& input, int slot, Vec2 position) {
+    Finger& f = fingers_[static_cast<std::size_t>(slot)];
+    f.down = true;
+    f.wentDownThisPoll = true;
+    f.position = position;
+    input.FeedFinger(slot, position, true);
+}
+
+void SdlBackend::FingerUp(Input& input, int slot, Vec2 position) {
+    Finger& f = fingers_[static_cast<std::size_t>(slot)];
+    if (!f.down) return;
+    f.down = false;
+    f.position = position;
+    // Down and up between two frames: the frame still sees the press, and its end one frame later.
+    if (f.wentDownThisPoll) input.FeedTap(slot, position);
+    else input.FeedFinger(slot, position, false);
+}
+
+void SdlBackend::Key(Input& input, KeyCode key, bool down) {
+    const auto k = static_cast<std::size_t>(key);
+    if (down) {
+        if (keyDown_[k]) return;
+        keyDown_[k] = true;
+        keyPressedThisPoll_[k] = true;
+        input.FeedKey(key, true);
+        return;
+    }
+    if (!keyDown_[k]) return;
+    keyDown_[k] = false;
+    if (keyPressedThisPoll_[k]) input.FeedKeyPress(key);
+    else input.FeedKey(key, false);
+}
+
+void SdlBackend::SetPaused(Engine& engine, bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    // The sound stops with the application, as it does when a phone sends the game to the background.
+    if (audio_) audio_->SetSuspended(paused);
+    engine.SendApplicationPause(paused);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(engine, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(engine, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(engine, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (focused_) SetPaused(engine, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (focused_) {
+                        focused_ = false;
+                        engine.SendApplicationFocus(false);
+                    }
+                    SetPaused(engine, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!focused_) {
+                        focused_ = true;
+                        engine.SendApplicationFocus(true);
+                    }
+                    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) SetPaused(engine, false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreen();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                FingerDown(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && fingers_[0].down && fingers_[0].sdlFinger == 0) {
+                fingers_[0].position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                input.FeedFinger(0, fingers_[0].position, true);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && fingers_[0].sdlFinger == 0)
+                FingerUp(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_FINGERDOWN: {
+            // Touch fingers take slots 1 and up; slot 0 is the mouse.
+            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
+                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
+                Finger& f = fingers_[static_cast<std::size_t>(slot)];
+                if (f.down) continue;
+                f.sdlFinger = static_cast<std::int64_t>(e.tfinger.fingerId);
+                FingerDown(input, slot, at);
+                break;
+            }
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
+                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
+                Finger& f = fingers_[static_cast<std::size_t>(slot)];
+                if (!f.down || f.sdlFinger != static_cast<std::int64_t>(e.tfinger.fingerId)) continue;
+                if (e.type == SDL_FINGERUP) {
+                    FingerUp(input, slot, at);
+                } else {
+                    f.position = at;
+                    input.FeedFinger(slot, at, true);
+                }
+                break;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.repeat) break;
+            EventSystem* typing = textInput_ ? EventSystem::current() : nullptr;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_ESCAPE:
+                case SDL_SCANCODE_AC_BACK:
+                    Key(input, KeyCode::Escape, down);
+                    break;
+                case SDL_SCANCODE_BACKSPACE:
+                    // In a text field Backspace deletes; elsewhere it is the back key.
+                    if (typing && down) typing->FeedBackspace();
+                    else if (!typing || !down) Key(input, KeyCode::Escape, down);
+                    break;
+                case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
+                    if (typing && down) typing->FeedSubmit();
+                    else Key(input, KeyCode::Return, down);
+                    break;
+                case SDL_SCANCODE_SPACE:
+                    Key(input, KeyCode::Space, down);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (EventSystem* typing = EventSystem::current(); typing && textInput_) typing->FeedText(e.text.text);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            ClearTextures();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SdlBackend::Present(Engine& engine) {
+    lastEngine_ = &engine;
+    DrawFrame(engine);
+    SDL_RenderPresent(renderer_);
+    ++frame_;
+    Evict();
+
+    if (options_.fixedFrameSeconds > 0) return;
+    // Pace to the game's frame rate where vsync does not already hold the loop to the display.
+    const int target = Application::targetFrameRate();
+    SDL_DisplayMode mode;
+    const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    double interval = 0;
+    if (target > 0 && (!vsyncActive_ || target < refresh)) interval = 1.0 / target;
+    else if (target <= 0 && !vsyncActive_) interval = 1.0 / 60.0;
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (interval > 0 && frameStart_ != 0) {
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(frequency);
+        if (elapsed < interval) SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000.0));
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::DrawFrame(Engine& engine) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    DrawBackground();
+    DrawWorld(engine);
+    DrawUi(engine);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DrawBackground() {
+    const float w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
+    const SDL_Color top = ToSdl(options_.backgroundTop), bottom = ToSdl(options_.backgroundBottom);
+    const SDL_Vertex v[4] = {Vertex({0, 0}, top), Vertex({w, 0}, top), Vertex({w, h}, bottom), Vertex({0, h}, bottom)};
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, index, 6);
+}
+
+void SdlBackend::DrawWorld(Engine& engine) {
+    struct Item {
+        int order;
+        const SpriteRenderer* sprite;
+        const TextMesh* text;
+    };
+    std::vector<Item> items;
+    engine.ForEachObject(
+        [&items](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (const auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                    if (s->sprite && s->color.a > 0) items.push_back({s->sortingOrder, s, nullptr});
+                } else if (const auto* t = dynamic_cast<const TextMesh*>(c.get())) {
+                    if (!t->text.empty() && t->color.a > 0) items.push_back({t->sortingOrder, nullptr, t});
+                }
+            }
+        },
+        false);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+    const Camera& camera = Camera::main();
+    const float screenH = static_cast<float>(drawableHeight_);
+    auto toSdl = [&](Vec2 world) {
+        const Vec2 s = camera.WorldToScreenPoint(world);
+        return Vec2{s.x, screenH - s.y};
+    };
+    const float pixelsPerUnit = 1.0f / camera.unitsPerPixel();
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+
+    for (const Item& item : items) {
+        if (item.sprite) {
+            const SpriteRenderer& s = *item.sprite;
+            const std::array<Vec2, 4> corners = s.worldCorners();  // lower-left, upper-left, upper-right, lower-right
+            std::array<Vec2, 4> p{};
+            for (std::size_t i = 0; i < 4; ++i) p[i] = toSdl(corners[i]);
+            const float w = (p[2] - p[1]).Length(), h = (p[1] - p[0]).Length();
+            Cached* texture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
+            if (!texture || !texture->texture) continue;
+            float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v0 at the bottom edge
+            if (s.flipX) std::swap(u0, u1);
+            if (s.flipY) std::swap(v0, v1);
+            const SDL_Color color = ToSdl(s.color);
+            const SDL_Vertex v[4] = {Vertex(p[0], color, {u0, v0}), Vertex(p[1], color, {u0, v1}),
+                                     Vertex(p[2], color, {u1, v1}), Vertex(p[3], color, {u1, v0})};
+            SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
+            continue;
+        }
+        const TextMesh& t = *item.text;
+        const Transform& transform = t.transform();
+        const float scale = std::abs(transform.lossyScale().y);
+        const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
+        if (pixelSize < 1 || !text_->ready()) continue;
+        TextRequest request;
+        request.text = t.text;
+        request.family = t.font;
+        request.pixelSize = pixelSize;
+        request.style = t.fontStyle;
+        request.lineSpacing = t.lineSpacing;
+        request.alignX = t.alignment == TextMesh::Alignment::Left ? 0.0f : (t.alignment == TextMesh::Alignment::Center ? 0.5f : 1.0f);
+        Cached* texture = TextTexture(request);
+        if (!texture || !texture->texture) continue;
+        // The block in the object's own units, placed by its anchor at the object's origin.
+        const float unit = scale * pixelsPerUnit;
+        const float bw = static_cast<float>(texture->width) / unit, bh = static_cast<float>(texture->height) / unit;
+        const float x0 = -bw * AnchorX(t.anchor), y0 = -bh * AnchorY(t.anchor);
+        const Vec3 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
+        std::array<Vec2, 4> p{};
+        for (std::size_t i = 0; i < 4; ++i) p[i] = toSdl(transform.TransformPoint(local[i]).xy());
+        const SDL_Color color = ToSdl(t.color);
+        const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
+                                 Vertex(p[3], color, {1, 1})};
+        SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
+    }
+}
+
+void SdlBackend::DrawUi(Engine& engine) {
+    const std::vector<UiDrawItem> items = UiDrawList::Collect(engine);
+    bool clipping = false;
+    for (const UiDrawItem& item : items) {
+        if (item.clipped) {
+            const Rect c = item.clipRect;
+            const int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.xMax()));
+            const int top = static_cast<int>(std::floor(static_cast<float>(drawableHeight_) - c.yMax()));
+            const int bottom = static_cast<int>(std::ceil(static_cast<float>(drawableHeight_) - c.y));
+            const SDL_Rect clip{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+            if (clip.w == 0 || clip.h == 0) continue;
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
+        if (item.image) DrawImage(item, *item.image);
+        else if (item.text) DrawText(item, *item.text);
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
+    const Rect rect = item.drawRect;
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Affine2D& m = item.localToScreen;
+    const float screenH = static_cast<float>(drawableHeight_);
+    auto toSdl = [&](Vec2 local) {
+        const Vec2 s = m.Apply(local);
+        return Vec2{s.x, screenH - s.y};
+    };
+    SDL_Texture* texture = nullptr;
+    if (image.sprite) {
+        const Sprite& sprite = *image.sprite;
+        const float w = rect.width * m.ScaleX(), h = rect.height * m.ScaleY();
+        float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
+        if (image.type == Image::Type::Sliced) {
+            const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
+            const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+            const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
+            perSpritePixel = item.pixelScale * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
+        }
+        Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
+        if (!cached || !cached->texture) return;
+        texture = cached->texture;
+    }
+    const SDL_Color color = ToSdl(item.color);
+    auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
+    if (image.type == Image::Type::Filled) {
+        const std::vector<Vec2> fan = image.FillFan(rect);
+        if (fan.size() < 3) return;
+        std::vector<SDL_Vertex> v;
+        v.reserve(fan.size());
+        for (Vec2 p : fan) v.push_back(Vertex(toSdl(p), color, uv(p)));
+        std::vector<int> index;
+        index.reserve((fan.size() - 2) * 3);
+        for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+            index.push_back(0);
+            index.push_back(static_cast<int>(i));
+            index.push_back(static_cast<int>(i + 1));
+        }
+        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
+        return;
+    }
+    const Vec2 corners[4] = {{rect.x, rect.y}, {rect.x, rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex(toSdl(corners[i]), color, uv(corners[i]));
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, index, 6);
+}
+
+int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
+    const int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
+    const int hi = std::max(lo, text.resizeTextMaxSize);
+    const int width = static_cast<int>(std::floor(rect.width * pixelScale + 0.5f));
+    const int height = static_cast<int>(std::floor(rect.height * pixelScale + 0.5f));
+    const bool wrap = text.horizontalOverflow == Text::HorizontalWrap::Wrap;
+    std::string key = text.text;
+    key += '\x1f' + text.font + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) + ':' + std::to_string(lo) + ':' +
+           std::to_string(hi) + ':' + std::to_string(width) + 'x' + std::to_string(height) + ':' + Number(pixelScale) + ':' +
+           Number(text.lineSpacing) + (wrap ? "w" : "o");
+    if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
+    if (bestFit_.size() > 512) bestFit_.clear();
+    auto fits = [&](int size) {
+        TextRequest request;
+        request.text = text.text;
+        request.family = text.font;
+        request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
+        request.style = text.fontStyle;
+        request.lineSpacing = text.lineSpacing;
+        request.wrapWidth = wrap ? std::max(1, width) : 0;
+        const TextBlock block = text_->Layout(request, false);
+        ++textLayouts_;
+        return block.height <= height && block.widestLine <= width;
+    };
+    int best = lo, a = lo, b = hi;
+    while (a <= b) {
+        const int mid = (a + b) / 2;
+        if (fits(mid)) {
+            best = mid;
+            a = mid + 1;
+        } else {
+            b = mid - 1;
+        }
+    }
+    bestFit_.emplace(std::move(key), best);
+    return best;
+}
+
+void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
+    if (text.text.empty()) return;
+    if (!text_->ready()) {
+        if (!textWarned_) Log::Warning("a text is not drawn: " + text_->problem());
+        textWarned_ = true;
+        return;
+    }
+    const float scale = item.pixelScale;
+    if (scale <= 0) return;
+    const Rect rect = item.localRect;
+    const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
+    TextRequest request;
+    request.text = text.text;
+    request.family = text.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    request.style = text.fontStyle;
+    request.lineSpacing = text.lineSpacing;
+    request.alignX = AnchorX(text.alignment);
+    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
+        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * scale + 0.5f)));
+    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
+        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
+    Cached* cached = TextTexture(request);
+    if (!cached || !cached->texture) return;
+
+    const float bw = static_cast<float>(cached->width) / scale, bh = static_cast<float>(cached->height) / scale;
+    const float x0 = rect.x + (rect.width - bw) * AnchorX(text.alignment);
+    const float y0 = rect.y + (rect.height - bh) * AnchorY(text.alignment);
+    const Affine2D& m = item.localToScreen;
+    const float screenH = static_cast<float>(drawableHeight_);
+    auto toSdl = [&](Vec2 local) {
+        const Vec2 s = m.Apply(local);
+        return Vec2{s.x, screenH - s.y};
+    };
+    std::array<Vec2, 4> p{toSdl({x0, y0}), toSdl({x0, y0 + bh}), toSdl({x0 + bw, y0 + bh}), toSdl({x0 + bw, y0})};
+    // Upright text at its own size lands on whole pixels, so that its glyphs stay sharp.
+    const bool upright = std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
+                         std::abs(m.a - m.d) < 1e-3f * m.a;
+    if (upright) {
+        const Vec2 topLeft{std::round(p[1].x), std::round(p[1].y)};
+        const float w = static_cast<float>(cached->width), h = static_cast<float>(cached->height);
+        p = {Vec2{topLeft.x, topLeft.y + h}, topLeft, Vec2{topLeft.x + w, topLeft.y}, Vec2{topLeft.x + w, topLeft.y + h}};
+    }
+    const SDL_Color color = ToSdl(item.color);
+    const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
+                             Vertex(p[3], color, {1, 1})};
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, cached->texture, v, 4, index, 6);
+}
+
+// ---------------------------------------------------------------- textures
+
+SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel) {
+    if (!(width >= 0.5f) || !(height >= 0.5f)) return nullptr;  // also turns away NaN
+    const int w = std::clamp(static_cast<int>(std::ceil(width - 0.01f)), 1, kMaxTextureSide);
+    const int h = std::clamp(static_cast<int>(std::ceil(height - 0.01f)), 1, kMaxTextureSide);
+    const SpriteBorder& border = sprite.border();
+    const bool bordered = border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0;
+    std::string key = sprite.name();
+    key += '#' + std::to_string(w) + 'x' + std::to_string(h);
+    if (bordered) key += '@' + Number(pixelsPerSpritePixel);
+    if (auto found = sprites_.find(key); found != sprites_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    Raster raster;
+    const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
+    ++spritePaints_;
+    if (!known && unknownSprites_.insert(sprite.name()).second)
+        Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
+    const std::vector<std::uint8_t> pixels = raster.ToRgba8();
+    Cached cached;
+    cached.width = w;
+    cached.height = h;
+    cached.lastUsed = frame_;
+    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (cached.texture) {
+        SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+    }
+    return &sprites_.emplace(std::move(key), cached).first->second;
+}
+
+SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
+    std::string key(request.text);
+    key += '\x1f';
+    key += request.family;
+    key += '\x1f' + std::to_string(request.pixelSize) + ':' + std::to_string(static_cast<int>(request.style)) + ':' +
+           Number(request.lineSpacing) + ':' + Number(request.alignX) + ':' + std::to_string(request.wrapWidth) + ':' +
+           std::to_string(request.maxHeight);
+    if (auto found = texts_.find(key); found != texts_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    const TextBlock block = text_->Layout(request, true);
+    ++textLayouts_;
+    Cached cached;
+    cached.lastUsed = frame_;
+    if (!block.alpha.empty() && block.width <= kMaxTextureSide && block.height <= kMaxTextureSide) {
+        cached.width = block.width;
+        cached.height = block.height;
+        // White, with the coverage as alpha: the colour comes from the vertices, so a fading or recoloured
+        // label keeps its texture.
+        std::vector<std::uint8_t> pixels(block.alpha.size() * 4, 255);
+        for (std::size_t i = 0; i < block.alpha.size(); ++i) pixels[i * 4 + 3] = block.alpha[i];
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), block.width * 4);
+            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return &texts_.emplace(std::move(key), cached).first->second;
+}
+
+void SdlBackend::Evict() {
+    for (auto* cache : {&sprites_, &texts_}) {
+        if (cache->size() <= kSoftTextureLimit) continue;
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (it->second.lastUsed + kKeepFrames < frame_ || cache->size() > 4 * kSoftTextureLimit) {
+                if (it->second.lastUsed + 1 >= frame_) {
+                    ++it;
+                    continue;
+                }
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void SdlBackend::ClearTextures() {
+    for (auto* cache : {&sprites_, &texts_}) {
+        for (auto& entry : *cache)
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        cache->clear();
+    }
+}
+
+// ---------------------------------------------------------------- screenshots
+
+std::optional<std::string> SdlBackend::ReadPixels(Capture& out) {
+    out.width = drawableWidth_;
+    out.height = drawableHeight_;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+        return std::string("cannot read the window's pixels: ") + SDL_GetError();
+    // The window is opaque, whatever the renderer leaves in its alpha.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return std::nullopt;
+}
+
+SdlBackend::Capture SdlBackend::CaptureFrame(Engine& engine) {
+    UpdateScreen();
+    DrawFrame(engine);
+    Capture capture;
+    if (auto error = ReadPixels(capture)) {
+        Log::Error(*error);
+        capture = {};
+    }
+    return capture;
+}
+
+std::optional<std::string> SdlBackend::SaveScreenshot(Engine& engine, const std::string& path) {
+    UpdateScreen();
+    DrawFrame(engine);
+    Capture capture;
+    if (auto error = ReadPixels(capture)) return error;
+    return PngWriter::Write(path, capture.width, capture.height, capture.rgba);
+}
+
+std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
+    if (!lastEngine_) return "nothing has been drawn yet: no screenshot for " + path;
+    return SaveScreenshot(*lastEngine_, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/backend/sdl/SpritePainter.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class Image;
+class SdlAudioDevice;
+class SdlHapticsDevice;
+class SystemUrlOpener;
+class Text;
+class TextRenderer;
+struct TextRequest;
+struct UiDrawItem;
+
+// The game's window: an SDL2 window and renderer that draw the world (sprites and world text through the
+// main camera, by sorting order) and then the UI canvases over it; mouse and touch become touches, Escape,
+// Backspace and the phone's back button the back key; a minimised or unfocused window pauses the
+// application. It also installs the sound output (SDL2_mixer), the rumble motor (for the haptics package)
+// and the URL opener, as the machine offers them.
+//
+// Every picture is painted by code (SpritePainter) at the pixel size it covers, and painted again when
+// that size changes, so it stays crisp at any window size; painted pictures and laid-out texts are kept
+// until they go unused, so a steady frame paints and lays out nothing.
+class SdlBackend final : public Backend {
+public:
+    struct Options {
+        std::string title = "Gyrelance";
+        int width = 540;   // logical window size (a high-DPI display gives more pixels)
+        int height = 960;
+        bool resizable = true;
+        bool highDpi = true;
+        bool vsync = true;
+        bool hidden = false;  // a window that is never shown (screenshots, tests)
+        bool audio = true;
+        bool haptics = true;
+        bool installUrlOpener = true;
+        bool softwareRenderer = false;
+        // Above 0, every frame covers exactly this many seconds and nothing waits: the same run draws the
+        // same pictures (screenshots, tests). Otherwise frames follow the real clock, paced to the target
+        // frame rate.
+        double fixedFrameSeconds = 0;
+        // The backdrop behind the world, top to bottom.
+        Color backgroundTop = Color::Hex(0x22355A);
+        Color backgroundBottom = Color::Hex(0x121D30);
+    };
+
+    // Pixels read back from the renderer, top row first.
+    struct Capture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+        // The pixel at screen coordinates (origin lower-left, as the engine counts).
+        Color At(int x, int y) const;
+    };
+
+    // A window, or null with the reason (no display, no renderer, a window already open).
+    static std::unique_ptr<SdlBackend> TryCreate(const Options& options, std::string& reason);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    double FrameSeconds() override;
+    void PollInput(Engine& engine, Input& input) override;
+    void Present(Engine& engine) override;
+    bool QuitRequested() const override { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    // Draws the engine's current frame again and writes it as a PNG file; answers the error when it cannot.
+    std::optional<std::string> SaveScreenshot(Engine& engine, const std::string& path);
+    // The same for the engine last presented.
+    std::optional<std::string> SaveScreenshot(const std::string& path);
+    // Draws the engine's current frame and reads it back (nothing is shown).
+    Capture CaptureFrame(Engine& engine);
+
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const std::string& rendererName() const { return rendererName_; }
+    SdlAudioDevice* audioDevice() const { return audio_.get(); }
+    SdlHapticsDevice* hapticsDevice() const { return haptics_.get(); }
+    SystemUrlOpener* urlOpener() const { return urlOpener_.get(); }
+    const SpritePainter& painter() const { return painter_; }
+
+    // How often pictures were painted and texts laid out (a steady frame adds none).
+    long spritePaints() const { return spritePaints_; }
+    long textLayouts() const { return textLayouts_; }
+    std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Finger {
+        bool down = false;
+        bool wentDownThisPoll = false;
+        std::int64_t sdlFinger = 0;
+        Vec2 position;
+    };
+
+    explicit SdlBackend(const Options& options);
+    bool Start(std::string& reason);
+    void UpdateScreen();
+    void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
+    void SetPaused(Engine& engine, bool paused);
+    void FingerDown(Input& input, int slot, Vec2 position);
+    void FingerUp(Input& input, int slot, Vec2 position);
+    void Key(Input& input, KeyCode key, bool down);
+    Vec2 WindowToScreen(float x, float y) const;
+
+    void DrawFrame(Engine& engine);
+    void DrawBackground();
+    void DrawWorld(Engine& engine);
+    void DrawUi(Engine& engine);
+    void DrawImage(const UiDrawItem& item, const Image& image);
+    void DrawText(const UiDrawItem& item, const Text& text);
+    Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
+    Cached* TextTexture(const TextRequest& request);
+    int BestFitSize(const Text& text, float pixelScale, Rect rect);
+    void Evict();
+    void ClearTextures();
+    std::optional<std::string> ReadPixels(Capture& out);
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    bool vsyncActive_ = false;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+    bool textInput_ = false;
+    std::uint64_t lastCounter_ = 0;
+    std::uint64_t frameStart_ = 0;
+    std::uint64_t frame_ = 0;
+    Engine* lastEngine_ = nullptr;
+    std::array<Finger, Input::kMaxFingers> fingers_{};
+    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyPressedThisPoll_{};
+    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyDown_{};
+
+    SpritePainter painter_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    std::unique_ptr<SdlHapticsDevice> haptics_;
+    std::unique_ptr<SystemUrlOpener> urlOpener_;
+    std::unordered_map<std::string, Cached> sprites_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::unordered_map<std::string, int> bestFit_;
+    std::set<std::string> unknownSprites_;
+    bool textWarned_ = false;
+    long spritePaints_ = 0;
+    long textLayouts_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/haptics/Haptics.h"
+
+struct _SDL_Haptic;
+
+namespace engine {
+
+// The haptics package's device on an SDL rumble motor: each segment of a pattern becomes one rumble of
+// its strength and length, started when its time comes (the backend steps it every frame). Rumble has no
+// pitch, so a segment's frequency is not heard.
+class SdlHapticsDevice final : public haptics::Device {
+public:
+    // The first haptic device that can rumble; null (with the reason) when the machine has none.
+    static std::unique_ptr<SdlHapticsDevice> Open(std::string& reason);
+    ~SdlHapticsDevice() override;
+    SdlHapticsDevice(const SdlHapticsDevice&) = delete;
+    SdlHapticsDevice& operator=(const SdlHapticsDevice&) = delete;
+
+    void Play(const haptics::Pattern& pattern) override;
+    void Stop() override;
+    // Starts the segments that are due.
+    void Update();
+    const std::string& name() const { return name_; }
+
+private:
+    explicit SdlHapticsDevice(_SDL_Haptic* haptic, std::string name);
+
+    _SDL_Haptic* haptic_;
+    std::string name_;
+    haptics::Pattern pattern_{};
+    int next_ = 0;
+    std::uint64_t startedAt_ = 0;  // milliseconds
+};
+
+}  // namespace engine

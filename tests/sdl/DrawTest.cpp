@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "SdlFixture.h"
+#include "engine/CanvasGroup.h"
+#include "engine/RectMask2D.h"
+#include "engine/Text.h"
+#include "engine/TextMesh.h"
+
+using namespace engine;
+using sdltest::Near;
+
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kBlack = Color::Black();
+
+class DrawTest : public sdltest::WindowFixture {
+public:
+    // The brightest channel anywhere in the frame.
+    static float Brightest(const SdlBackend::Capture& frame) {
+        std::uint8_t most = 0;
+        for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+            most = std::max({most, frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]});
+        return most / 255.0f;
+    }
+    Vec2 Centre() const { return {width() / 2.0f, height() / 2.0f}; }
+    Color At(const SdlBackend::Capture& f, Vec2 p) const {
+        return f.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+TEST_F(DrawTest, FullScreenRedImageCoversTheWindow) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& o = engine.CreateObject("Red", &canvas);
+    RectTransform::Of(o).Stretch();
+    o.AddComponent<Image>().color = kRed;
+    const auto frame = Frame();
+    ASSERT_EQ(frame.width, width());
+    EXPECT_PRED2(Near, At(frame, Centre()), kRed);
+    EXPECT_PRED2(Near, frame.At(0, 0), kRed);
+    EXPECT_PRED2(Near, frame.At(width() - 1, height() - 1), kRed);
+}
+
+TEST_F(DrawTest, SpriteAtTheCameraOriginLandsAtTheWindowCentre) {
+    SpriteAt("Dot", "circle", {1, 1}, {0, 0, 0});
+    SpriteAt("Right", "circle", {0.5f, 0.5f}, {2, -1, 0});
+    const auto frame = Frame();
+    const float perUnit = height() / 10.0f;  // orthographic size 5
+    EXPECT_PRED2(Near, At(frame, Centre()), Color::White());
+    // The unit disc ends half a unit from the centre, on every side.
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{0.4f * perUnit, 0}), Color::White());
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{0, 0.6f * perUnit}), kBlack);
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{-0.6f * perUnit, 0}), kBlack);
+    // World y up is screen y up.
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{2 * perUnit, -perUnit}), Color::White());
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{2 * perUnit, perUnit}), kBlack);
+}
+
+TEST_F(DrawTest, TransparentThingsDrawNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(DrawTest&)> build;
+    };
+    const Case cases[] = {
+        {"image at alpha 0",
+         [](DrawTest& t) {
+             GameObject& c = t.PixelCanvas();
+             t.ImageAt(c, "I", t.Centre(), {300, 300}, kRed.WithAlpha(0));
+         }},
+        {"image under a group at alpha 0",
+         [](DrawTest& t) {
+             GameObject& c = t.PixelCanvas();
+             c.AddComponent<CanvasGroup>().alpha = 0;
+             t.ImageAt(c, "I", t.Centre(), {300, 300}, kRed);
+         }},
+        {"sprite at alpha 0", [](DrawTest& t) { t.SpriteAt("S", "circle", {2, 2}, {}).SetAlpha(0); }},
+        {"disabled sprite renderer", [](DrawTest& t) { t.SpriteAt("S", "circle", {2, 2}, {}).SetEnabled(false); }},
+        {"text at alpha 0",
+         [](DrawTest& t) {
+             GameObject& c = t.PixelCanvas();
+             GameObject& o = t.engine.CreateObject("T", &c);
+             RectTransform::Of(o).Stretch();
+             Text& text = o.AddComponent<Text>();
+             text.text = "Level 12";
+             text.fontSize = 80;
+             text.color = Color::White().WithAlpha(0);
+         }},
+        {"world text at alpha 0",
+         [](DrawTest& t) {
+             GameObject& o = t.engine.CreateObject("Count");
+             TextMesh& text = o.AddComponent<TextMesh>();
+             text.text = "7";
+             text.fontSize = 48;
+             text.color = Color::White().WithAlpha(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.Clear();
+        c.build(*this);
+        EXPECT_LT(Brightest(Frame()), 0.02f);
+    }
+}
+
+TEST_F(DrawTest, RadialFillShowsItsShareOfTheRing) {
+    GameObject& canvas = PixelCanvas();
+    Image& ring = ImageAt(canvas, "Ring", Centre(), {400, 400}, kRed);
+    ring.sprite = Sprite::Create("ring_countdown", {512, 512});
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillOrigin = Image::Origin360Top;
+    ring.fillClockwise = true;
+    // Points on the ring (radius ~185 px) at 1:30, 4:30, 7:30 and 10:30 o'clock.
+    const float d = 185 / std::sqrt(2.0f);
+    const Vec2 upperRight = Centre() + Vec2{d, d}, lowerRight = Centre() + Vec2{d, -d};
+    const Vec2 lowerLeft = Centre() + Vec2{-d, -d}, upperLeft = Centre() + Vec2{-d, d};
+
+    ring.SetFillAmount(0.5f);
+    auto frame = Frame();
+    EXPECT_PRED2(Near, At(frame, upperRight), kRed);
+    EXPECT_PRED2(Near, At(frame, lowerRight), kRed);
+    EXPECT_PRED2(Near, At(frame, lowerLeft), kBlack);
+    EXPECT_PRED2(Near, At(frame, upperLeft), kBlack);
+    EXPECT_PRED2(Near, At(frame, Centre()), kBlack) << "the ring's middle is empty";
+
+    ring.SetFillAmount(0.25f);
+    frame = Frame();
+    EXPECT_PRED2(Near, At(frame, upperRight), kRed);
+    EXPECT_PRED2(Near, At(frame, lowerRight), kBlack);
+
+    ring.SetFillAmount(1);
+    frame = Frame();
+    for (Vec2 p : {upperRight, lowerRight, lowerLeft, upperLeft}) EXPECT_PRED2(Near, At(frame, p), kRed);
+}
+
+TEST_F(DrawTest, OrderDecidesWhatIsOnTop) {
+    // Sorting order, not creation order, puts the red square over the blue one.
+    SpriteAt("Front", "circle", {2, 2}, {}, 5).color = kRed;
+    SpriteAt("Back", "circle", {2, 2}, {}, 1).color = kBlue;
+    auto frame = Frame();
+    EXPECT_PRED2(Near, At(frame, Centre()), kRed);
+
+    // The UI is drawn over the world; among canvases the higher sorting order is drawn last.
+    GameObject& over = PixelCanvas(3);
+    ImageAt(over, "Over", Centre(), {40, 40}, Color{0, 1, 0, 1});
+    GameObject& under = PixelCanvas(1);
+    ImageAt(under, "Under", Centre(), {80, 80}, kBlue);
+    frame = Frame();
+    EXPECT_PRED2(Near, At(frame, Centre()), (Color{0, 1, 0, 1}));
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{30, 0}), kBlue);
+
+    // Among siblings the last one is on top.
+    GameObject& canvas = PixelCanvas(7);
+    ImageAt(canvas, "First", Centre(), {20, 20}, kBlue);
+    ImageAt(canvas, "Second", Centre(), {20, 20}, kRed);
+    frame = Frame();
+    EXPECT_PRED2(Near, At(frame, Centre()), kRed);
+}
+
+TEST_F(DrawTest, MaskClipsWhatLiesOutsideIt) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& view = engine.CreateObject("Viewport", &canvas);
+    RectTransform::Of(view).Place({0, 0}, {0.5f, 0.5f}, Centre(), {100, 100});
+    view.AddComponent<RectMask2D>();
+    ImageAt(view, "Row", {50, 50}, {300, 60}, kRed);
+    const auto frame = Frame();
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{40, 0}), kRed);
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{80, 0}), kBlack);
+    EXPECT_PRED2(Near, At(frame, Centre() + Vec2{-80, 0}), kBlack);
+}
+
+TEST_F(DrawTest, TextIsDrawnInItsColourInsideItsRectangle) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& o = engine.CreateObject("Label", &canvas);
+    RectTransform::Of(o).Place({0, 0}, {0.5f, 0.5f}, Centre(), {400, 120});
+    Text& text = o.AddComponent<Text>();
+    text.text = "HHHH";
+    text.fontSize = 90;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = kRed;
+    const auto frame = Frame();
+    int red = 0, elsewhere = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Color c = frame.At(x, y);
+            if (c.r < 0.5f) continue;
+            const bool inside = std::abs(x - Centre().x) <= 200 && std::abs(y - Centre().y) <= 60;
+            (inside ? red : elsewhere) += 1;
+            EXPECT_LT(c.g + c.b, 0.1f) << "text is red, not another colour";
+        }
+    EXPECT_GT(red, 1000) << "four capital letters at 90 pixels cover many pixels";
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(DrawTest, WorldTextSitsOnItsObject) {
+    GameObject& o = engine.CreateObject("Count");
+    o.transform().localPosition = {-1.5f, 2, 0};
+    TextMesh& text = o.AddComponent<TextMesh>();
+    text.text = "8";
+    text.fontSize = 48;
+    text.characterSize = 0.1f;
+    text.anchor = TextAnchor::MiddleCenter;
+    text.alignment = TextMesh::Alignment::Center;
+    const auto frame = Frame();
+    const float perUnit = height() / 10.0f;
+    const Vec2 at = Centre() + Vec2{-1.5f, 2} * perUnit;
+    int lit = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+        for (int dx = -30; dx <= 30; ++dx)
+            if (frame.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy).r > 0.5f) ++lit;
+    EXPECT_GT(lit, 40);
+    EXPECT_LT(Brightest(backend->CaptureFrame(engine)), 1.01f);
+    EXPECT_PRED2(Near, At(frame, Centre()), kBlack);
+}
+
+TEST_F(DrawTest, SteadyFramePaintsAndLaysOutNothingNew) {
+    GameObject& canvas = PixelCanvas();
+    Image& face = ImageAt(canvas, "Face", Centre(), {180, 180}, Color::White());
+    face.sprite = Sprite::Create("level_current", {180, 180});
+    GameObject& o = engine.CreateObject("Label", &face.gameObject());
+    RectTransform::Of(o).Stretch();
+    Text& label = o.AddComponent<Text>();
+    label.text = "12";
+    label.fontSize = 72;
+    label.alignment = TextAnchor::MiddleCenter;
+    SpriteAt("Disc", "Gameplay/Disc", {2.5f, 2.5f}, {0, 1.5f, 0});
+    Frame();
+    const long paints = backend->spritePaints(), layouts = backend->textLayouts();
+    EXPECT_GE(paints, 2);
+    EXPECT_GE(layouts, 1);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(backend->spritePaints(), paints);
+    EXPECT_EQ(backend->textLayouts(), layouts);
+
+    // A new colour or alpha keeps the laid-out text; a new text lays out again.
+    label.color = kRed.WithAlpha(0.5f);
+    face.color = Color::White().WithAlpha(0.7f);
+    Frame();
+    EXPECT_EQ(backend->textLayouts(), layouts);
+    EXPECT_EQ(backend->spritePaints(), paints);
+    label.text = "13";
+    Frame();
+    EXPECT_EQ(backend->textLayouts(), layouts + 1);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+
+namespace sdltest {
+
+// No display and no sound card needed: SDL's offscreen video and dummy audio drivers.
+inline void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+inline engine::SdlBackend::Options HiddenWindow(int width = 540, int height = 960) {
+    engine::SdlBackend::Options o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.vsync = false;
+    o.audio = false;
+    o.haptics = false;
+    o.installUrlOpener = false;
+    o.fixedFrameSeconds = 1.0 / 60.0;
+    // A black backdrop, so that a test can tell drawn pixels from the background.
+    o.backgroundTop = engine::Color::Black();
+    o.backgroundBottom = engine::Color::Black();
+    return o;
+}
+
+// An engine drawing into a hidden window.
+class WindowFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        UseHeadlessDrivers();
+        engine::Application::Reset();
+        engine::Screen::Reset();
+        engine::Camera::main().orthographicSize = 5;
+        std::string reason;
+        backend = engine::SdlBackend::TryCreate(Options(), reason);
+        ASSERT_TRUE(backend) << reason;
+        engine.SetBackend(backend.get());
+    }
+    void TearDown() override {
+        engine.Clear();
+        engine.SetBackend(nullptr);
+        backend.reset();
+        engine::Screen::Reset();
+    }
+    virtual engine::SdlBackend::Options Options() { return HiddenWindow(); }
+
+    // A root canvas whose units are screen pixels.
+    engine::GameObject& PixelCanvas(int sortingOrder = 0) {
+        engine::GameObject& o = engine.CreateObject("Canvas" + std::to_string(sortingOrder));
+        engine::RectTransform::Of(o);
+        o.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+        return o;
+    }
+    engine::Image& ImageAt(engine::GameObject& parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size,
+                           engine::Color color) {
+        engine::GameObject& o = engine.CreateObject(name, &parent);
+        engine::RectTransform::Of(o).Place({0, 0}, {0.5f, 0.5f}, centre, size);
+        engine::Image& image = o.AddComponent<engine::Image>();
+        image.color = color;
+        return image;
+    }
+    engine::SpriteRenderer& SpriteAt(const std::string& name, const std::string& sprite, engine::Vec2 worldSize,
+                                     engine::Vec3 position, int order = 0) {
+        engine::GameObject& o = engine.CreateObject(name);
+        o.transform().localPosition = position;
+        auto& r = o.AddComponent<engine::SpriteRenderer>();
+        r.sprite = engine::Sprite::Create(sprite, worldSize * 100.0f, 100);
+        r.sortingOrder = order;
+        return r;
+    }
+    engine::SdlBackend::Capture Frame() {
+        engine.Step();
+        return backend->CaptureFrame(engine);
+    }
+    int width() const { return backend->drawableWidth(); }
+    int height() const { return backend->drawableHeight(); }
+
+    engine::Engine engine;
+    std::unique_ptr<engine::SdlBackend> backend;
+};
+
+// Colour comparisons with a little room for filtering and rounding.
+inline bool NearWithin(engine::Color a, engine::Color b, float tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+inline bool Near(engine::Color a, engine::Color b) { return NearWithin(a, b, 0.06f); }
+
+}  // namespace sdltest
+
+namespace engine {
+inline std::ostream& operator<<(std::ostream& out, const Color& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+}  // namespace engine

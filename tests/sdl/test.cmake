@@ -1,0 +1,1 @@
+set(TEST_LIBS common engine_headless engine_sdl)
