@@ -41,6 +41,7 @@ namespace {
 
 constexpr engine::Color kLinkFace = engine::Color::Hex(0x3C5A8A);
 constexpr Vec2 kBottomCentre{0.5f, 0};
+constexpr int kLinkFontSize = 44;
 
 // The ad settings asset. Its SDK key and ad unit identifiers are configuration supplied with the build; the
 // game reads none of them at run time (the pod carries its own copy).
@@ -67,8 +68,10 @@ void KeepClearOfTopInset(GameObject& element) {
 template <class Link>
 engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const char* label,
                                void (Link::*press)()) {
+    // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
-        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {150, 150}, label, kLinkFace);
+        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {170, 170}, label, kLinkFace);
+    if (GameObject* text = button.gameObject().Find("Text")) text->GetComponent<engine::Text>()->fontSize = kLinkFontSize;
     Link& link = button.gameObject().AddComponent<Link>();
     Link* target = &link;
     button.onClick.AddPersistentListener([target, press] { (target->*press)(); });

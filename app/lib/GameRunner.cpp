@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/LevelsCommand.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
@@ -15,6 +16,8 @@
 #include "scene/GameScene.h"
 
 #if defined(GYRELANCE_HAVE_SDL) && __has_include("engine/backend/sdl/SdlBackend.h")
+#include <SDL.h>
+
 #include "engine/backend/sdl/SdlBackend.h"
 #define GYRELANCE_WINDOW 1
 #endif
@@ -114,8 +117,16 @@ int Run(const Options& options) {
         settings.installUrlOpener = false;
     }
     std::string reason;
-    if (auto window = engine::SdlBackend::TryCreate(settings, reason)) return RunInWindow(std::move(window), options);
-    return RunHeadless(options, "no window: " + reason);
+    std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::TryCreate(settings, reason);
+    if (!window) return RunHeadless(options, "no window: " + reason);
+    // Without a display SDL still opens windows, on drivers that show nothing: fine for a screenshot, but a
+    // game nobody can see or close would run for ever.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (options.screenshot.empty() && (driver == "offscreen" || driver == "dummy")) {
+        window.reset();
+        return RunHeadless(options, "no display: SDL found only its '" + driver + "' video driver");
+    }
+    return RunInWindow(std::move(window), options);
 #elif defined(GYRELANCE_HAVE_SDL)
     return RunHeadless(options, "the window backend is not part of this build yet");
 #else
@@ -144,5 +155,7 @@ int RunGame(const Options& options) {
 
 int RunCommand(const Options& options) {
     const std::vector<std::string>& words = options.command;
+    if (!words.empty() && words.front() == "levels")
+        return RunLevelsCommand(std::vector<std::string>(words.begin() + 1, words.end()));
     return Fail("unknown command '" + (words.empty() ? std::string() : words.front()) + "' (see --help)", 2);
 }
