@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/lib/GameRunner.h"
+#include "app/lib/Options.h"
+#include "engine/Application.h"
+#include "engine/Paths.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+// Runs of the whole game, headless, on a data directory of the test's own.
+class GameRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gyrelance-runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        engine::SetDataDirectory(dir);
+        engine::Application::Reset();
+        options.headless = true;
+    }
+    void TearDown() override {
+        engine::SetDataDirectory({});
+        engine::Application::Reset();
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+
+    // What the player's store holds after the runs, read as the next start would.
+    int StoredInt(const char* key) {
+        engine::SqlitePrefs stored(dir);
+        return stored.GetInt(key, -1);
+    }
+    bool StoredKey(const char* key) {
+        engine::SqlitePrefs stored(dir);
+        return stored.HasKey(key);
+    }
+    std::string WriteScript(const std::string& lines) {
+        const std::filesystem::path file = dir / "input.txt";
+        std::ofstream(file) << lines;
+        return file.string();
+    }
+
+    std::filesystem::path dir;
+    Options options;
+};
+
+TEST_F(GameRunner, EachRunIsASessionKeptInThePlayersStore) {
+    options.seconds = 1;
+    ASSERT_EQ(RunGame(options), 0);
+    EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+    EXPECT_TRUE(StoredKey("LEVELS-CROSSED-NEW"));
+    // Told of the close, the session counter stored when the game was left.
+    EXPECT_TRUE(StoredKey("lastAccessedDate"));
+    ASSERT_EQ(RunGame(options), 0);
+    EXPECT_EQ(StoredInt("currentSessionCount"), 2);
+}
+
+TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
+    // The back key on home asks; the dialog's "Yes" (the negative button, right of centre) quits 0.5 s later.
+    options.script = WriteScript("0.5 back\n1.0 tap 750 760\n");
+    options.seconds = 10;
+    ::testing::internal::CaptureStdout();
+    const int status = RunGame(options);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_NE(said.find("running headless (--headless)"), std::string::npos) << said;
+    EXPECT_NE(said.find("(the game quit)"), std::string::npos) << said;
+    // Half a second after the press at 1.0 s, not at the 10 s limit.
+    EXPECT_NE(said.find("stopped after 1.5"), std::string::npos) << said;
+    EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+}
+
+TEST_F(GameRunner, ScriptSettingsThatCannotBeUsedAreRefused) {
+    options.script = (dir / "missing.txt").string();
+    EXPECT_EQ(RunGame(options), 2);
+    options.script = WriteScript("0.5 jump\n");
+    EXPECT_EQ(RunGame(options), 2);
+    options.script.clear();
+    // Headless there is nothing to take a picture of.
+    options.screenshot = (dir / "shot.png").string();
+    EXPECT_EQ(RunGame(options), 2);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+}
+
+TEST_F(GameRunner, SubcommandsOtherThanLevelsAreUnknown) {
+    options.command = {"frobnicate"};
+    EXPECT_EQ(RunCommand(options), 2);
+    options.command = {"levels", "show", "1"};
+    EXPECT_EQ(RunCommand(options), 0);
+}
+
+}  // namespace
