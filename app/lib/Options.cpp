@@ -82,8 +82,8 @@ std::string UsageText() {
 
 options:
   --headless             run without a window (input from --script, stop after --seconds)
-  --script FILE          input script for the headless run
-  --seconds N            stop the headless run after N seconds
+  --script FILE          input script; a scripted run has no window
+  --seconds N            stop after N seconds (a headless run stops after 5 without a script)
   --seed N               seed of the game's random source
   --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
   --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
