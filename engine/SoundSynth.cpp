@@ -153,7 +153,7 @@ void Finish(std::vector<float>& s, float peak) {
     float max = 0;
     for (float v : s) max = std::max(max, std::abs(v));
     if (max <= 0) return;
-    const float pre = 1.6f / max;
+    const float pre = 1.25f / max;
     float limited = 0;
     for (float& v : s) {
         v = std::tanh(v * pre);

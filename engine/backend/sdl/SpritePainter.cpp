@@ -19,9 +19,10 @@ constexpr Color kAmberDeep = Color::Hex(0xD9822B);
 constexpr Color kCoral = Color::Hex(0xE4572E);
 constexpr Color kBlueTop = Color::Hex(0x5A80BF);
 constexpr Color kBlue = Color::Hex(0x3C5A8A);
-constexpr Color kSlateTop = Color::Hex(0x34486B);
-constexpr Color kSlate = Color::Hex(0x26364F);
-constexpr Color kSlateMark = Color::Hex(0x8FA0BD);
+// Locked faces are drawn by a disabled button (half alpha, greyed): they start out lighter.
+constexpr Color kSlateTop = Color::Hex(0x4C6391);
+constexpr Color kSlate = Color::Hex(0x3A4F78);
+constexpr Color kSlateMark = Color::Hex(0xD2DBEA);
 constexpr Color kCream = Color::Hex(0xFFF6E5);
 constexpr Color kCreamDeep = Color::Hex(0xF8D9A4);
 constexpr Color kWoodLight = Color::Hex(0xE8C189);
@@ -161,7 +162,7 @@ void PaintBow(Canvas& k) {
         const float t = static_cast<float>(i) / kSteps;
         points.push_back(Raster::Bezier(left, control, right, t));
         const float middle = 1 - std::abs(2 * t - 1);
-        const float width = h * (0.07f + 0.15f * std::pow(middle, 0.7f));
+        const float width = h * (0.1f + 0.18f * std::pow(middle, 0.7f));
         widths.push_back(width);
         outline.push_back(width + std::max(2.0f, h * 0.05f));
     }
@@ -205,7 +206,7 @@ void PaintBurst(Canvas& k) {
     Raster& r = k.r;
     const Vec2 c = k.c;
     const float R = k.s / 2 - 1;
-    r.FillCircle(c, R * 0.62f, Raster::Radial(c, R * 0.62f, Alpha(kWhite, 0.7f), Alpha(kAmberLight, 0.0f)));
+    r.FillCircle(c, R * 0.62f, Raster::Radial(c, R * 0.62f, Alpha(kAmberLight, 0.85f), Alpha(kAmber, 0.0f)));
     r.FillRing(c, R * 0.8f, R * 0.72f, Raster::Radial(c, R * 0.8f, kWhite, kAmber));
     for (int i = 0; i < 12; ++i) {
         const float a = (static_cast<float>(i) * 30.0f + 15.0f) * Mathf::Deg2Rad;
@@ -409,10 +410,14 @@ void PaintEmblem(Raster& r, Vec2 c, float size) {
         const Vec2 dir{std::cos(a), std::sin(a)};
         const Vec2 from = c + dir * (R * 0.9f), to = c + dir * (size * 0.49f);
         r.StrokeLine(from, to, size * 0.035f, Raster::Solid(kShaft));
+        // Tips in the wood, fletching out at the tail.
         const Vec2 side{-dir.y, dir.x};
-        r.FillPolygon({to, to - dir * (size * 0.09f) + side * (size * 0.045f), to - dir * (size * 0.06f),
-                       to - dir * (size * 0.09f) - side * (size * 0.045f)},
-                      Raster::Solid(kAmber));
+        const float length = size * 0.1f, reach = size * 0.045f;
+        for (float s : {1.0f, -1.0f}) {
+            const Vec2 across = side * (reach * s);
+            r.FillPolygon({to - dir * length, to, to + dir * (size * 0.015f) + across, to - dir * (length * 0.6f) + across},
+                          Raster::Solid(kAmber));
+        }
     }
     r.FillCircle(c, R * 1.06f, Raster::Solid(kBark));
     r.FillCircle(c, R * 0.94f, Raster::Radial(c, R, kWoodLight, kWood));

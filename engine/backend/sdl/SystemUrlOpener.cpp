@@ -37,10 +37,29 @@ bool SystemUrlOpener::IsWebAddress(std::string_view url) {
     });
 }
 
+namespace {
+// The address as a log line may show it: control characters spelled out, so that none can forge a line.
+std::string Printable(std::string_view url) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 std::optional<std::string> SystemUrlOpener::Open(std::string_view url) {
     Reap();
     if (!IsWebAddress(url)) {
-        std::string error = "refused to open url '" + std::string(url) + "': only http and https links are opened";
+        std::string error = "refused to open url '" + Printable(url) + "': only http and https links are opened";
         Log::Error(error);
         return error;
     }

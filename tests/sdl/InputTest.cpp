@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "SdlFixture.h"
+#include "engine/EventSystem.h"
+#include "engine/InputField.h"
+#include "engine/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public sdltest::WindowFixture {
+public:
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(backend->window());
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(backend->window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.pressure = 1;
+        Push(e);
+    }
+    void KeyEvent(Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(backend->window());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        Push(e);
+    }
+    void Window(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(backend->window());
+        e.window.event = static_cast<Uint8>(id);
+        Push(e);
+    }
+    // Where a window point lands in screen pixels (origin lower-left).
+    Vec2 Screen(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(backend->window(), &ww, &wh);
+        const float sx = static_cast<float>(width()) / static_cast<float>(ww), sy = static_cast<float>(height()) / static_cast<float>(wh);
+        return {static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
+    }
+    Input& input() { return engine.input(); }
+};
+
+class PauseRecorder : public Component {
+public:
+    std::vector<bool> pauses;
+    std::vector<bool> focus;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
+};
+
+TEST_F(InputTest, MouseBecomesTheFirstFingerWithItsPhases) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input().touch(0).position, Screen(100, 200)) << "y counts up from the bottom edge";
+
+    Mouse(SDL_MOUSEMOTION, 130, 180);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input().touch(0).position, Screen(130, 180));
+    EXPECT_EQ(input().touch(0).deltaPosition, Screen(130, 180) - Screen(100, 200));
+
+    Mouse(SDL_MOUSEBUTTONUP, 130, 180);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    engine.Step();
+    EXPECT_EQ(input().count(), 0);
+
+    // A move with no button held is not a touch.
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    engine.Step();
+    EXPECT_EQ(input().count(), 0);
+}
+
+TEST_F(InputTest, ClickBetweenTwoFramesIsNotLost) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+    Mouse(SDL_MOUSEBUTTONUP, 50, 60);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Began);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, TouchesKeepTheirFingersAndMultiTouchOffReportsTheFirst) {
+    Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).position, (Vec2{0.25f * width(), 0.25f * height()}));
+    const int first = input().touch(0).fingerId;
+
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    engine.Step();
+    EXPECT_EQ(input().count(), 2);
+
+    input().setMultiTouch(false);
+    Finger(SDL_FINGERMOTION, 9, 0.6f, 0.5f);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).fingerId, first) << "the finger that went down first";
+
+    Finger(SDL_FINGERUP, 7, 0.25f, 0.75f);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_NE(input().touch(0).fingerId, first);
+    EXPECT_EQ(input().touch(0).position, (Vec2{0.6f * width(), 0.5f * height()}));
+}
+
+TEST_F(InputTest, EscapeBackspaceAndThePhonesBackButtonAreTheBackKey) {
+    for (SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_AC_BACK}) {
+        SCOPED_TRACE(SDL_GetScancodeName(code));
+        KeyEvent(SDL_KEYDOWN, code);
+        engine.Step();
+        EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+        EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+        engine.Step();
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "one press, one key-down frame";
+        EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+        KeyEvent(SDL_KEYUP, code);
+        engine.Step();
+        EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+        EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    }
+    // Down and up between two frames still counts as a press.
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
+    KeyEvent(SDL_KEYUP, SDL_SCANCODE_AC_BACK);
+    engine.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    engine.Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    // Other keys are not the back key.
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A);
+    engine.Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+TEST_F(InputTest, TypingGoesToTheFocusedFieldAndBackspaceDeletes) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = PixelCanvas();
+    GameObject& o = engine.CreateObject("Field", &canvas);
+    RectTransform::Of(o).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 80});
+    o.AddComponent<Image>();
+    InputField& field = o.AddComponent<InputField>();
+    GameObject& shown = engine.CreateObject("Text", &o);
+    RectTransform::Of(shown).Stretch();
+    field.textComponent = &shown.AddComponent<Text>();
+    engine.Step();
+    field.ActivateInputField();
+    engine.Step();
+    ASSERT_TRUE(field.isFocused());
+
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = SDL_GetWindowID(backend->window());
+    SDL_strlcpy(typed.text.text, "42", sizeof typed.text.text);
+    Push(typed);
+    engine.StepFrames(2);
+    EXPECT_EQ(field.text(), "42");
+
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    KeyEvent(SDL_KEYUP, SDL_SCANCODE_BACKSPACE);
+    engine.StepFrames(2);
+    EXPECT_EQ(field.text(), "4");
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape)) << "in a text field Backspace is not the back key";
+}
+
+TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
+    PauseRecorder& recorder = engine.CreateObject("Recorder").AddComponent<PauseRecorder>();
+    engine.Step();
+
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    engine.Step();
+    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true}));
+    EXPECT_TRUE(engine.applicationPaused());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    engine.Step();
+    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(engine.applicationPaused());
+
+    // Losing focus pauses once, however many events say so; getting it back resumes.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    engine.Step();
+    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(recorder.focus, (std::vector<bool>{false}));
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    engine.Step();
+    EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(recorder.focus, (std::vector<bool>{false, true}));
+}
+
+TEST_F(InputTest, ClosingTheWindowAsksToQuit) {
+    engine.Step();
+    EXPECT_FALSE(backend->QuitRequested());
+    Window(SDL_WINDOWEVENT_CLOSE);
+    engine.Step();
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(InputTest, QuitEventAsksToQuit) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+    engine.Step();
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(InputTest, ScreenFollowsTheWindowSize) {
+    SpriteAt("Dot", "circle", {1, 1}, {});
+    engine.Step();
+    EXPECT_EQ(engine::Screen::width(), width());
+    EXPECT_EQ(engine::Screen::safeArea(), (Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())}));
+    const long paints = backend->spritePaints();
+    SDL_SetWindowSize(backend->window(), 300, 500);
+    const auto frame = Frame();
+    EXPECT_EQ(engine::Screen::width(), backend->drawableWidth());
+    EXPECT_EQ(engine::Screen::height(), backend->drawableHeight());
+    EXPECT_LT(backend->drawableHeight(), 960);
+    EXPECT_EQ(frame.height, backend->drawableHeight());
+    EXPECT_GT(backend->spritePaints(), paints) << "painted again at the new size";
+    // Still at the centre of the smaller window.
+    EXPECT_PRED2(sdltest::Near, frame.At(width() / 2, height() / 2), Color::White());
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/sdl/SpritePainter.h"
+
+using namespace engine;
+
+namespace {
+
+float AlphaAt(const Raster& r, float fx, float fy) {
+    return r.At(static_cast<int>(fx * r.width()), static_cast<int>(fy * r.height())).a;
+}
+
+Raster Paint(std::string_view name, int w, int h, float perSpritePixel = 1, SpriteBorder border = {}) {
+    SpritePainter painter;
+    Raster r;
+    EXPECT_TRUE(painter.Paint({name, w, h, perSpritePixel, border}, r)) << name;
+    return r;
+}
+
+float Luminance(Color premultiplied) {
+    if (premultiplied.a <= 0) return 0;
+    return (0.3f * premultiplied.r + 0.59f * premultiplied.g + 0.11f * premultiplied.b) / premultiplied.a;
+}
+
+TEST(SpritePainterTest, EveryPicturePaintsAtAnySize) {
+    struct Size {
+        int w, h;
+    };
+    for (std::string_view name : SpritePainter::Names())
+        for (Size s : {Size{1, 1}, Size{3, 40}, Size{64, 64}, Size{300, 120}, Size{14, 115}}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            const Raster r = Paint(name, s.w, s.h);
+            ASSERT_EQ(r.width(), s.w);
+            ASSERT_EQ(r.height(), s.h);
+            if (s.w < 16 || s.h < 16) continue;
+            float most = 0;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) most = std::max(most, r.At(x, y).a);
+            EXPECT_GT(most, 0.5f) << "something visible";
+        }
+}
+
+TEST(SpritePainterTest, NamesAreFoundWhateverTheirSpelling) {
+    for (const char* name : {"Gameplay/BowStringNormal", "bow_string_normal", "BOW-STRING-NORMAL", "gameplay/disc",
+                             "Level Current", "UI/sound_on"})
+        EXPECT_TRUE(SpritePainter::Knows(name)) << name;
+    EXPECT_EQ(SpritePainter::Key("Gameplay/Bow String_Normal"), "bowstringnormal");
+    EXPECT_FALSE(SpritePainter::Knows("Gameplay/Dragon"));
+    // An unknown name still gets a visible, neutral picture.
+    SpritePainter painter;
+    Raster r;
+    EXPECT_FALSE(painter.Paint({"Gameplay/Dragon", 80, 60, 1, {}}, r));
+    EXPECT_GT(AlphaAt(r, 0.5f, 0.5f), 0.9f);
+}
+
+TEST(SpritePainterTest, PlayFieldPicturesFillTheirPlaces) {
+    // The disc is the whole circle of its picture: the trigger region and the arrows' tips meet its rim.
+    const Raster disc = Paint("Gameplay/Disc", 200, 200);
+    EXPECT_GT(AlphaAt(disc, 0.5f, 0.5f), 0.99f);
+    EXPECT_GT(AlphaAt(disc, 0.985f, 0.5f), 0.9f);
+    EXPECT_GT(AlphaAt(disc, 0.5f, 0.015f), 0.9f);
+    EXPECT_EQ(AlphaAt(disc, 0.05f, 0.05f), 0.0f);
+    // Its middle is dark, so that the white count reads on it.
+    EXPECT_LT(Luminance(disc.At(100, 100)), 0.4f);
+
+    // The arrow points up: tip on the top edge, nock on the bottom edge, nothing in the top corners.
+    const Raster arrow = Paint("Gameplay/Arrow", 20, 170);
+    EXPECT_GT(arrow.At(10, 1).a, 0.3f);
+    EXPECT_GT(arrow.At(10, 168).a, 0.5f);
+    EXPECT_EQ(arrow.At(0, 0).a, 0.0f);
+    EXPECT_EQ(arrow.At(19, 0).a, 0.0f);
+
+    // The bow's limbs end at the lower corners, where both strings are tied; the drawn string meets the
+    // nock at the middle of its lower edge.
+    const Raster bow = Paint("Gameplay/Bow", 400, 100);
+    EXPECT_GT(AlphaAt(bow, 0.025f, 0.94f), 0.9f);
+    EXPECT_GT(AlphaAt(bow, 0.975f, 0.94f), 0.9f);
+    EXPECT_EQ(AlphaAt(bow, 0.5f, 0.9f), 0.0f);
+    const Raster drawn = Paint("Gameplay/BowStringPrepared", 400, 70);
+    EXPECT_GT(drawn.At(200, 68).a, 0.5f);
+    EXPECT_GT(drawn.At(10, 1).a, 0.5f);
+    EXPECT_EQ(drawn.At(200, 2).a, 0.0f);
+    const Raster rest = Paint("Gameplay/BowStringNormal", 400, 8);
+    EXPECT_GT(rest.At(200, 4).a, 0.9f);
+
+    const Raster ring = Paint("ring_countdown", 200, 200);
+    EXPECT_EQ(AlphaAt(ring, 0.5f, 0.5f), 0.0f);
+    EXPECT_GT(AlphaAt(ring, 0.96f, 0.5f), 0.9f);
+    const Raster flash = Paint("Gameplay/DiscOverlay", 100, 100);
+    EXPECT_GT(AlphaAt(flash, 0.5f, 0.5f), 0.99f);
+    EXPECT_GT(Luminance(flash.At(50, 50)), 0.99f);
+}
+
+TEST(SpritePainterTest, CurrentLevelStandsOutFromTheOthers) {
+    // The current face carries a black number, the others a white one.
+    const float current = Luminance(Paint("level_current", 180, 180).At(90, 90));
+    const float done = Luminance(Paint("level_completed", 180, 180).At(90, 90));
+    const float locked = Luminance(Paint("level_locked", 180, 180).At(60, 140));
+    EXPECT_GT(current, 0.8f);
+    EXPECT_LT(done, 0.5f);
+    EXPECT_LT(locked, 0.5f);
+    // The locked face shows its padlock in the middle.
+    EXPECT_GT(Luminance(Paint("level_locked", 180, 180).At(72, 118)), locked + 0.2f);
+}
+
+TEST(SpritePainterTest, SlicedCornersFollowTheBorderNotTheStretch) {
+    const SpriteBorder border{48, 48, 48, 48};
+    // At full scale the corner is round over 48 pixels; at a tenth of it, over less than 5.
+    EXPECT_EQ(Paint("panel_rounded", 400, 200, 1.0f, border).At(5, 5).a, 0.0f);
+    EXPECT_GT(Paint("panel_rounded", 400, 200, 0.1f, border).At(5, 5).a, 0.9f);
+}
+
+TEST(SpritePainterTest, LogoLettersItsNameWhenGivenTheFont) {
+    SpritePainter painter;
+    int calls = 0;
+    painter.SetLettering([&](std::string_view text, int pixelHeight, bool, std::vector<float>& coverage, int& w, int& h) {
+        ++calls;
+        EXPECT_EQ(text, "Gyrelance");
+        w = pixelHeight * 4;
+        h = pixelHeight;
+        coverage.assign(static_cast<std::size_t>(w * h), 1.0f);
+        return true;
+    });
+    Raster with;
+    ASSERT_TRUE(painter.Paint({"logo", 600, 150, 1, {}}, with));
+    EXPECT_GE(calls, 1);
+    EXPECT_GT(AlphaAt(with, 0.7f, 0.5f), 0.9f) << "the word stands right of the emblem";
+
+    Raster without;
+    ASSERT_TRUE(SpritePainter().Paint({"logo", 600, 150, 1, {}}, without));
+    EXPECT_EQ(AlphaAt(without, 0.9f, 0.5f), 0.0f);
+    EXPECT_GT(AlphaAt(without, 0.5f, 0.5f), 0.9f) << "the emblem alone, in the middle";
+}
+
+}  // namespace

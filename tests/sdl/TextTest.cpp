@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/TextRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(text.ready()) << text.problem(); }
+    TextBlock Draw(std::string_view s, int size = 32) {
+        TextRequest r;
+        r.text = s;
+        r.pixelSize = size;
+        return text.Layout(r, true);
+    }
+    TextRenderer text;
+};
+
+TEST_F(TextTest, EachScriptHasItsFont) {
+    struct Case {
+        char32_t c;
+        Script script;
+        const char* file;
+    };
+    const Case cases[] = {{U'A', Script::Latin, "DejaVuSans"},       {U'ж', Script::Latin, "DejaVuSans"},
+                          {U'ب', Script::Arabic, "NotoSansArabic"},  {U'\uFEE0', Script::Arabic, "NotoSansArabic"},
+                          {U'ש', Script::Hebrew, "NotoSansHebrew"},  {U'ก', Script::Thai, "NotoSansThai"},
+                          {U'क', Script::Devanagari, "NotoSansDevanagari"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextRenderer::ScriptOf(c.c), c.script);
+        const std::string file = TextRenderer::FontFile(c.script, false, false);
+        EXPECT_NE(file.find(c.file), std::string::npos) << file;
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_TRUE(std::filesystem::exists(TextRenderer::FontFile(c.script, true, false)));
+    }
+}
+
+TEST_F(TextTest, LinesBreakAtSpacesWithinTheWidthAndStopAtTheHeight) {
+    TextRequest r;
+    r.text = "Tap to shoot every arrow into the disc";
+    r.pixelSize = 30;
+    const TextBlock one = text.Layout(r, false);
+    EXPECT_EQ(one.lines, 1);
+    r.wrapWidth = one.widestLine / 3;
+    const TextBlock wrapped = text.Layout(r, true);
+    EXPECT_GE(wrapped.lines, 3);
+    EXPECT_LE(wrapped.widestLine, r.wrapWidth);
+    EXPECT_GT(wrapped.height, one.height * 2);
+    EXPECT_EQ(wrapped.alpha.size(), static_cast<std::size_t>(wrapped.width * wrapped.height));
+
+    r.maxHeight = one.height + 2;
+    const TextBlock cut = text.Layout(r, false);
+    EXPECT_EQ(cut.lines, 1);
+    EXPECT_TRUE(cut.truncated);
+
+    // A word wider than the line is broken between its letters.
+    TextRequest word;
+    word.text = "Supercalifragilistic";
+    word.pixelSize = 30;
+    word.wrapWidth = 80;
+    const TextBlock broken = text.Layout(word, false);
+    EXPECT_GT(broken.lines, 1);
+    EXPECT_LE(broken.widestLine, 80);
+
+    EXPECT_EQ(Draw("Level\nComplete").lines, 2);
+}
+
+TEST_F(TextTest, RightToLeftTextIsShownInDisplayOrder) {
+    // Logical Hebrew is drawn right to left: the same picture as its letters turned round and forced left
+    // to right. Digits inside it keep their own order.
+    struct Case {
+        const char* logical;
+        const char* visual;
+    };
+    const Case cases[] = {{"שלום עולם", "\u202Dםלוע םולש"}, {"שלב 12", "\u202D12 בלש"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logical);
+        const TextBlock logical = Draw(c.logical), visual = Draw(c.visual);
+        ASSERT_GT(logical.width, 10);
+        EXPECT_EQ(logical.width, visual.width);
+        EXPECT_EQ(logical.alpha, visual.alpha);
+        EXPECT_NE(logical.alpha, Draw(std::string("\u202D") + c.logical).alpha) << "forced left to right it differs";
+    }
+}
+
+TEST_F(TextTest, TextAlreadyShapedForDisplayIsNotTurnedAgain) {
+    // Arabic in presentation forms has been joined and ordered for display by the game: drawn as it stands.
+    const std::string shaped = "\uFEE3\uFEAE\uFEA3\uFE92\uFE8E";
+    EXPECT_EQ(Draw(shaped).alpha, Draw("\u202D" + shaped).alpha);
+    // Plain Arabic letters in reading order are joined and turned by the renderer.
+    const std::string plain = "مرحبا";
+    EXPECT_NE(Draw(plain).alpha, Draw("\u202D" + plain).alpha);
+    EXPECT_GT(Draw(plain).width, 10);
+}
+
+TEST_F(TextTest, OtherScriptsAreDrawn) {
+    for (const char* s : {"ยินดีต้อนรับ", "स्वागत है", "Größe ½ — Ωμέγα"}) {
+        const TextBlock b = Draw(s);
+        int lit = 0;
+        for (auto a : b.alpha) lit += a > 128;
+        EXPECT_GT(lit, 50) << s;
+    }
+    EXPECT_EQ(Draw("").lines, 1);
+    EXPECT_EQ(Draw("").widestLine, 0);
+}
+
+}  // namespace
