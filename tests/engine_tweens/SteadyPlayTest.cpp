@@ -1,34 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-
-// Counts heap allocations while a test asks for it.
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 using namespace engine;
 
@@ -81,12 +59,11 @@ TEST(SteadyPlayTest, RepeatedHitEffectsAllocateNothingAfterWarmUp) {
     play(60);
     const int pool = Tweens::current().poolSize();
 
-    allocations = 0;
-    counting = true;
+    AllocationCounter::Start();
     play(400);
-    counting = false;
+    const AllocationCounter::Tally tally = AllocationCounter::Stop();
 
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(tally.total(), 0) << tally.news << " operator new, " << tally.cAllocs << " C allocations";
     EXPECT_EQ(Tweens::current().poolSize(), pool);
     EXPECT_GT(effect.finished, 0);
     EXPECT_GE(Audio::journal().size(), 400u);

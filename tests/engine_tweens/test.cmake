@@ -1,1 +1,1 @@
-set(TEST_LIBS common engine_headless)
+set(TEST_LIBS common engine_headless gyrelance_allocation_counter)
