@@ -36,7 +36,9 @@ struct LevelResult {
     // Throws whose landing angle (or entry frame) differed from the bot's prediction; 0 when the bot's
     // model of the disc and the flight is exact.
     int predictionMisses = 0;
-    std::vector<double> tapTimes;  // seconds after the level's start: `levels play N --taps` replays them
+    // Seconds after the level's start. On a fresh rig `levels play N --taps` replays them exactly; on a
+    // rig that has played for a while the disc's timers round differently and may fall a frame apart.
+    std::vector<double> tapTimes;
 };
 
 // Plays levels on a PlayRig through the real game: taps at the screen's centre read by GamePlay, the real
@@ -58,8 +60,8 @@ public:
         float strikeAngle = 15.13f;
         double tau = 0.2;
         double maxLevelSeconds = 120;  // a level still open after this much play is lost ("timeout")
-        // Each level starts from the disc at 0 degrees, as on a fresh start, so that a level's result does
-        // not depend on the level played before it and `levels play` replays the bot's taps exactly.
+        // Each level starts from the disc at 0 degrees, as on a fresh start, so that on a shared rig a
+        // level's layout does not depend on where the level before it left the disc.
         bool discFromZero = true;
     };
 

@@ -399,8 +399,6 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     int hardestLevel = 0;
     {
         ScratchDataDirectory scratch;
-        PlayRig rig(pack);
-        LevelBot bot(rig);
         for (std::size_t i = 0; i < pack->allLevels.size(); ++i) {
             const Level& level = pack->allLevels[i];
             const int n = static_cast<int>(i) + 1;
@@ -417,6 +415,10 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 continue;
             }
             engine::LogCapture capture;
+            // Each level in a game of its own, opened from the level list as a player would after start-up:
+            // its result depends on nothing played before, and `levels play` replays its taps exactly.
+            PlayRig rig(pack);
+            LevelBot bot(rig);
             const LevelResult r = bot.Play(n);
             Json line = LevelLine(r, level);
             const int errors = capture.Errors();
