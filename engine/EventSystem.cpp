@@ -54,9 +54,9 @@ ScrollRect* EventSystem::ScrollRectFor(GameObject& hit) {
 }
 
 Selectable* EventSystem::PressTargetAt(Engine& engine, Vec2 screenPoint, GameObject** topHit) {
-    const std::vector<RaycastResult> hits = RaycastAll(engine, screenPoint);
-    if (topHit) *topHit = hits.empty() ? nullptr : hits.front().gameObject;
-    return hits.empty() ? nullptr : SelectableFor(*hits.front().gameObject);
+    Graphic* top = UiDrawList::TopRaycastTarget(engine, screenPoint);
+    if (topHit) *topHit = top ? &top->gameObject() : nullptr;
+    return top ? SelectableFor(top->gameObject()) : nullptr;
 }
 
 // ---------------------------------------------------------------- selection and typing

@@ -45,6 +45,7 @@ struct Context {
     bool clipped = false;
     Rect clip;
     std::size_t bucket = 0;
+    int sortingOrder = 0;  // of the bucket
 };
 
 struct Bucket {
@@ -58,6 +59,10 @@ public:
         for (Selectable* s : engine.FindObjectsOfType<Selectable>())
             if (Graphic* g = s->graphic()) tints_.emplace(g, s);
     }
+    // A probe keeps no items: it only finds the graphic that would come last among those taking a press
+    // at the point, so that a press allocates nothing.
+    explicit Walker(Vec2 probe) : probing_(true), probe_(probe) {}
+    Graphic* topHit() const { return top_; }
 
     // Outside any canvas: look for root canvases.
     void Search(GameObject& o) {
@@ -67,6 +72,7 @@ public:
             const RectTransform::Frame f = RectTransform::RootFrame(*canvas);
             Context root;
             root.bucket = NewBucket(canvas->sortingOrder);
+            root.sortingOrder = canvas->sortingOrder;
             Enter(o, f, f.toParent, root);
             return;
         }
@@ -87,6 +93,7 @@ public:
 
 private:
     std::size_t NewBucket(int order) {
+        if (probing_) return bucketCount_++;
         buckets_.push_back({order, {}});
         return buckets_.size() - 1;
     }
@@ -97,7 +104,10 @@ private:
         Context ctx = parent;
         if (Canvas* canvas = o.GetComponent<Canvas>()) {
             if (!canvas->enabled()) return;
-            if (canvas->overrideSorting) ctx.bucket = NewBucket(canvas->sortingOrder);
+            if (canvas->overrideSorting) {
+                ctx.bucket = NewBucket(canvas->sortingOrder);
+                ctx.sortingOrder = canvas->sortingOrder;
+            }
         }
         Enter(o, f, parent.toScreen * f.toParent, ctx);
     }
@@ -137,6 +147,10 @@ private:
         for (const auto& c : o.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled()) continue;
+            if (probing_) {
+                Probe(*g, toScreen, local, corners, ctx);
+                continue;
+            }
             UiDrawItem item;
             item.graphic = g;
             item.image = dynamic_cast<const Image*>(g);
@@ -169,8 +183,40 @@ private:
         for (int i = 0; i < o.childCount(); ++i) Visit(o.child(i), ctx);
     }
 
+    // The same tests as RaycastAll makes of a collected item. The last one hit in the list's order wins:
+    // by the bucket's sorting order, then the bucket's creation (the sort is stable), then the walk.
+    void Probe(Graphic& g, const Affine2D& toScreen, const Rect& local, const std::array<Vec2, 4>& corners,
+               const Context& ctx) {
+        const std::size_t seq = seq_++;
+        bool onScreen = true;
+        if (ctx.clipped) {
+            const Rect shown = Intersect(ctx.clip, Bounds(corners));
+            onScreen = shown.width > 0 && shown.height > 0;
+        }
+        if (!(g.raycastTarget && ctx.blocks && onScreen)) return;
+        if (ctx.clipped && !ctx.clip.Contains(probe_)) return;
+        const auto inverse = toScreen.Inverse();
+        if (!inverse || !local.Contains(inverse->Apply(probe_))) return;
+        const bool later = !top_ || ctx.sortingOrder > topOrder_ ||
+                           (ctx.sortingOrder == topOrder_ && (ctx.bucket > topBucket_ || (ctx.bucket == topBucket_ && seq > topSeq_)));
+        if (!later) return;
+        top_ = &g;
+        topOrder_ = ctx.sortingOrder;
+        topBucket_ = ctx.bucket;
+        topSeq_ = seq;
+    }
+
     std::vector<Bucket> buckets_;
     std::unordered_map<const Graphic*, const Selectable*> tints_;
+
+    bool probing_ = false;
+    Vec2 probe_;
+    std::size_t bucketCount_ = 0;
+    std::size_t seq_ = 0;
+    Graphic* top_ = nullptr;
+    int topOrder_ = 0;
+    std::size_t topBucket_ = 0;
+    std::size_t topSeq_ = 0;
 };
 
 }  // namespace
@@ -180,6 +226,13 @@ std::vector<UiDrawItem> UiDrawList::CollectAll(Engine& engine) {
     Walker walker(engine);
     for (int i = 0; i < engine.rootCount(); ++i) walker.Search(engine.root(i));
     return walker.Finish();
+}
+
+Graphic* UiDrawList::TopRaycastTarget(Engine& engine, Vec2 screenPoint) {
+    UiSystem::Of(engine).ApplyLayouts();
+    Walker walker(screenPoint);
+    for (int i = 0; i < engine.rootCount(); ++i) walker.Search(engine.root(i));
+    return walker.topHit();
 }
 
 std::vector<UiDrawItem> UiDrawList::Collect(Engine& engine) {

@@ -49,6 +49,9 @@ public:
     static std::vector<UiDrawItem> Collect(Engine& engine);
     // Every item, invisible ones too (what presses are tested against).
     static std::vector<UiDrawItem> CollectAll(Engine& engine);
+    // The graphic a press at this screen point lands on: the first hit RaycastAll answers, found without
+    // building the list, so that a press (every tap in play) allocates nothing. Null when none.
+    static Graphic* TopRaycastTarget(Engine& engine, Vec2 screenPoint);
 };
 
 }  // namespace engine
