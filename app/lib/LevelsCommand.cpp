@@ -61,8 +61,11 @@ constexpr const char* kUsage = R"(usage: gyrelance levels show N [--player-seed 
             run's shuffles; from the 1001st endless level on they depend on the player's seed: S, or else
             the seed stored under "UniquePlayerSeed" in the player's data (drawn from 1001 to 1999 and
             stored there first when there is none, as the game does at its first start).
-  validate  checks every record of the pack, then a bot plays every level through the game; one JSON
-            line per level, then a summary. Exit status 0 only when every level is valid and won.
+  validate  checks every record of the pack, then a bot plays every level through the game, each in a
+            fresh game; one JSON line per level, then a summary. Exit status 0 only when every level is
+            valid and won. A level's difficulty sums, over its throws, log2(1 + 0.2 s / w), w the time a
+            tap stays safe from the bot's tap on, plus 1 per throw timed across a reversal and 0.5 per
+            throw timed across a speed switch. Its tapTimes replay the win with `play`.
   play      plays level N with taps at these game times (seconds after the level starts) and prints
             one JSON line per event: start, tap, throw, hit, settle, strike, complete, fail, end.
 
@@ -289,6 +292,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     // The progression itself answers, on a store of its own holding the seed.
     engine::MemoryPrefs prefs;
+    engine::PrefsStore* previousStore = &engine::Prefs::store();
     engine::Prefs::SetStore(&prefs);
     if (seed.seed) prefs.SetInt(kPlayerSeedKey, *seed.seed);
     const Level* record = nullptr;
@@ -304,7 +308,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         position = progress.GetTechnicalLevelId(*level);
         engine.Clear();
     }
-    engine::Prefs::SetStore(nullptr);
+    engine::Prefs::SetStore(previousStore);
     if (!record) {
         err << who << ": " << file.string() << ": no record for level " << *level << '\n';
         return 1;

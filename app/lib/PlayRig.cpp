@@ -42,7 +42,8 @@ void PlayRig::ResetProcessState() {
     haptics::Haptics::Reset();
 }
 
-PlayRig::PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed) : pack_(std::move(pack)) {
+PlayRig::PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed)
+    : pack_(std::move(pack)), previousStore_(&engine::Prefs::store()) {
     engine::Prefs::SetStore(&prefs_);
     if (playerSeed) prefs_.SetInt(kPlayerSeedKey, *playerSeed);
     ResetProcessState();
@@ -67,7 +68,7 @@ PlayRig::~PlayRig() {
     }
     backend_.reset();
     ResetProcessState();
-    engine::Prefs::SetStore(nullptr);
+    engine::Prefs::SetStore(previousStore_);
 }
 
 GamePlay& PlayRig::gamePlay() const { return *scene_.playField.gamePlay; }

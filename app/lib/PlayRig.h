@@ -56,6 +56,7 @@ private:
     static void ResetProcessState();
 
     std::shared_ptr<const LevelPack> pack_;
+    engine::PrefsStore* previousStore_ = nullptr;  // put back when the rig goes
     engine::MemoryPrefs prefs_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
