@@ -5,7 +5,6 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "gameplay/GamePlay.h"
@@ -27,7 +26,9 @@ constexpr double kResultWait = 1.0;
 }  // namespace
 
 void PlayRig::ResetProcessState() {
-    // What outlives one engine: static events, the input gate, application and screen state, resources.
+    // What outlives one engine: static events, the input gate, application and screen state. Loaded assets
+    // stay: they are read-only, the scene registers its templates afresh, and reading the level pack again
+    // for every rig would cost more than playing a level.
     GamePlayUI::OnLevelStartedEvent.Clear();
     GamePlayUI::OnLevelCompletedEvent.Clear();
     GamePlayUI::OnLevelFailEvent.Clear();
@@ -38,7 +39,6 @@ void PlayRig::ResetProcessState() {
     engine::Application::Reset();
     engine::Screen::Reset();
     engine::Camera::main().orthographicSize = 5;
-    engine::Resources::Clear();
     haptics::Haptics::Reset();
 }
 
