@@ -7,23 +7,7 @@
 #include "feedback/LinkSettings.h"
 #include "feedback/UIFeedback.h"
 #include "gameplay/InputManager.h"
-#if __has_include("monetization/AndroidUtils.h")
 #include "monetization/AndroidUtils.h"
-#define GYRELANCE_HAS_ANDROID_UTILS 1
-#endif
-
-namespace {
-bool InstagramAppInstalled(const std::string& package) {
-#ifdef GYRELANCE_HAS_ANDROID_UTILS
-    return AndroidUtils::CheckIfAppInstalled(package);
-#else
-    // No bridge to the platform's package manager in this build: the check answers false, as it does when
-    // the platform side fails, and the web profile opens.
-    (void)package;
-    return false;
-#endif
-}
-}  // namespace
 
 void InstaButton::OnInstagramFollowButtonPressed() {
     InputManager* input = InputManager::Instance();
@@ -37,7 +21,7 @@ void InstaButton::OpenInstagramURL() {
     const LinkSettings& links = LinkSettings::Get();
     const bool appInstalled = !links.instagramPackage.empty() && !links.instagramScheme.empty() &&
                               !links.instagramHandle.empty() &&
-                              InstagramAppInstalled(links.instagramPackage);
+                              AndroidUtils::CheckIfAppInstalled(links.instagramPackage);
     if (appInstalled) {
         engine::Application::OpenURL(links.InstagramDeepLink());
         return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "monetization/BannerAdPosition.h"
+#include "platform/admediation/BannerAnchor.h"
 
 // The ad settings asset: SDK key and ad unit identifiers per platform, banner placement and colour. The
 // game reads none of it at run time (the pod carries its own copy); this build answers the Android values.
@@ -23,4 +24,7 @@ struct AppLovinAdsSettings {
     const std::string& GetInterstitialAdUnitId() const { return interstitialId_android; }
     const std::string& GetRewardedAdUnitId() const { return rewardedId_android; }
     const std::string& GetBannerBgColor() const { return bannerBGColor; }
+    // The mediation SDK's banner position of the same name; a value outside the enumeration (asset data
+    // of another build) gives the bottom centre.
+    admediation::BannerAnchor GetBannerPosition() const;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "monetization/GDPRConsentManager.h"
 #include "pod/DesignEvent.h"
 #include "pod/ProgressionEvent.h"
 #include "screens/GamePlayUI.h"
@@ -29,6 +30,7 @@ SDKManager::PayloadAndroid SDKManager::PayloadAndroid::FromJson(std::string_view
 }
 
 void SDKManager::OnEnable() {
+    GDPRConsentManager::OnGDPRVerified.Add(this, [this](bool status) { OnGDPRVerifiedEvent(status); });
     GamePlayUI::OnLevelStartedEvent.Add(this, [this](int level) { OnLevelStartedEvent(level); });
     GamePlayUI::OnLevelCompletedEvent.Add(this, [this](int level) { OnLevelCompletedEvent(level); });
     GamePlayUI::OnLevelFailEvent.Add(this, [this](int level) { OnLevelFailEvent(level); });
@@ -37,6 +39,7 @@ void SDKManager::OnEnable() {
 }
 
 void SDKManager::OnDisable() {
+    GDPRConsentManager::OnGDPRVerified.Remove(this);
     GamePlayUI::OnLevelStartedEvent.Remove(this);
     GamePlayUI::OnLevelCompletedEvent.Remove(this);
     GamePlayUI::OnLevelFailEvent.Remove(this);

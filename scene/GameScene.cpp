@@ -24,6 +24,7 @@
 #include "monetization/AdsOnIdleTimeHandler.h"
 #include "monetization/AppLovinAdManager.h"
 #include "monetization/AppLovinAdsSettings.h"
+#include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
 #include "pod/RookGamePod.h"
 #include "progress/GameProgressManager.h"
@@ -198,6 +199,10 @@ GameScene GameScene::Build(engine::Engine& engine) {
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();
 
+    // The game's consent gate, beside the pod that settles consent.
+    GameObject& consentGate = MakeDormant(engine, "GDPRConsentManager");
+    scene.ui->gdprConsentManager = &consentGate.AddComponent<GDPRConsentManager>();
+
     GameObject& profile = MakeDormant(engine, "ProfileManager");
     scene.profile = &profile.AddComponent<ProfileManager>();
 
@@ -228,6 +233,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     progress.SetActive(true);
     controller.SetActive(true);
     podObject.SetActive(true);
+    consentGate.SetActive(true);
     profile.SetActive(true);
     sessions.SetActive(true);
     feedback.SetActive(true);
