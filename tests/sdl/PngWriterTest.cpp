@@ -117,8 +117,10 @@ TEST_F(ScreenshotTest, ScreenshotIsWhatTheWindowShows) {
     // Left half red, right half blue.
     ImageAt(canvas, "Left", {width() / 4.0f, height() / 2.0f}, {width() / 2.0f, static_cast<float>(height())}, {1, 0, 0, 1});
     ImageAt(canvas, "Right", {width() * 0.75f, height() / 2.0f}, {width() / 2.0f, static_cast<float>(height())}, {0, 0, 1, 1});
-    EXPECT_TRUE(backend->SaveScreenshot("/tmp/none.png")) << "nothing drawn yet";
     engine.StepFrames(2);
+    const auto unwritable = backend->SaveScreenshot("/nonexistent-dir/shot.png");
+    ASSERT_TRUE(unwritable);
+    EXPECT_NE(unwritable->find("/nonexistent-dir/shot.png"), std::string::npos);
     const std::string path = (TempDir() / "shot.png").string();
     std::filesystem::remove(path);
     const auto error = backend->SaveScreenshot(path);

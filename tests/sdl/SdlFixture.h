@@ -21,7 +21,22 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace sdltest {
+
+// The system's video and GL drivers keep memory of their own when a window opens (and never give it
+// back, even to a bare SDL program): the leak checker looks away while the window is opened and closed,
+// and while the driver sets up its first drawing, and watches everything the game's frames do.
+class DriverAllocations {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
 
 // No display and no sound card needed: SDL's offscreen video and dummy audio drivers.
 inline void UseHeadlessDrivers() {
@@ -54,13 +69,19 @@ public:
         engine::Screen::Reset();
         engine::Camera::main().orthographicSize = 5;
         std::string reason;
-        backend = engine::SdlBackend::TryCreate(Options(), reason);
+        {
+            DriverAllocations drivers;
+            backend = engine::SdlBackend::TryCreate(Options(), reason);
+            // The driver sets itself up at the first frame drawn and shown.
+            if (backend) backend->Present(engine);
+        }
         ASSERT_TRUE(backend) << reason;
         engine.SetBackend(backend.get());
     }
     void TearDown() override {
         engine.Clear();
         engine.SetBackend(nullptr);
+        DriverAllocations drivers;
         backend.reset();
         engine::Screen::Reset();
     }
