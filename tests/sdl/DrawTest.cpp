@@ -196,6 +196,37 @@ TEST_F(DrawTest, TextIsDrawnInItsColourInsideItsRectangle) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(DrawTest, BestFitTextStaysInsideItsRectangle) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& o = engine.CreateObject("Title", &canvas);
+    RectTransform::Of(o).Place({0, 0}, {0.5f, 0.5f}, Centre(), {240, 60});
+    Text& text = o.AddComponent<Text>();
+    text.text = "Level Complete!";
+    text.fontSize = 100;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.horizontalOverflow = Text::HorizontalWrap::Overflow;
+    text.verticalOverflow = Text::VerticalWrap::Overflow;
+    text.color = kRed;
+    auto outside = [&](const SdlBackend::Capture& f) {
+        int lit = 0, out = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                if (f.At(x, y).r < 0.3f) continue;
+                ++lit;
+                if (std::abs(x - Centre().x) > 121 || std::abs(y - Centre().y) > 31) ++out;
+            }
+        return std::make_pair(lit, out);
+    };
+    const auto [bigLit, bigOut] = outside(Frame());
+    EXPECT_GT(bigOut, 100) << "at 100 units the words overflow the box";
+    text.resizeTextForBestFit = true;
+    text.resizeTextMinSize = 10;
+    text.resizeTextMaxSize = 100;
+    const auto [fitLit, fitOut] = outside(Frame());
+    EXPECT_EQ(fitOut, 0);
+    EXPECT_GT(fitLit, 300) << "and it is still drawn, as large as fits";
+}
+
 TEST_F(DrawTest, WorldTextSitsOnItsObject) {
     GameObject& o = engine.CreateObject("Count");
     o.transform().localPosition = {-1.5f, 2, 0};

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "SdlFixture.h"
+#include "engine/Button.h"
 #include "engine/EventSystem.h"
+#include "engine/RectMask2D.h"
+#include "engine/ScrollRect.h"
 #include "engine/InputField.h"
 #include "engine/Text.h"
 
@@ -200,6 +203,72 @@ TEST_F(InputTest, TypingGoesToTheFocusedFieldAndBackspaceDeletes) {
     EXPECT_EQ(field.text(), "4");
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape)) << "in a text field Backspace is not the back key";
+}
+
+TEST_F(InputTest, ClickWithTheMousePressesTheButtonUnderIt) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = PixelCanvas();
+    Image& face = ImageAt(canvas, "BtnPlay", {width() / 2.0f, height() / 4.0f}, {200, 80}, Color::White());
+    Button& button = face.gameObject().AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    engine.Step();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(backend->window(), &ww, &wh);
+    // The button's centre in window points: a quarter of the height up from the bottom.
+    const int x = ww / 2, y = wh - wh / 4;
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+    engine.StepFrames(3);
+    EXPECT_EQ(clicks, 1);
+    // Above it, nothing.
+    Mouse(SDL_MOUSEBUTTONDOWN, x, wh / 4);
+    Mouse(SDL_MOUSEBUTTONUP, x, wh / 4);
+    engine.StepFrames(3);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, MouseDragScrollsTheListWhichCoastsAfterRelease) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = PixelCanvas();
+    GameObject& list = engine.CreateObject("LevelScroll", &canvas);
+    RectTransform::Of(list).Stretch();
+    list.AddComponent<Image>().color = Color::Clear();
+    ScrollRect& scroll = list.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    GameObject& view = engine.CreateObject("Viewport", &list);
+    RectTransform::Of(view).Stretch();
+    view.AddComponent<RectMask2D>();
+    GameObject& content = engine.CreateObject("Content", &view);
+    RectTransform& rows = RectTransform::Of(content);
+    rows.anchorMin = {0, 1};
+    rows.anchorMax = {1, 1};
+    rows.pivot = {0.5f, 1};
+    rows.sizeDelta = {0, 4000};
+    scroll.viewport = &RectTransform::Of(view);
+    scroll.content = &rows;
+    engine.Step();
+
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(backend->window(), &ww, &wh);
+    // Up the window, a few points a frame: the list follows the finger upwards.
+    int y = wh * 3 / 4;
+    Mouse(SDL_MOUSEBUTTONDOWN, ww / 2, y);
+    engine.Step();
+    for (int i = 0; i < 10; ++i) {
+        y -= 20;
+        Mouse(SDL_MOUSEMOTION, ww / 2, y);
+        engine.Step();
+    }
+    EXPECT_TRUE(scroll.dragging());
+    const float dragged = rows.anchoredPosition.y;
+    EXPECT_GT(dragged, 150.0f);
+    Mouse(SDL_MOUSEBUTTONUP, ww / 2, y);
+    engine.Step();
+    EXPECT_FALSE(scroll.dragging());
+    EXPECT_GT(scroll.velocity().y, 0.0f);
+    engine.StepFrames(10);
+    EXPECT_GT(rows.anchoredPosition.y, dragged) << "it keeps moving after the finger lifts";
 }
 
 TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
