@@ -1,11 +1,14 @@
 #include "FeedbackFixture.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <vector>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "feedback/HapticButton.h"
 #include "feedback/HapticFeedbackManager.h"
 
@@ -129,7 +132,18 @@ TEST_F(HapticsTest, BadConstantValuesNeverReachTheDevice) {
 }
 
 TEST_F(HapticsTest, EveryCallIsAJsonLineInTheDataDirectory) {
-    std::filesystem::remove(Haptics::JournalFile());
+    // A data directory of this test's own: the test programs run their tests side by side.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("gyrelance-haptics-journal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::SetDataDirectory(dir);
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore() {
+            engine::SetDataDirectory({});
+            std::filesystem::remove_all(dir);
+        }
+    } restore{dir};
     Haptics::Reset();
     HapticFeedbackManager::SetHapticImpact(ImpactType::Success);
     HapticFeedbackManager::SetConstantHapticImpact(0.5f, 0.5f, 0.25f);
