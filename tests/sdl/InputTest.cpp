@@ -329,4 +329,23 @@ TEST_F(InputTest, ScreenFollowsTheWindowSize) {
     EXPECT_PRED2(sdltest::Near, frame.At(width() / 2, height() / 2), Color::White());
 }
 
+TEST_F(InputTest, AfterAResizeBigPicturesArePaintedAgainOverAFewFrames) {
+    // Four sizes: four pictures of about 140 000 pixels each.
+    for (int i = 0; i < 4; ++i) {
+        const float side = 4.0f - 0.2f * static_cast<float>(i);
+        SpriteAt("Big" + std::to_string(i), "circle", {side, side}, {static_cast<float>(i) - 1.5f, 0, 0});
+    }
+    engine.Step();
+    const long before = backend->spritePaints();
+    SDL_SetWindowSize(backend->window(), 480, 854);
+    engine.Step();
+    const long first = backend->spritePaints() - before;
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, 4) << "the frame after the resize paints only part, and shows the rest scaled";
+    engine.StepFrames(6);
+    EXPECT_EQ(backend->spritePaints() - before, 4) << "then each picture once at its new size";
+    engine.StepFrames(2);
+    EXPECT_EQ(backend->spritePaints() - before, 4);
+}
+
 }  // namespace

@@ -39,6 +39,9 @@ SdlBackend*& ActiveBackend() {
 constexpr std::uint64_t kKeepFrames = 90;
 constexpr std::size_t kSoftTextureLimit = 160;
 constexpr int kMaxTextureSide = 4096;
+// Pixels painted per frame before a sprite that has a picture at another size makes do with it for now
+// (scaled): a pop-in or a window resize then costs a few frames of slightly soft pictures, not a hitch.
+constexpr long kPaintBudgetPixels = 300000;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
@@ -430,6 +433,7 @@ void SdlBackend::Present(Engine& engine) {
 }
 
 void SdlBackend::DrawFrame(Engine& engine) {
+    paintedThisFrame_ = 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -701,19 +705,39 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         found->second.lastUsed = frame_;
         return &found->second;
     }
+    const long pixels = static_cast<long>(w) * h;
+    if (paintedThisFrame_ + pixels > kPaintBudgetPixels) {
+        // Over the budget: the nearest size already painted, if any.
+        const std::string prefix = sprite.name() + '#';
+        Cached* nearest = nullptr;
+        long nearestGap = 0;
+        for (auto& [other, cached] : sprites_) {
+            if (other.compare(0, prefix.size(), prefix) != 0 || !cached.texture) continue;
+            const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
+            if (!nearest || gap < nearestGap) {
+                nearest = &cached;
+                nearestGap = gap;
+            }
+        }
+        if (nearest) {
+            nearest->lastUsed = frame_;
+            return nearest;
+        }
+    }
+    paintedThisFrame_ += pixels;
     Raster raster;
     const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
     ++spritePaints_;
     if (!known && unknownSprites_.insert(sprite.name()).second)
         Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-    const std::vector<std::uint8_t> pixels = raster.ToRgba8();
+    const std::vector<std::uint8_t> rgba = raster.ToRgba8();
     Cached cached;
     cached.width = w;
     cached.height = h;
     cached.lastUsed = frame_;
     cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (cached.texture) {
-        SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), w * 4);
+        SDL_UpdateTexture(cached.texture, nullptr, rgba.data(), w * 4);
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
     }

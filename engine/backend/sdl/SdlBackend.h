@@ -174,6 +174,7 @@ private:
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
     long spritePaints_ = 0;
+    long paintedThisFrame_ = 0;  // pixels
     long textLayouts_ = 0;
 };
 

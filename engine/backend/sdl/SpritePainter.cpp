@@ -80,20 +80,24 @@ void PaintDisc(Canvas& k) {
     // Bark and its inner lip.
     r.FillCircle(c, R, Raster::Radial(c, R, kBarkLight, kBark));
     r.FillCircle(c, face, Raster::Radial(c, face, kWoodLight, kWood));
-    // Growth rings, slightly wavy so that the turning of the disc shows.
+    // Growth rings, slightly wavy so that the turning of the disc shows: one pass for all of them.
     const float line = std::max(1.0f, R * 0.012f);
-    for (int ring = 1; ring <= 6; ++ring) {
-        const float base = face * static_cast<float>(ring) / 7.0f;
-        const float phase = static_cast<float>(ring) * 1.7f;
-        r.Fill({c.x - face, c.y - face, 2 * face, 2 * face},
-               [=](float x, float y) {
-                   const Vec2 d{x - c.x, y - c.y};
-                   const float a = std::atan2(d.y, d.x);
+    r.Fill({c.x - face, c.y - face, 2 * face, 2 * face},
+           [=](float x, float y) {
+               const Vec2 d{x - c.x, y - c.y};
+               const float length = d.Length();
+               const float a = std::atan2(d.y, d.x);
+               float best = 1e30f;
+               for (int ring = 1; ring <= 6; ++ring) {
+                   const float base = face * static_cast<float>(ring) / 7.0f;
+                   if (std::abs(length - base) > face * 0.06f + line) continue;
+                   const float phase = static_cast<float>(ring) * 1.7f;
                    const float wobble = 1 + 0.025f * std::sin(3 * a + phase) + 0.015f * std::sin(5 * a + 2 * phase);
-                   return std::abs(d.Length() - base * wobble) - line / 2;
-               },
-               Raster::Solid(Alpha(kWoodLine, 0.35f)));
-    }
+                   best = std::min(best, std::abs(length - base * wobble));
+               }
+               return best - line / 2;
+           },
+           Raster::Solid(Alpha(kWoodLine, 0.35f)));
     // Radial checks in the wood.
     for (float angle : {25.0f, 140.0f, 262.0f}) {
         const float a = angle * Mathf::Deg2Rad;
