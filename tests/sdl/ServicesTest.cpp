@@ -25,6 +25,11 @@ protected:
         sdltest::DriverAllocations drivers;
         auto backend = SdlBackend::TryCreate(options, reason);
         EXPECT_TRUE(backend) << reason;
+        if (backend) {
+            // The driver's own first-frame set-up (see DriverAllocations).
+            Engine blank;
+            backend->Present(blank);
+        }
         return backend;
     }
     void Close(std::unique_ptr<SdlBackend>& backend) {
