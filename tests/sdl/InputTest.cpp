@@ -201,6 +201,20 @@ TEST_F(InputTest, TypingGoesToTheFocusedFieldAndBackspaceDeletes) {
     KeyEvent(SDL_KEYUP, SDL_SCANCODE_BACKSPACE);
     engine.StepFrames(2);
     EXPECT_EQ(field.text(), "4");
+    // Held down, it goes on deleting.
+    Push(typed);
+    engine.StepFrames(2);
+    EXPECT_EQ(field.text(), "442");
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.state = SDL_PRESSED;
+    held.key.repeat = 1;
+    held.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    Push(held);
+    KeyEvent(SDL_KEYUP, SDL_SCANCODE_BACKSPACE);
+    engine.StepFrames(2);
+    EXPECT_EQ(field.text(), "4");
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape)) << "in a text field Backspace is not the back key";
 }

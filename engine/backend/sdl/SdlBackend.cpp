@@ -369,9 +369,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Held keys repeat: Backspace keeps deleting in a text field; everything else was already down.
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.repeat) break;
+            const bool repeat = down && e.key.repeat != 0;
             EventSystem* typing = textInput_ ? EventSystem::current() : nullptr;
+            if (repeat && !(typing && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)) break;
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
                 case SDL_SCANCODE_AC_BACK:
