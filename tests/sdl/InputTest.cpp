@@ -308,6 +308,19 @@ TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
     engine.Step();
     EXPECT_EQ(recorder.pauses, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(recorder.focus, (std::vector<bool>{false, true}));
+
+    // A finger or key held while the window goes away is let go: no touch stays down for ever.
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    engine.Step();
+    EXPECT_EQ(input().count(), 0);
 }
 
 TEST_F(InputTest, ClosingTheWindowAsksToQuit) {

@@ -266,7 +266,15 @@ void SdlBackend::Key(Input& input, KeyCode key, bool down) {
     else input.FeedKey(key, false);
 }
 
+void SdlBackend::ReleaseHeld(Input& input) {
+    // A window that loses the player's attention never hears the button or key come up.
+    for (int slot = 0; slot < Input::kMaxFingers; ++slot)
+        if (fingers_[static_cast<std::size_t>(slot)].down) FingerUp(input, slot, fingers_[static_cast<std::size_t>(slot)].position);
+    for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) Key(input, static_cast<KeyCode>(key), false);
+}
+
 void SdlBackend::SetPaused(Engine& engine, bool paused) {
+    if (paused) ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
     // The sound stops with the application, as it does when a phone sends the game to the background.

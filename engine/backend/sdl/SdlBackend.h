@@ -124,6 +124,7 @@ private:
     void UpdateScreen();
     void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
     void SetPaused(Engine& engine, bool paused);
+    void ReleaseHeld(Input& input);
     void FingerDown(Input& input, int slot, Vec2 position);
     void FingerUp(Input& input, int slot, Vec2 position);
     void Key(Input& input, KeyCode key, bool down);
