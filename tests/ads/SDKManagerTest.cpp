@@ -89,20 +89,20 @@ TEST_F(SDKManagerTest, LevelNumbersHaveAtLeastFourDigits) {
 
 TEST_F(SDKManagerTest, EachMomentSendsItsDesignRecord) {
     const struct {
-        void (SDKManager::*operation)();
+        void (*operation)(SDKManager&);
         const char* name;
         const char* paramName;
     } cases[] = {
-        {&SDKManager::LobbyShownGA, "custom_design_event", "display:lobby"},
-        {&SDKManager::LevelShownGA, "custom_design_event", "display:level"},
-        {&SDKManager::GameEndInterestitialShownGA, "custom_ads_event", "ads:game_end:displayed"},
-        {&SDKManager::GameEndInterestitialNotShownGA, "custom_ads_event", "ads:game_end:not_displayed"},
-        {&SDKManager::OneMoreChanceShownGA, "custom_ads_event", "ads:omc:displayed"},
-        {&SDKManager::OneMoreChanceNotShownGA, "custom_ads_event", "ads:omc:not_displayed"},
+        {[](SDKManager& s) { s.LobbyShownGA(); }, "custom_design_event", "display:lobby"},
+        {[](SDKManager& s) { s.LevelShownGA(); }, "custom_design_event", "display:level"},
+        {[](SDKManager& s) { s.GameEndInterestitialShownGA(); }, "custom_ads_event", "ads:game_end:displayed"},
+        {[](SDKManager& s) { s.GameEndInterestitialNotShownGA(); }, "custom_ads_event", "ads:game_end:not_displayed"},
+        {[](SDKManager& s) { s.OneMoreChanceShownGA(); }, "custom_ads_event", "ads:omc:displayed"},
+        {[](SDKManager& s) { s.OneMoreChanceNotShownGA(); }, "custom_ads_event", "ads:omc:not_displayed"},
     };
     for (const auto& c : cases) {
         design->sent.clear();
-        (sdk->*c.operation)();
+        c.operation(*sdk);
         const auto records = design->OfKind<DesignEvent>();
         ASSERT_EQ(records.size(), 1u) << c.paramName;
         EXPECT_EQ(records[0]->name, c.name);
