@@ -154,6 +154,44 @@ std::optional<std::vector<double>> ReadTaps(const std::string& text) {
     return taps;
 }
 
+// The arguments of a command on one level (show, play): its options and the level number. Answers the exit
+// status when the command ends here: help shown, or a bad argument already said.
+std::optional<int> ReadLevelArguments(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                                      const char* usage, const std::string& who, std::ostream& out,
+                                      std::ostream& err, Arguments& a, int& level) {
+    if (auto problem = ReadArguments(args, 1, known, a)) {
+        err << who << ": " << *problem << '\n' << usage;
+        return 2;
+    }
+    if (a.help) {
+        out << usage;
+        return 0;
+    }
+    if (a.positional.size() != 1) {
+        err << who << ": needs one level number\n" << usage;
+        return 2;
+    }
+    const auto number = ReadLevelNumber(a.positional[0]);
+    if (!number) {
+        err << who << ": the level number must be a whole number from 1, not '" << a.positional[0] << "'\n";
+        return 2;
+    }
+    level = *number;
+    return std::nullopt;
+}
+
+// --player-seed into `seed` when given; false (said) when it is not a whole number.
+bool ReadSeedOption(const Arguments& a, const std::string& who, std::ostream& err, std::optional<int>& seed) {
+    const auto given = a.options.find("--player-seed");
+    if (given == a.options.end()) return true;
+    seed = ReadSeed(given->second);
+    if (!seed) {
+        err << who << ": --player-seed needs a whole number, not '" << given->second << "'\n";
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- the pack
 
 // The file a --pack value names: the path itself, or a resource by its load path.
@@ -184,6 +222,16 @@ std::shared_ptr<const LevelPack> LoadPack(const fs::path& file, const std::strin
     }
     if (!said) err << who << ": " << file.string() << ": cannot be read\n";
     return nullptr;
+}
+
+// A pack to look levels up in: as LoadPack, and one without levels is refused too.
+std::shared_ptr<const LevelPack> LoadLevelsPack(const fs::path& file, const std::string& who, std::ostream& err) {
+    auto pack = LoadPack(file, who, err);
+    if (pack && pack->allLevels.empty()) {
+        err << who << ": " << file.string() << ": the pack holds no levels\n";
+        return nullptr;
+    }
+    return pack;
 }
 
 // The problems of one record (index from 0), as LevelPack::Validate words them.
@@ -252,43 +300,19 @@ PlayerSeed StoredPlayerSeed() {
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string who = "gyrelance levels show";
     Arguments a;
-    if (auto problem = ReadArguments(args, 1, {"--player-seed", "--pack"}, a)) {
-        err << who << ": " << *problem << '\n' << kShowUsage;
-        return 2;
-    }
-    if (a.help) {
-        out << kShowUsage;
-        return 0;
-    }
-    if (a.positional.size() != 1) {
-        err << who << ": needs one level number\n" << kShowUsage;
-        return 2;
-    }
-    const auto level = ReadLevelNumber(a.positional[0]);
-    if (!level) {
-        err << who << ": the level number must be a whole number from 1, not '" << a.positional[0] << "'\n";
-        return 2;
-    }
+    int level = 0;
+    if (auto status = ReadLevelArguments(args, {"--player-seed", "--pack"}, kShowUsage, who, out, err, a, level))
+        return *status;
     PlayerSeed seed;
-    if (auto given = a.options.find("--player-seed"); given != a.options.end()) {
-        seed.seed = ReadSeed(given->second);
-        if (!seed.seed) {
-            err << who << ": --player-seed needs a whole number, not '" << given->second << "'\n";
-            return 2;
-        }
-        seed.source = "--player-seed";
-    }
+    if (!ReadSeedOption(a, who, err, seed.seed)) return 2;
+    if (seed.seed) seed.source = "--player-seed";
 
     const fs::path file = PackFile(a);
-    const auto pack = LoadPack(file, who, err);
+    const auto pack = LoadLevelsPack(file, who, err);
     if (!pack) return 1;
-    if (pack->allLevels.empty()) {
-        err << who << ": " << file.string() << ": the pack holds no levels\n";
-        return 1;
-    }
     const int total = static_cast<int>(pack->allLevels.size());
-    const bool endless = *level > total;
-    const bool seedMatters = endless && static_cast<long long>(*level) - total > kSharedShuffleSpan;
+    const bool endless = level > total;
+    const bool seedMatters = endless && static_cast<long long>(level) - total > kSharedShuffleSpan;
     if (seedMatters && !seed.seed) seed = StoredPlayerSeed();
 
     // The progression itself answers, on a store of its own holding the seed.
@@ -305,23 +329,23 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         auto& progress = holder.AddComponent<GameProgressManager>();
         progress.levelPack = pack;
         holder.SetActive(true);
-        record = progress.GetLevel(*level);
-        position = progress.GetTechnicalLevelId(*level);
+        record = progress.GetLevel(level);
+        position = progress.GetTechnicalLevelId(level);
         engine.Clear();
     }
     engine::Prefs::SetStore(previousStore);
     if (!record) {
-        err << who << ": " << file.string() << ": no record for level " << *level << '\n';
+        err << who << ": " << file.string() << ": no record for level " << level << '\n';
         return 1;
     }
     const auto designed = static_cast<int>(record - pack->allLevels.data()) + 1;
 
     Json o;
-    o["level"] = *level;
+    o["level"] = level;
     o["designedLevel"] = designed;
     o["endless"] = endless;
     if (endless) {
-        const long long k = static_cast<long long>(*level) - total;
+        const long long k = static_cast<long long>(level) - total;
         o["endlessPosition"] = k;
         o["shuffle"] = k <= kSharedShuffleSpan ? "shuffledLevels" : "shuffledLevels_Post1000";
         o["cyclePosition"] = position;
@@ -600,23 +624,10 @@ private:
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string who = "gyrelance levels play";
     Arguments a;
-    if (auto problem = ReadArguments(args, 1, {"--taps", "--pack", "--player-seed"}, a)) {
-        err << who << ": " << *problem << '\n' << kPlayUsage;
-        return 2;
-    }
-    if (a.help) {
-        out << kPlayUsage;
-        return 0;
-    }
-    if (a.positional.size() != 1) {
-        err << who << ": needs one level number\n" << kPlayUsage;
-        return 2;
-    }
-    const auto level = ReadLevelNumber(a.positional[0]);
-    if (!level) {
-        err << who << ": the level number must be a whole number from 1, not '" << a.positional[0] << "'\n";
-        return 2;
-    }
+    int level = 0;
+    if (auto status =
+            ReadLevelArguments(args, {"--taps", "--pack", "--player-seed"}, kPlayUsage, who, out, err, a, level))
+        return *status;
     const auto tapsGiven = a.options.find("--taps");
     if (tapsGiven == a.options.end()) {
         err << who << ": needs --taps T1,T2,... (seconds after the level starts)\n" << kPlayUsage;
@@ -628,29 +639,19 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 2;
     }
     std::optional<int> seed;
-    if (auto given = a.options.find("--player-seed"); given != a.options.end()) {
-        seed = ReadSeed(given->second);
-        if (!seed) {
-            err << who << ": --player-seed needs a whole number, not '" << given->second << "'\n";
-            return 2;
-        }
-    }
+    if (!ReadSeedOption(a, who, err, seed)) return 2;
 
     const fs::path file = PackFile(a);
-    const auto pack = LoadPack(file, who, err);
+    const auto pack = LoadLevelsPack(file, who, err);
     if (!pack) return 1;
-    if (pack->allLevels.empty()) {
-        err << who << ": " << file.string() << ": the pack holds no levels\n";
-        return 1;
-    }
-    const bool seedMatters = *level > static_cast<long long>(pack->allLevels.size()) + kSharedShuffleSpan;
+    const bool seedMatters = level > static_cast<long long>(pack->allLevels.size()) + kSharedShuffleSpan;
     if (seedMatters && !seed) seed = StoredPlayerSeed().seed;
 
     ScratchDataDirectory scratch;
     PlayRig rig(pack, seed);
-    const Level* record = rig.progress().GetLevel(*level);
+    const Level* record = rig.progress().GetLevel(level);
     if (!record) {
-        err << who << ": " << file.string() << ": no record for level " << *level << '\n';
+        err << who << ": " << file.string() << ": no record for level " << level << '\n';
         return 1;
     }
     const auto index = static_cast<std::size_t>(record - pack->allLevels.data());
@@ -660,13 +661,13 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    EventWriter events(rig, *level, out);
+    EventWriter events(rig, level, out);
     engine::Engine& engine = rig.engine();
     const double frame = rig.frameSeconds();
     const double last = taps->empty() ? 0 : taps->back();
     std::size_t next = 0;
     std::int64_t fingerFreeAt = 0;
-    rig.BeginLevel(*level);
+    rig.BeginLevel(level);
     const double begun = engine.clock().time;
     while (!events.completed() && !events.failed()) {
         const engine::Clock& clock = engine.clock();
