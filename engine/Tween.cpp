@@ -435,28 +435,27 @@ Tween DOMove(Transform& transform, Vec3 end, float duration) {
             duration);
 }
 
-Tween DOMoveX(Transform& transform, float end, float duration) {
+namespace {
+// One axis of the world position; the others stay where they stand when each frame is set.
+Tween MoveWorldAxis(Transform& transform, float Vec3::*axis, float end, float duration) {
     Transform* t = &transform;
     return Tweens::To(
-            transform.gameObject(), t, [t] { return t->position().x; },
-            [t](float v) {
+            transform.gameObject(), t, [t, axis] { return t->position().*axis; },
+            [t, axis](float v) {
                 Vec3 p = t->position();
-                p.x = v;
+                p.*axis = v;
                 t->SetPosition(p);
             },
             end, duration);
 }
+}  // namespace
+
+Tween DOMoveX(Transform& transform, float end, float duration) {
+    return MoveWorldAxis(transform, &Vec3::x, end, duration);
+}
 
 Tween DOMoveY(Transform& transform, float end, float duration) {
-    Transform* t = &transform;
-    return Tweens::To(
-            transform.gameObject(), t, [t] { return t->position().y; },
-            [t](float v) {
-                Vec3 p = t->position();
-                p.y = v;
-                t->SetPosition(p);
-            },
-            end, duration);
+    return MoveWorldAxis(transform, &Vec3::y, end, duration);
 }
 
 Tween DOLocalMove(Transform& transform, Vec3 end, float duration) {
