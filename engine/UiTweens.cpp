@@ -9,23 +9,26 @@
 #include "engine/TextMesh.h"
 
 namespace engine {
+namespace {
+// The alpha of the colour of anything drawn in one `color`.
+template <typename Drawn>
+Tween FadeColor(Drawn& drawn, float endAlpha, float duration) {
+    Drawn* d = &drawn;
+    return Tweens::To(drawn.gameObject(), d, [d] { return d->color.a; }, [d](float v) { d->color.a = v; }, endAlpha,
+                      duration);
+}
+}  // namespace
 
 Tween DOFade(SpriteRenderer& renderer, float endAlpha, float duration) {
-    SpriteRenderer* r = &renderer;
-    return Tweens::To(renderer.gameObject(), r, [r] { return r->color.a; }, [r](float v) { r->color.a = v; },
-                      endAlpha, duration);
+    return FadeColor(renderer, endAlpha, duration);
 }
 
 Tween DOFade(Image& image, float endAlpha, float duration) {
-    Image* i = &image;
-    return Tweens::To(image.gameObject(), i, [i] { return i->color.a; }, [i](float v) { i->color.a = v; },
-                      endAlpha, duration);
+    return FadeColor(image, endAlpha, duration);
 }
 
 Tween DOFade(Text& text, float endAlpha, float duration) {
-    Text* t = &text;
-    return Tweens::To(text.gameObject(), t, [t] { return t->color.a; }, [t](float v) { t->color.a = v; },
-                      endAlpha, duration);
+    return FadeColor(text, endAlpha, duration);
 }
 
 Tween DOFade(CanvasGroup& group, float endAlpha, float duration) {
@@ -35,9 +38,7 @@ Tween DOFade(CanvasGroup& group, float endAlpha, float duration) {
 }
 
 Tween DOFade(TextMesh& text, float endAlpha, float duration) {
-    TextMesh* t = &text;
-    return Tweens::To(text.gameObject(), t, [t] { return t->color.a; }, [t](float v) { t->color.a = v; },
-                      endAlpha, duration);
+    return FadeColor(text, endAlpha, duration);
 }
 
 Tween DOFillAmount(Image& image, float endAmount, float duration) {
