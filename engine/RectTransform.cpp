@@ -169,20 +169,7 @@ void RectTransform::GetWorldCorners(std::array<Vec3, 4>& corners) const {
     for (std::size_t i = 0; i < 4; ++i) corners[i] = Vec3{c[i]};
 }
 
-namespace {
-Rect Bounds(const std::array<Vec2, 4>& c) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-}  // namespace
-
-Rect RectTransform::screenRect() const { return Bounds(screenCorners()); }
+Rect RectTransform::screenRect() const { return BoundsOf(screenCorners()); }
 
 Rect RectTransform::canvasRect() const {
     const Rect px = screenRect();

@@ -60,16 +60,8 @@ Rect ScrollRect::contentBounds() const {
     // The content's corners in the viewport's units.
     const Affine2D map = *toView * content->localToScreen();
     const Rect r = content->rect();
-    const Vec2 c[4] = {map.Apply({r.x, r.y}), map.Apply({r.x, r.yMax()}), map.Apply({r.xMax(), r.yMax()}),
-                       map.Apply({r.xMax(), r.y})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    Rect bounds{x0, y0, x1 - x0, y1 - y0};
+    Rect bounds = BoundsOf({map.Apply({r.x, r.y}), map.Apply({r.x, r.yMax()}), map.Apply({r.xMax(), r.yMax()}),
+                            map.Apply({r.xMax(), r.y})});
     // Content smaller than the view counts as the view's size, placed by the content's pivot, so that a short
     // list rests where its pivot puts it instead of anywhere inside the view.
     const Rect view = viewBounds();

@@ -1,7 +1,5 @@
 #include "engine/SpriteRenderer.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -17,16 +15,6 @@ std::array<Vec2, 4> SpriteRenderer::worldCorners() const {
             t.TransformPoint(Vec3{r.xMax(), r.yMax()}).xy(), t.TransformPoint(Vec3{r.xMax(), r.y}).xy()};
 }
 
-Rect SpriteRenderer::worldBounds() const {
-    const auto c = worldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect SpriteRenderer::worldBounds() const { return BoundsOf(worldCorners()); }
 
 }  // namespace engine

@@ -17,17 +17,6 @@
 namespace engine {
 namespace {
 
-Rect Bounds(const std::array<Vec2, 4>& c) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect Intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -137,9 +126,9 @@ private:
             const Rect padded{local.x + mask->paddingMin.x, local.y + mask->paddingMin.y,
                               local.width - mask->paddingMin.x - mask->paddingMax.x,
                               local.height - mask->paddingMin.y - mask->paddingMax.y};
-            const Rect r = Bounds({toScreen.Apply({padded.x, padded.y}), toScreen.Apply({padded.x, padded.yMax()}),
-                                   toScreen.Apply({padded.xMax(), padded.yMax()}),
-                                   toScreen.Apply({padded.xMax(), padded.y})});
+            const Rect r = BoundsOf({toScreen.Apply({padded.x, padded.y}), toScreen.Apply({padded.x, padded.yMax()}),
+                                     toScreen.Apply({padded.xMax(), padded.yMax()}),
+                                     toScreen.Apply({padded.xMax(), padded.y})});
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
             ctx.clipped = true;
         }
@@ -159,7 +148,7 @@ private:
             item.localRect = local;
             item.drawRect = item.image ? item.image->DrawRectIn(local, f.pivot) : local;
             item.corners = corners;
-            item.screenRect = Bounds(corners);
+            item.screenRect = BoundsOf(corners);
             Color color = g->color;
             if (auto it = tints_.find(g); it != tints_.end()) color = Multiply(color, it->second->tint());
             color.a *= ctx.alpha;
@@ -190,7 +179,7 @@ private:
         const std::size_t seq = seq_++;
         bool onScreen = true;
         if (ctx.clipped) {
-            const Rect shown = Intersect(ctx.clip, Bounds(corners));
+            const Rect shown = Intersect(ctx.clip, BoundsOf(corners));
             onScreen = shown.width > 0 && shown.height > 0;
         }
         if (!(g.raycastTarget && ctx.blocks && onScreen)) return;

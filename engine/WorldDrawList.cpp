@@ -9,21 +9,6 @@
 #include "engine/TextMesh.h"
 
 namespace engine {
-namespace {
-
-Rect Bounds(const std::array<Vec2, 4>& c) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
-
 std::vector<WorldDrawItem> WorldDrawList::Collect(Engine& engine, const Camera& camera) {
     struct Entry {
         WorldDrawItem item;
@@ -54,7 +39,7 @@ std::vector<WorldDrawItem> WorldDrawList::Collect(Engine& engine, const Camera& 
                 }
                 for (std::size_t i = 0; i < 4; ++i)
                     item.screenCorners[i] = camera.WorldToScreenPoint(item.worldCorners[i]);
-                item.screenRect = Bounds(item.screenCorners);
+                item.screenRect = BoundsOf(item.screenCorners);
                 item.rotation = o.transform().rotation();
                 const Vec3 s = o.transform().lossyScale();
                 item.scale = {s.x, s.y};
