@@ -24,21 +24,17 @@
 #include "platform/haptics/Haptics.h"
 #include "progress/ProfileManager.h"
 #include "screens/ScreenBuilders.h"
+#include "tests/common/UiFixture.h"
 
 namespace feedbacktest {
 
 // A canvas with its event system, the input gate, the profile and the sound and haptics objects as the
 // scene builds them. Stored settings go in Prepare(), before the profile reads them at its start.
-class FeedbackFixture : public ::testing::Test {
+class FeedbackFixture : public testcommon::UiFixture {
 protected:
-    using GameObject = engine::GameObject;
-
     void SetUp() override {
-        engine::Prefs::SetStore(&prefs);
-        engine::Application::Reset();
-        engine::Screen::Reset();
+        ResetProcessState();
         engine::Camera::main().orthographicSize = 5;
-        InputManager::isTouchAvailable = true;
         ProfileManager::OnSoundStatusChangedEvent.Clear();
         ProfileManager::OnHapticStatusChangedEvent.Clear();
         // The haptics journal file goes to a directory of this test program's own.
@@ -69,15 +65,8 @@ protected:
 
     virtual void Prepare() {}
 
-    void Run(double seconds) { engine.RunFor(seconds); }
     void Settle() { Run(0.3); }
 
-    int ClipsPlayed(const std::string& clip) const {
-        int n = 0;
-        for (const auto& entry : engine::Audio::journal())
-            if (entry.clipName == clip) ++n;
-        return n;
-    }
     int Clicks() const { return ClipsPlayed(FeedbackBuilders::kClickClip); }
     std::size_t HapticCalls() const { return haptics::Haptics::journal().size(); }
 
@@ -87,8 +76,6 @@ protected:
                                           engine::Color::White());
     }
 
-    engine::Engine engine;
-    engine::MemoryPrefs prefs;
     ScreenBuilders::UICanvasParts canvas;
     ProfileManager* profile = nullptr;
     FeedbackBuilders::Parts parts;

@@ -42,6 +42,7 @@
 #include "screens/ResultScreenBuilders.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIController.h"
+#include "tests/common/UiFixture.h"
 
 namespace results {
 
@@ -93,15 +94,10 @@ struct TestNetwork : RookGamePod::IAdNetwork {
 // The screens as the scene builds them: the canvas, home, level selection and HUD, the three result screens,
 // the dialog and the info screen from their builders, the play field, sound and haptics, the managers and
 // a pod with an ad network the test controls.
-class ResultsFixture : public ::testing::Test {
+class ResultsFixture : public testcommon::UiFixture {
 protected:
-    using GameObject = engine::GameObject;
-
     void SetUp() override {
-        engine::Prefs::SetStore(&prefs);
-        engine::Application::Reset();
-        engine::Screen::Reset();
-        InputManager::isTouchAvailable = true;
+        ResetProcessState();
         GamePlayUI::OnLevelStartedEvent.Clear();
         GamePlayUI::OnLevelCompletedEvent.Clear();
         GamePlayUI::OnLevelFailEvent.Clear();
@@ -153,14 +149,9 @@ protected:
     virtual void Prepare() {}
 
     // --- driving ---
-    void Run(double seconds) { engine.RunFor(seconds); }
     // Waits out the input gate and any pop-in or fade.
     void Settle() { Run(0.5); }
-    engine::UiPressResult Press(const std::string& name) { return engine::UiTesting::Press(engine, name); }
     std::vector<std::string> Stack() const { return ui->screenStack; }
-    static std::vector<std::string> Names(std::initializer_list<const char*> names) {
-        return std::vector<std::string>(names.begin(), names.end());
-    }
 
     // Home -> level selection -> level n, as the player gets there.
     void GoToLevel(int level) {
@@ -185,17 +176,9 @@ protected:
         Settle();
     }
 
-    int ClipsPlayed(const std::string& clip) const {
-        int n = 0;
-        for (const auto& entry : engine::Audio::journal())
-            if (entry.clipName == clip) ++n;
-        return n;
-    }
     int Progress() const { return GameProgressManager::Instance()->GetLevelsCompleted(); }
     bool DialogOpen() const { return dialog.root->activeSelf(); }
 
-    engine::Engine engine;
-    engine::MemoryPrefs prefs;
     std::shared_ptr<TestNetwork> network = std::make_shared<TestNetwork>();
     ScreenBuilders::UICanvasParts canvas;
     ScreenBuilders::HomeScreenParts home;

@@ -37,6 +37,7 @@
 #include "screens/LevelSelection.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIController.h"
+#include "tests/common/UiFixture.h"
 
 // A rewarded format whose readiness the test decides.
 class TestRewarded : public RookGamePod::IAdRewarded {
@@ -69,15 +70,10 @@ public:
 
 // The screens as the scene puts them together: the root canvas, home, level selection and the HUD from the
 // builders, the play field, the managers, a dialog wired to its handlers, and plain result screens.
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public testcommon::UiFixture {
 protected:
-    using GameObject = engine::GameObject;
-
     void SetUp() override {
-        engine::Prefs::SetStore(&prefs);
-        engine::Application::Reset();
-        engine::Screen::Reset();
-        InputManager::isTouchAvailable = true;
+        ResetProcessState();
         GamePlayUI::OnLevelStartedEvent.Clear();
         GamePlayUI::OnLevelCompletedEvent.Clear();
         GamePlayUI::OnLevelFailEvent.Clear();
@@ -161,19 +157,14 @@ protected:
     }
 
     // --- driving ---
-    void Run(double seconds) { engine.RunFor(seconds); }
     void Back() {
         engine.input().FeedKeyPress(engine::KeyCode::Escape);
         engine.Step();
     }
-    engine::UiPressResult Press(const std::string& name) { return engine::UiTesting::Press(engine, name); }
     // Waits out the input gate and any pop-in before the next press.
     void Settle() { Run(0.4); }
 
     std::vector<std::string> Stack() const { return ui->screenStack; }
-    static std::vector<std::string> Names(std::initializer_list<const char*> names) {
-        return std::vector<std::string>(names.begin(), names.end());
-    }
 
     // Home -> level selection -> level n, through the controller's transitions.
     void GoToLevel(int level) {
@@ -186,8 +177,6 @@ protected:
     void SetProgress(int completed) { GameProgressManager::Instance()->SetLevelsCompletedForced(completed); }
     int Progress() const { return GameProgressManager::Instance()->GetLevelsCompleted(); }
 
-    engine::Engine engine;
-    engine::MemoryPrefs prefs;
     std::shared_ptr<TestAdNetwork> network = std::make_shared<TestAdNetwork>();
     std::shared_ptr<TestDesignAnalytics> analytics = std::make_shared<TestDesignAnalytics>();
     ScreenBuilders::UICanvasParts canvas;
