@@ -107,10 +107,24 @@ public:
     using DisposableAnalytics::DisposableAnalytics;
 };
 
+// What the noting listeners share: each call goes into the journal as "<tag>.<call>", then the listener
+// throws if the test says so.
+struct CallNoter {
+    CallNoter(std::string tag, Journal* journal) : tag(std::move(tag)), journal(journal) {}
+    void Write(const std::string& call) {
+        journal->push_back(tag + "." + call);
+        if (fail) throw std::runtime_error("listener failed: " + tag);
+    }
+    void Note(const std::string& what, const AdInfo& info) { Write(what + "(" + info.id + ")"); }
+    std::string tag;
+    Journal* journal;
+    bool fail = false;
+};
+
 // Notes every ad-lifecycle call as "<tag>.<operation>".
-class NotingAdListener : public IAdListener {
+class NotingAdListener : public IAdListener, public CallNoter {
 public:
-    explicit NotingAdListener(std::string tag, Journal* journal) : tag(std::move(tag)), journal(journal) {}
+    explicit NotingAdListener(std::string tag, Journal* journal) : CallNoter(std::move(tag), journal) {}
     void AdRequested(const AdInfo& i) override { Note("AdRequested", i); }
     void AdLoaded(const AdInfo& i) override { Note("AdLoaded", i); }
     void AdFailedShow(const AdInfo& i, AdFailedReason r) override {
@@ -119,40 +133,21 @@ public:
     void AdShow(const AdInfo& i) override { Note("AdShow", i); }
     void AdClicked(const AdInfo& i) override { Note("AdClicked", i); }
     void AdRewardReceived(const AdInfo& i) override { Note("AdRewardReceived", i); }
-
-    void Note(const std::string& what, const AdInfo& info) {
-        journal->push_back(tag + "." + what + "(" + info.id + ")");
-        if (fail) throw std::runtime_error("listener failed: " + tag);
-    }
-    std::string tag;
-    Journal* journal;
-    bool fail = false;
 };
 
-class NotingDisplayListener : public IAdDisplayListener {
+class NotingDisplayListener : public IAdDisplayListener, public CallNoter {
 public:
-    explicit NotingDisplayListener(std::string tag, Journal* journal) : tag(std::move(tag)), journal(journal) {}
+    explicit NotingDisplayListener(std::string tag, Journal* journal) : CallNoter(std::move(tag), journal) {}
     void AdDisplayed(const AdInfo& i) override { Note("AdDisplayed", i); }
     void AdHidden(const AdInfo& i) override { Note("AdHidden", i); }
-    void Note(const std::string& what, const AdInfo& info) {
-        journal->push_back(tag + "." + what + "(" + info.id + ")");
-        if (fail) throw std::runtime_error("listener failed: " + tag);
-    }
-    std::string tag;
-    Journal* journal;
-    bool fail = false;
 };
 
-class NotingRevenueListener : public IAdRevenueListener {
+class NotingRevenueListener : public IAdRevenueListener, public CallNoter {
 public:
-    explicit NotingRevenueListener(std::string tag, Journal* journal) : tag(std::move(tag)), journal(journal) {}
+    explicit NotingRevenueListener(std::string tag, Journal* journal) : CallNoter(std::move(tag), journal) {}
     void AdRevenuePaid(const AdInfo& i, double revenue) override {
-        journal->push_back(tag + ".AdRevenuePaid(" + i.id + "," + std::to_string(revenue) + ")");
-        if (fail) throw std::runtime_error("listener failed: " + tag);
+        Write("AdRevenuePaid(" + i.id + "," + std::to_string(revenue) + ")");
     }
-    std::string tag;
-    Journal* journal;
-    bool fail = false;
 };
 
 // A display listener that also holds resources.
