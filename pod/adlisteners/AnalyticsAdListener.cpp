@@ -2,6 +2,7 @@
 
 #include "pod/AnalyticAdActionEvent.h"
 #include "pod/AnalyticAdFailedEvent.h"
+#include "pod/adlisteners/SendAdRecord.h"
 
 namespace RookGamePod::AdListeners {
 
@@ -9,12 +10,9 @@ AnalyticsAdListener::AnalyticsAdListener(std::shared_ptr<IAnalytics> analytics, 
     : _analyticAdType(analyticAdType), _analytics(std::move(analytics)) {}
 
 void AnalyticsAdListener::SendAction(const AdInfo& adInfo, AnalyticAdAction action) {
-    if (!_analytics) return;
     AnalyticAdActionEvent record;
-    record.adType = _analyticAdType;
-    record.adInfo = adInfo;
     record.adAction = action;
-    _analytics->SendEvent(&record);
+    SendAdRecord(_analytics.get(), _analyticAdType, adInfo, record);
 }
 
 void AnalyticsAdListener::AdRequested(const AdInfo& adInfo) { SendAction(adInfo, AnalyticAdAction::Request); }
@@ -26,12 +24,9 @@ void AnalyticsAdListener::AdRewardReceived(const AdInfo& adInfo) {
 }
 
 void AnalyticsAdListener::AdFailedShow(const AdInfo& adInfo, AdFailedReason failedReason) {
-    if (!_analytics) return;
     AnalyticAdFailedEvent record;
-    record.adType = _analyticAdType;
-    record.adInfo = adInfo;
     record.adFailedReason = failedReason;
-    _analytics->SendEvent(&record);
+    SendAdRecord(_analytics.get(), _analyticAdType, adInfo, record);
 }
 
 }  // namespace RookGamePod::AdListeners

@@ -1,6 +1,7 @@
 #include "pod/adlisteners/AnalyticsAdRevenueListener.h"
 
 #include "pod/AnalyticAdRevenueEvent.h"
+#include "pod/adlisteners/SendAdRecord.h"
 
 namespace RookGamePod::AdListeners {
 
@@ -9,12 +10,9 @@ AnalyticsAdRevenueListener::AnalyticsAdRevenueListener(std::shared_ptr<IAnalytic
     : _analyticAdType(analyticAdType), _analytics(std::move(analytics)) {}
 
 void AnalyticsAdRevenueListener::AdRevenuePaid(const AdInfo& adInfo, double revenue) {
-    if (!_analytics) return;
     AnalyticAdRevenueEvent record;
-    record.adType = _analyticAdType;
-    record.adInfo = adInfo;
     record.revenue = revenue;
-    _analytics->SendEvent(&record);
+    SendAdRecord(_analytics.get(), _analyticAdType, adInfo, record);
 }
 
 }  // namespace RookGamePod::AdListeners
