@@ -79,18 +79,43 @@ int RunHeadless(const Options& options, const std::string& why) {
 }
 
 #ifdef GYRELANCE_WINDOW
+// The window's frames and input, with a script's input fed in after the window's own: a screenshot of any
+// screen the script navigates to.
+class ScriptedWindow final : public engine::Backend {
+public:
+    explicit ScriptedWindow(engine::SdlBackend& window) : window_(window) {}
+    engine::HeadlessBackend& script() { return script_; }
+
+    double FrameSeconds() override { return window_.FrameSeconds(); }
+    void PollInput(engine::Engine& engine, engine::Input& input) override {
+        window_.PollInput(engine, input);
+        script_.PollInput(engine, input);
+    }
+    void Present(engine::Engine& engine) override { window_.Present(engine); }
+    bool QuitRequested() const override { return window_.QuitRequested() || script_.QuitRequested(); }
+
+private:
+    engine::SdlBackend& window_;
+    engine::HeadlessBackend script_;
+};
+
 // In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
-// frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of game time is written.
+// frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of game time is written;
+// --script then drives it, in the window's screen pixels (origin lower left).
 int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& options) {
     const bool screenshot = !options.screenshot.empty();
+    ScriptedWindow scripted(*window);
+    if (!options.script.empty()) {
+        if (auto error = scripted.script().LoadScriptFile(options.script)) return Fail(*error, 2);
+    }
     // Declared after the window: the scene goes before the window's sound and input do.
     engine::Engine engine;
-    engine.SetBackend(window.get());
+    engine.SetBackend(&scripted);
     GameScene::Build(engine);
     int status = 0;
     for (;;) {
         engine.Step();
-        if (engine::Application::isQuitting() || window->QuitRequested()) break;
+        if (engine::Application::isQuitting() || scripted.QuitRequested()) break;
         if (screenshot && engine.clock().time >= options.screenshotAfter - 1e-9) {
             if (auto error = window->SaveScreenshot(engine, options.screenshot)) status = Fail(*error);
             break;
@@ -106,9 +131,15 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
 // Opens the window when this run may have one, else runs headless and says why.
 int Run(const Options& options) {
     if (options.headless) return RunHeadless(options, "--headless");
-    if (!options.script.empty()) return RunHeadless(options, "--script drives a run without a window");
+    // A script drives a window only to take a picture; otherwise it drives a run without one.
+    if (!options.script.empty() && options.screenshot.empty())
+        return RunHeadless(options, "--script drives a run without a window");
 #ifdef GYRELANCE_WINDOW
     engine::SdlBackend::Options settings;
+    if (options.windowWidth > 0) {
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+    }
     if (!options.screenshot.empty()) {
         settings.hidden = true;
         settings.fixedFrameSeconds = 1.0 / 60.0;

@@ -9,6 +9,21 @@ bool ReadDouble(const std::string& text, double& out) {
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end && *end == '\0';
 }
+
+// "540x960": two whole numbers, each from 1 to 16384.
+bool ReadSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto read = [](const char* begin, const char* end, int& out) {
+        auto [p, ec] = std::from_chars(begin, end, out);
+        return ec == std::errc() && p == end && out >= 1 && out <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!read(text.data(), text.data() + x, w) || !read(text.data() + x + 1, text.data() + text.size(), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
 }  // namespace
 
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
@@ -65,6 +80,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             double s = 0;
             if (!v || !ReadDouble(*v, s) || s < 0) return "--after needs a number of seconds, not '" + v.value_or("") + "'";
             out.screenshotAfter = s;
+        } else if (arg == "--window") {
+            auto v = value(arg.c_str());
+            if (!v || !ReadSize(*v, out.windowWidth, out.windowHeight))
+                return "--window needs a size such as 540x960, not '" + v.value_or("") + "'";
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + arg + "' (see --help)";
         } else {
@@ -82,11 +101,12 @@ std::string UsageText() {
 
 options:
   --headless             run without a window (input from --script, stop after --seconds)
-  --script FILE          input script; a scripted run has no window
+  --script FILE          input script; a scripted run has no window, except to take a --screenshot
   --seconds N            stop after N seconds (a headless run stops after 5 without a script)
   --seed N               seed of the game's random source
   --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
   --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
+  --window WxH           size of the window (default 540x960)
   --version              print the version
 )";
 }

@@ -10,11 +10,13 @@ struct Options {
     bool version = false;
     bool headless = false;          // no window, even where one could be opened
     std::string dataDir;            // --data-dir
-    std::string script;             // --script: input script for the headless run
+    std::string script;             // --script: input script for the headless run or the screenshot
     double seconds = -1;            // --seconds: stop the headless run after this many real seconds
     std::optional<unsigned long long> seed;  // --seed: the engine's random source
     std::string screenshot;         // --screenshot FILE.png
     double screenshotAfter = 1.0;   // --after SECONDS (game time)
+    int windowWidth = 0;            // --window WxH: the window's size (0: the backend's own)
+    int windowHeight = 0;
     std::vector<std::string> command;  // a subcommand and its words ("levels validate ...")
 };
 

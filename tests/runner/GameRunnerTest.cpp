@@ -12,6 +12,10 @@
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Runs of the whole game, headless, on a data directory of the test's own.
@@ -89,6 +93,60 @@ TEST_F(GameRunner, ScriptSettingsThatCannotBeUsedAreRefused) {
     EXPECT_EQ(RunGame(options), 2);
     EXPECT_FALSE(std::filesystem::exists(options.screenshot));
 }
+
+#ifdef GYRELANCE_HAVE_SDL
+// A screenshot run: the hidden window, driven by the script when there is one.
+class ScreenshotRun : public GameRunner {
+protected:
+    void SetUp() override {
+        GameRunner::SetUp();
+        // No display and no sound card needed.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        options.headless = false;
+        options.screenshot = (dir / "shot.png").string();
+        options.screenshotAfter = 2;
+        options.windowWidth = 540;
+        options.windowHeight = 960;
+    }
+    int Run() {
+        // The video driver keeps memory of its own for good once a window opens.
+        DriverAllocations drivers;
+        return RunGame(options);
+    }
+    struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+        DriverAllocations() { __lsan_disable(); }
+        ~DriverAllocations() { __lsan_enable(); }
+#else
+        DriverAllocations() {}
+        ~DriverAllocations() {}
+#endif
+    };
+};
+
+TEST_F(ScreenshotRun, TheScriptDrivesTheWindowInItsPixels) {
+    // Without a script the picture is taken.
+    ASSERT_EQ(Run(), 0);
+    EXPECT_GT(std::filesystem::file_size(options.screenshot), 0u);
+    std::filesystem::remove(options.screenshot);
+    EXPECT_FALSE(engine::Application::isQuitting());
+
+    // The back key asks on home; "Yes" (right of centre, in the 540 x 960 window) quits 0.5 s later, before
+    // the picture is due: the script's presses reached the game.
+    options.script = WriteScript("0.5 back\n1.0 tap 375 380\n");
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+    EXPECT_EQ(StoredInt("currentSessionCount"), 2);
+}
+
+TEST_F(ScreenshotRun, AScriptThatCannotBeReadIsRefused) {
+    options.script = WriteScript("0.5 jump\n");
+    EXPECT_EQ(Run(), 2);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+}
+#endif
 
 TEST_F(GameRunner, SubcommandsOtherThanLevelsAreUnknown) {
     options.command = {"frobnicate"};
