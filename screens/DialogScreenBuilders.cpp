@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
 #include "screens/CommonMessageScreen.h"
@@ -42,10 +43,14 @@ GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
     return root;
 }
 
+// With the rounded face of the result screens' panels.
 GameObject& MakePanel(GameObject& root, Vec2 size) {
     GameObject& panel = ScreenBuilders::MakeUI("Panel", &root);
     RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
-    panel.AddComponent<Image>().color = kPanel;
+    Image& face = panel.AddComponent<Image>();
+    face.sprite = engine::Sprite::Create("panel_rounded", {256, 256}, 100, {0.5f, 0.5f}, {48, 48, 48, 48});
+    face.type = Image::Type::Sliced;
+    face.color = kPanel;
     return panel;
 }
 
@@ -74,7 +79,8 @@ DialogScreenBuilders::DialogParts DialogScreenBuilders::BuildCommonMessageScreen
     parts.screen = &root.AddComponent<CommonMessageScreen>();
     CommonMessageScreen* screen = parts.screen;
 
-    GameObject& panel = MakePanel(root, {900, 640});
+    // The buttons keep the same margin from the panel's bottom as from its sides.
+    GameObject& panel = MakePanel(root, {900, 660});
     parts.txtDescription = &MakeMessage("TxtDescription", panel, "", {0, 90}, {800, 320});
 
     parts.btnConfirm = &ScreenBuilders::MakeButton("BtnConfirm", &panel, kCentre, {0, -200}, {420, 160}, "Ok", kAccent);
@@ -106,32 +112,38 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     parts.screen = &root.AddComponent<InfoScreen>();
     InfoScreen* screen = parts.screen;
 
-    GameObject& panel = MakePanel(root, {920, 1100});
+    // Laid out from the top; the panel ends below the last row shown (the split selection only in
+    // development builds).
+    const bool withSplit = engine::Application::isDevelopmentBuild();
+    GameObject& panel = MakePanel(root, {920, withSplit ? 1090.0f : 910.0f});
     parts.txtTitle = &ScreenBuilders::MakeText("TxtTitle", &panel, "Info", 96, kAccent);
     parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -120}, {600, 150});
     parts.btnClose = &ScreenBuilders::MakeButton("BtnClose", &panel, kTopRight, {-80, -80}, {120, 120}, "X", kButton);
     parts.btnClose->onClick.AddPersistentListener([screen] { screen->OnCloseButtonPressed(); });
 
     parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, "Version : ", 56, Color::White());
-    parts.txtVersion->rectTransform().Place(kCentre, kCentre, {0, 250}, {800, 100});
+    parts.txtVersion->rectTransform().Place(kTopCentre, kCentre, {0, -300}, {800, 100});
 
-    parts.btnRestore = &ScreenBuilders::MakeButton("BtnRestore", &panel, kCentre, {0, 40}, {640, 160},
+    parts.btnRestore = &ScreenBuilders::MakeButton("BtnRestore", &panel, kTopCentre, {0, -510}, {640, 160},
                                                    "Restore Purchases", kAccent);
+    // A size down from the buttons' own, so that the longest label keeps a margin; the next button matches.
+    LabelOf(*parts.btnRestore)->fontSize = 56;
     parts.btnRestore->onClick.AddPersistentListener([screen] { screen->OnRestoreButtonPressed(); });
     parts.btnManageGDPRConsent =
-        &ScreenBuilders::MakeButton("BtnManageData", &panel, kCentre, {0, -170}, {640, 160}, "Manage Data", kButton);
+        &ScreenBuilders::MakeButton("BtnManageData", &panel, kTopCentre, {0, -720}, {640, 160}, "Manage Data", kButton);
+    LabelOf(*parts.btnManageGDPRConsent)->fontSize = 56;
     parts.btnManageGDPRConsent->onClick.AddPersistentListener([screen] { screen->OnManageDataButtonPressed(); });
 
     // A tool for the team: which split a test device plays. Players never see it.
     GameObject& split = ScreenBuilders::MakeUI("DropdownSplitSelection", &panel);
-    RectTransform::Of(split).Place(kCentre, kCentre, {0, -380}, {640, 130});
+    RectTransform::Of(split).Place(kTopCentre, kCentre, {0, -915}, {640, 130});
     split.AddComponent<Image>().color = Color::White();
     parts.dropdownSplitSelection = &split.AddComponent<engine::Dropdown>();
     Text& caption = ScreenBuilders::MakeText("Label", &split, "", 52, Color::Black());
     caption.rectTransform().Stretch();
     parts.dropdownSplitSelection->captionText = &caption;
     parts.dropdownSplitSelection->options = {"Default"};
-    split.SetActive(engine::Application::isDevelopmentBuild());
+    split.SetActive(withSplit);
 
     screen->txtVersion = parts.txtVersion;
     screen->btnManageGDPRConsent = parts.btnManageGDPRConsent;

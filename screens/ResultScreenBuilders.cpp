@@ -62,9 +62,11 @@ Text* LabelOf(Button& button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
+// The mark sits at the button's left end; the label is centred in the rest of the button, clear of it.
 Image& MakeVideoMark(const char* name, Button& button, const engine::SpritePtr& sprite) {
     GameObject& mark = ScreenBuilders::MakeUI(name, &button.gameObject());
     RectTransform::Of(mark).Place(kMiddleLeft, kCentre, {75, 0}, {90, 90});
+    if (Text* label = LabelOf(button)) label->rectTransform().Stretch({120, 0}, {-20, 0});
     Image& image = mark.AddComponent<Image>();
     image.sprite = sprite;
     image.preserveAspect = true;
@@ -90,9 +92,10 @@ ResultScreenBuilders::LevelCompleteParts ResultScreenBuilders::BuildLevelComplet
     parts.screen = &root.AddComponent<LevelComplete>();
     LevelComplete* screen = parts.screen;
 
-    GameObject& panel = MakePanel(root, {920, 1000}, look.panel);
-    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Complete!", 100, kAccent),
-                                kTopCentre, {0, -150}, {860, 160});
+    // From the top: title, level, then the buttons 40 apart, and the panel's margin below the last one.
+    GameObject& panel = MakePanel(root, {920, 940}, look.panel);
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Complete!", 90, kAccent),
+                                kTopCentre, {0, -150}, {800, 160});
 
     // The widgets of the normal mode; the screen switches the group on when it is filled.
     GameObject& normal = ScreenBuilders::MakeUI("NormalModeUI", &panel);
@@ -101,14 +104,14 @@ ResultScreenBuilders::LevelCompleteParts ResultScreenBuilders::BuildLevelComplet
     parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &normal, "Level 1", 80, Color::White()),
                                 kTopCentre, {0, -330}, {800, 120});
 
-    parts.btnNext = &ScreenBuilders::MakeButton("BtnNext", &normal, kCentre, {0, -20}, {600, 190}, "NEXT", kAccent);
+    parts.btnNext = &ScreenBuilders::MakeButton("BtnNext", &normal, kCentre, {0, -75}, {600, 190}, "NEXT", kAccent);
     parts.btnNext->onClick.AddPersistentListener([screen] { screen->OnNextButtonPressed(); });
     // Past the last designed level the home button takes the next button's place.
-    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &normal, kCentre, {0, -20}, {600, 190}, "HOME", kAccent);
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &normal, kCentre, {0, -75}, {600, 190}, "HOME", kAccent);
     parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
     parts.btnHome->gameObject().SetActive(false);
     parts.btnSelectLevel =
-        &ScreenBuilders::MakeButton("BtnSelectLevel", &normal, kCentre, {0, -260}, {600, 160}, "LEVELS", kButton);
+        &ScreenBuilders::MakeButton("BtnSelectLevel", &normal, kCentre, {0, -290}, {600, 160}, "LEVELS", kButton);
     parts.btnSelectLevel->onClick.AddPersistentListener([screen] { screen->OnSelectLevelButtonPressed(); });
 
     screen->txtLevel_NormalMode = parts.txtLevel;
@@ -126,19 +129,20 @@ ResultScreenBuilders::LevelFailParts ResultScreenBuilders::BuildLevelFailScreen(
     parts.screen = &root.AddComponent<LevelFail>();
     LevelFail* screen = parts.screen;
 
-    GameObject& panel = MakePanel(root, {920, 1100}, look.panel);
+    // Laid out as the level complete panel: title, level, buttons 40 apart, the same margin below.
+    GameObject& panel = MakePanel(root, {920, 1140}, look.panel);
     parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Failed", 100, kFail), kTopCentre,
                                 {0, -150}, {860, 160});
     parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &panel, "Level 1", 80, Color::White()),
                                 kTopCentre, {0, -330}, {800, 120});
 
-    parts.btnReplay = &ScreenBuilders::MakeButton("BtnReplay", &panel, kCentre, {0, -20}, {600, 190}, "REPLAY", kAccent);
+    parts.btnReplay = &ScreenBuilders::MakeButton("BtnReplay", &panel, kCentre, {0, 25}, {600, 190}, "REPLAY", kAccent);
     parts.btnReplay->onClick.AddPersistentListener([screen] { screen->OnReplayButtonPressed(); });
-    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &panel, kCentre, {0, -250}, {600, 160}, "HOME", kButton);
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &panel, kCentre, {0, -190}, {600, 160}, "HOME", kButton);
     parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
 
     parts.btnSkip =
-        &ScreenBuilders::MakeButton("BtnSkip", &panel, kCentre, {0, -440}, {600, 160}, "SKIP LEVEL", kButton);
+        &ScreenBuilders::MakeButton("BtnSkip", &panel, kCentre, {0, -390}, {600, 160}, "SKIP LEVEL", kButton);
     parts.btnSkip->onClick.AddPersistentListener([screen] { screen->OnSkipButtonPressed(); });
     // Invisible and shut until the screen opens for a player who may skip.
     parts.skipGroup = &parts.btnSkip->gameObject().AddComponent<engine::CanvasGroup>();
@@ -158,12 +162,13 @@ ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameOb
     parts.screen = &root.AddComponent<RescueScreen>();
     RescueScreen* screen = parts.screen;
 
-    GameObject& panel = MakePanel(root, {920, 1300}, look.panel);
+    // The restart button 40 below the rescue button and the panel's usual margin below it.
+    GameObject& panel = MakePanel(root, {920, 1220}, look.panel);
     parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Continue?", 100, kAccent), kTopCentre,
                                 {0, -130}, {860, 160});
 
     GameObject& ring = ScreenBuilders::MakeUI("RingBackground", &panel);
-    RectTransform::Of(ring).Place(kCentre, kCentre, {0, 160}, {440, 440});
+    RectTransform::Of(ring).Place(kCentre, kCentre, {0, 120}, {440, 440});
     parts.ringBackground = &ring.AddComponent<Image>();
     parts.ringBackground->sprite = look.ring;
     parts.ringBackground->color = kRingTrack;
@@ -184,11 +189,11 @@ ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameOb
     parts.txtTimeRemaining->rectTransform().Stretch();
 
     parts.btnRescue =
-        &ScreenBuilders::MakeButton("BtnRescue", &panel, kCentre, {0, -200}, {640, 190}, "CONTINUE", kAccent);
+        &ScreenBuilders::MakeButton("BtnRescue", &panel, kCentre, {0, -240}, {640, 190}, "CONTINUE", kAccent);
     parts.btnRescue->onClick.AddPersistentListener([screen] { screen->OnRescueButtonPressed(); });
     parts.imgRescueVideo = &MakeVideoMark("ImgRescueVideo", *parts.btnRescue, look.videoMark);
 
-    parts.btnRestart = &ScreenBuilders::MakeButton("BtnRestart", &panel, kCentre, {0, -430}, {640, 140}, "", kButton);
+    parts.btnRestart = &ScreenBuilders::MakeButton("BtnRestart", &panel, kCentre, {0, -445}, {640, 140}, "", kButton);
     parts.btnRestart->onClick.AddPersistentListener([screen] { screen->OnSkipRecueButtonPressed(); });
     parts.restartGroup = &parts.btnRestart->gameObject().AddComponent<engine::CanvasGroup>();
     parts.restartGroup->alpha = 0;

@@ -134,6 +134,8 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     parts.btnSound = &MakeButton("BtnSound", &root, kBottomCentre, {-220, 260}, {170, 170}, "", kButton);
     parts.btnHaptic = &MakeButton("BtnHaptic", &root, kBottomCentre, {0, 260}, {170, 170}, "", kButton);
     parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &root, kBottomCentre, {220, 260}, {170, 170}, "No Ads", kButton);
+    // A square button: its label takes the size of the link buttons' beside it, so that it fits.
+    if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
 
     // Debug panel: a bare corner button toggles it (in development builds only).
     GameObject& unlocker = MakeUI("LevelUnlocker", &root);
@@ -295,7 +297,9 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.gamePlayUI->txtCurrentLevel = parts.txtCurrentLevel;
 
     parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, "Tap to play", 64, Color::White().WithAlpha(0.85f));
-    parts.txtTapToPlay->rectTransform().Place(kBottomCentre, kCentre, {0, 520}, {900, 110});
+    // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
+    // the bow above and of the waiting arrow's head below on every screen shape.
+    parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
     return parts;
 }
 
