@@ -4,6 +4,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
+#include "gameplay/PlayField.h"
 #include "screens/TopPanel.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -28,6 +29,19 @@ TEST_P(Layout, CameraAndCanvasFitTheDisplay) {
     PlayFromHome(1);
     Throw();
     EXPECT_EQ(ArrowsInDisc(), 1);
+}
+
+TEST_P(Layout, TapHintSitsBetweenTheBowAndTheWaitingArrow) {
+    PlayFromHome(1);
+    ASSERT_TRUE(scene.hud.txtTapToPlay->enabled());
+    const engine::Rect hint = engine::RectTransform::Of(scene.hud.txtTapToPlay->gameObject()).screenRect();
+    const engine::Camera& camera = engine::Camera::main();
+    // The bow's lowest point is its grip; the arrow waiting below shows its head.
+    const float grip = camera.WorldToScreenPoint({0, PlayField::bowY}).y;
+    const float waitingHead =
+        camera.WorldToScreenPoint({0, PlayField::arrowPoolY + PlayField::upcomingArrowLocalY - PlayField::arrowTipDistance}).y;
+    EXPECT_LT(hint.yMax(), grip);
+    EXPECT_GT(hint.y, waitingHead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, Layout,
