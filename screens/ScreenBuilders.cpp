@@ -186,7 +186,11 @@ GameObject* ScreenBuilders::BuildLevelButton(GameObject* container, int level, L
     GameObject* self = &object;
     button.onClick.AddPersistentListener([selection, self] { selection->OnLevelSelected(self); });
     Text& label = MakeText("Text", &object, std::to_string(level), 72, Color::White());
-    label.rectTransform().Stretch();
+    // Inside the tile's face and clear of its corner badge: numbers of three digits and more take a smaller size.
+    label.rectTransform().Stretch({28, 0}, {-28, 0});
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = 36;
+    label.resizeTextMaxSize = 72;
     label.gameObject().SetActive(false);
     return &object;
 }
