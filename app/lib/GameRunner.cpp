@@ -1,8 +1,12 @@
 #include "app/lib/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,46 @@ private:
     engine::HeadlessBackend script_;
 };
 
+// Hooks for measuring the window run, from the environment so that no player meets them on the command line.
+// GYRELANCE_EXIT_AFTER_FIRST_FRAME=1 quits once the first frame is presented: the run then lasts as long as the
+// start does. GYRELANCE_FRAME_STATS=FILE writes every frame's wall time to FILE when the run ends, and turns
+// vsync off, since the wait for the display is no part of a frame's cost (frames paced to the real clock still
+// hold their wait; a --screenshot run has none).
+struct WindowProbes {
+    bool exitAfterFirstFrame = false;
+    std::string frameStats;
+
+    static WindowProbes FromEnvironment() {
+        WindowProbes probes;
+        const char* once = std::getenv("GYRELANCE_EXIT_AFTER_FIRST_FRAME");
+        probes.exitAfterFirstFrame = once && std::string(once) == "1";
+        if (const char* file = std::getenv("GYRELANCE_FRAME_STATS")) probes.frameStats = file;
+        return probes;
+    }
+};
+
+// One line a frame: its number, the game time it ended at, and how long it took in microseconds.
+struct FrameTimes {
+    struct Frame {
+        double gameTime;
+        double micros;
+    };
+    std::vector<Frame> frames;
+
+    std::optional<std::string> Write(const std::string& path) const {
+        std::ofstream out(path);
+        out << "# frame game_seconds wall_microseconds\n";
+        char line[96];
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::snprintf(line, sizeof line, "%zu %.4f %.1f\n", i + 1, frames[i].gameTime, frames[i].micros);
+            out << line;
+        }
+        out.flush();
+        if (!out) return "cannot write the frame times to " + path;
+        return std::nullopt;
+    }
+};
+
 // In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
 // frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of game time is written;
 // --script then drives it, in the window's screen pixels (origin lower left).
@@ -112,9 +156,17 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     engine::Engine engine;
     engine.SetBackend(&scripted);
     GameScene::Build(engine);
+    const WindowProbes probes = WindowProbes::FromEnvironment();
+    FrameTimes times;
     int status = 0;
     for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (!probes.frameStats.empty()) {
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - frameStart;
+            times.frames.push_back({engine.clock().unscaledTime, took.count()});
+        }
+        if (probes.exitAfterFirstFrame) break;
         if (engine::Application::isQuitting() || scripted.QuitRequested()) break;
         if (screenshot && engine.clock().time >= options.screenshotAfter - 1e-9) {
             if (auto error = window->SaveScreenshot(engine, options.screenshot)) status = Fail(*error);
@@ -124,6 +176,9 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     }
     engine.SendApplicationQuit();
     engine.Clear();
+    if (!probes.frameStats.empty()) {
+        if (auto error = times.Write(probes.frameStats)) status = Fail(*error);
+    }
     return status;
 }
 #endif
@@ -140,6 +195,7 @@ int Run(const Options& options) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
     }
+    if (!WindowProbes::FromEnvironment().frameStats.empty()) settings.vsync = false;
     if (!options.screenshot.empty()) {
         settings.hidden = true;
         settings.fixedFrameSeconds = 1.0 / 60.0;
