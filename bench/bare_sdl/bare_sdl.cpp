@@ -1,0 +1,110 @@
+// The floor under the game's start and frame figures: an SDL2 window of the game's size, opened with the
+// game's window and renderer flags, cleared and presented each frame, nothing else. scripts/measure runs it
+// beside the game.
+//
+//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE]
+//
+// Without options it presents one frame in a shown window with vsync and quits (the start). --stats writes
+// every frame's wall time in the game's GYRELANCE_FRAME_STATS format.
+#include <SDL.h>
+
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+int Usage(const char* why) {
+    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE]\n", why);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 1;
+    bool hidden = false;
+    bool vsync = true;
+    std::string stats;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            frames = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || frames < 1) return Usage("--frames needs a whole number above 0");
+        } else if (arg == "--hidden") {
+            hidden = true;
+        } else if (arg == "--no-vsync") {
+            vsync = false;
+        } else if (arg == "--stats" && i + 1 < argc) {
+            stats = argv[++i];
+        } else {
+            return Usage(("unknown option '" + arg + "'").c_str());
+        }
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "bare_sdl: no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    Uint32 flags = (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+    if (!window) {
+        std::fprintf(stderr, "bare_sdl: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "bare_sdl: cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && std::getenv("BARE_SDL_VERBOSE"))
+        std::fprintf(stderr, "bare_sdl: renderer %s, vsync %s\n", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off");
+
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(frames));
+    bool quit = false;
+    for (long frame = 0; frame < frames && !quit; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) quit = true;
+        }
+        SDL_SetRenderDrawColor(renderer, 0x22, 0x35, 0x5A, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+
+    if (!stats.empty()) {
+        std::FILE* out = std::fopen(stats.c_str(), "w");
+        if (!out) {
+            std::fprintf(stderr, "bare_sdl: cannot write %s: %s\n", stats.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::fprintf(out, "# frame game_seconds wall_microseconds\n");
+        for (std::size_t i = 0; i < micros.size(); ++i)
+            std::fprintf(out, "%zu %.4f %.1f\n", i + 1, static_cast<double>(i + 1) / 60.0, micros[i]);
+        if (std::fclose(out) != 0) {
+            std::fprintf(stderr, "bare_sdl: cannot write %s\n", stats.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
