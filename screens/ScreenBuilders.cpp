@@ -296,8 +296,20 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     panel->btnSettings = &parts.btnSettings->gameObject();
     panel->btnBack = &parts.btnBack->gameObject();
 
-    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, "Level 1", 84, Color::White());
-    parts.txtCurrentLevel->rectTransform().Place(kTopCentre, kCentre, {0, -290}, {800, 130});
+    // In the top bar, after the back button, as a header: arrows standing at the top of the disc reach up to
+    // the bar, and would cross a title below it. Long numbers and narrow screens take a smaller size.
+    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, "Level 1", 72, Color::White());
+    parts.txtCurrentLevel->alignment = engine::TextAnchor::MiddleLeft;
+    RectTransform& levelRect = parts.txtCurrentLevel->rectTransform();
+    levelRect.anchorMin = {0, 1};
+    levelRect.anchorMax = {1, 1};
+    levelRect.pivot = {0.5f, 1};
+    // From 20 right of the back button to 20 left of the shop button.
+    levelRect.SetOffsetMin({205, -200});
+    levelRect.SetOffsetMax({-385, 0});
+    parts.txtCurrentLevel->resizeTextForBestFit = true;
+    parts.txtCurrentLevel->resizeTextMinSize = 36;
+    parts.txtCurrentLevel->resizeTextMaxSize = 72;
     parts.gamePlayUI->txtCurrentLevel = parts.txtCurrentLevel;
 
     parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, "Tap to play", 64, Color::White().WithAlpha(0.85f));

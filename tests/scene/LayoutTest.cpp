@@ -44,6 +44,20 @@ TEST_P(Layout, TapHintSitsBetweenTheBowAndTheWaitingArrow) {
     EXPECT_GT(hint.y, waitingHead);
 }
 
+TEST_P(Layout, LevelTitleStaysAboveTheArrowsAndBesideTheBarsButtons) {
+    PlayFromHome(1);
+    const engine::Rect title = engine::RectTransform::Of(scene.hud.txtCurrentLevel->gameObject()).screenRect();
+    // Arrows standing at the top of the disc reach this high.
+    const float reach = engine::Camera::main()
+                            .WorldToScreenPoint({0, PlayField::discCenterY + PlayField::arrowTipDistance + PlayField::arrowLength})
+                            .y;
+    EXPECT_GE(title.y, reach - 0.5f);
+    for (engine::Button* button : {scene.hud.btnBack, scene.hud.btnShop, scene.hud.btnSettings}) {
+        const engine::Rect face = engine::RectTransform::Of(button->gameObject()).screenRect();
+        EXPECT_TRUE(title.xMax() <= face.x + 0.5f || title.x >= face.xMax() - 0.5f) << button->gameObject().name();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, Layout,
                          ::testing::Values(Display{1080, 1920, 5.0f, 0.5f},  // the reference
                                            Display{1080, 2160, 5.5f, 0.5f},  // tall: more world shows
