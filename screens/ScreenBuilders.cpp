@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/RectMask2D.h"
@@ -131,9 +132,20 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     parts.btnInfo = &MakeButton("BtnInfo", &root, kTopLeft, {110, -110}, {140, 140}, "i", kButton);
     parts.btnInfo->onClick.AddPersistentListener([home] { home->OnInfoButtonPressed(); });
 
-    parts.btnSound = &MakeButton("BtnSound", &root, kBottomCentre, {-220, 260}, {170, 170}, "", kButton);
-    parts.btnHaptic = &MakeButton("BtnHaptic", &root, kBottomCentre, {0, 260}, {170, 170}, "", kButton);
-    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &root, kBottomCentre, {220, 260}, {170, 170}, "No Ads", kButton);
+    // The toggles and the remove-ads button in a row that stays centred on what it shows: once ads are removed
+    // the two toggles close up in the middle instead of leaving a hole on the right.
+    GameObject& row = MakeUI("ToggleRow", &root);
+    RectTransform::Of(row).Place(kBottomCentre, kCentre, {0, 260}, {620, 170});
+    auto& rowLayout = row.AddComponent<engine::GridLayoutGroup>();
+    rowLayout.cellSize = {170, 170};
+    rowLayout.spacing = {50, 0};
+    rowLayout.childAlignment = engine::TextAnchor::MiddleCenter;
+    rowLayout.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+    rowLayout.constraintCount = 1;
+    parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-220, 0}, {170, 170}, "", kButton);
+    parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, {170, 170}, "", kButton);
+    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, "No Ads", kButton);
+    rowLayout.SetLayout();
     // A square button: its label takes the size of the link buttons' beside it, so that it fits.
     if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
 

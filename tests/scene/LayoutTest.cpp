@@ -90,6 +90,25 @@ TEST_F(NotchedDisplay, HeadsOfTheScreensMoveBelowTheInset) {
                     -ScreenBuilders::kHeaderHeight - GameScene::kTopInset);
 }
 
+// A player who bought the removal of ads: home's row keeps the two toggles centred, as the full row is.
+class AdFreeHome : public SceneFixture {
+protected:
+    void Prepare() override { prefs.SetInt("isUserAdFree", 1); }
+};
+
+TEST_F(AdFreeHome, TheTogglesCloseUpInTheMiddleOfTheRow) {
+    ASSERT_TRUE(IsOpen("HomeScreen"));
+    ASSERT_FALSE(scene.home.btnRemoveAds->gameObject().activeSelf());
+    const engine::Rect sound = engine::RectTransform::Of(scene.home.btnSound->gameObject()).screenRect();
+    const engine::Rect haptic = engine::RectTransform::Of(scene.home.btnHaptic->gameObject()).screenRect();
+    const float middle = static_cast<float>(engine::Screen::width()) / 2;
+    EXPECT_NEAR(middle - sound.xMax(), haptic.x - middle, 0.5f);
+    EXPECT_GT(haptic.x, middle);
+    // Still pressable where they are drawn.
+    EXPECT_FALSE(WhyNotPressable("BtnSound").has_value());
+    EXPECT_FALSE(WhyNotPressable("BtnHaptic").has_value());
+}
+
 using PlainDisplay = SceneFixture;
 
 TEST_F(PlainDisplay, HeadsStayAtTheTop) {
