@@ -82,7 +82,10 @@ Button& ScreenBuilders::MakeButton(const std::string& name, GameObject* parent, 
                                    Vec2 size, const std::string& label, Color face) {
     GameObject& object = MakeUI(name, parent);
     RectTransform::Of(object).Place(anchor, kCentre, position, size);
-    AddBackground(object, face);
+    // The white rounded face, tinted by the button's colour, as the panels and level tiles are rounded.
+    Image& background = AddBackground(object, face);
+    background.sprite = engine::Sprite::Create("button_rounded", {256, 256}, 100, {0.5f, 0.5f}, {40, 40, 40, 40});
+    background.type = Image::Type::Sliced;
     Button& button = object.AddComponent<Button>();
     Text& text = MakeText("Text", &object, label, static_cast<int>(size.y * 0.4f), Color::White());
     text.rectTransform().Stretch();
