@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/HeadlessDemo.h"
 #include "app/lib/LevelsCommand.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -183,6 +184,18 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
 }
 #endif
 
+// Without a display a plain start shows what the game does: the bot plays the first levels. A run with a
+// script or a time limit asked for the headless game itself.
+constexpr int kDemoLevels = 3;
+
+int RunWithoutDisplay(const Options& options, const std::string& why) {
+    if (!options.script.empty() || options.seconds >= 0 || !options.screenshot.empty())
+        return RunHeadless(options, why);
+    std::printf("gyrelance: %s; playing a short headless demo: the bot plays the first %d levels\n", why.c_str(),
+                kDemoLevels);
+    return RunHeadlessDemo(kDemoLevels, stdout);
+}
+
 // Opens the window when this run may have one, else runs headless and says why.
 int Run(const Options& options) {
     if (options.headless) return RunHeadless(options, "--headless");
@@ -203,21 +216,25 @@ int Run(const Options& options) {
         settings.haptics = false;
         settings.installUrlOpener = false;
     }
+    // No display to open a window on: say so before SDL (and its sound drivers) start talking.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (options.screenshot.empty() && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        return RunWithoutDisplay(options, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     std::string reason;
     std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::TryCreate(settings, reason);
-    if (!window) return RunHeadless(options, "no window: " + reason);
+    if (!window) return RunWithoutDisplay(options, "no window: " + reason);
     // Without a display SDL still opens windows, on drivers that show nothing: fine for a screenshot, but a
     // game nobody can see or close would run for ever.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (options.screenshot.empty() && (driver == "offscreen" || driver == "dummy")) {
         window.reset();
-        return RunHeadless(options, "no display: SDL found only its '" + driver + "' video driver");
+        return RunWithoutDisplay(options, "no display: SDL found only its '" + driver + "' video driver");
     }
     return RunInWindow(std::move(window), options);
 #elif defined(GYRELANCE_HAVE_SDL)
-    return RunHeadless(options, "the window backend is not part of this build yet");
+    return RunWithoutDisplay(options, "the window backend is not part of this build yet");
 #else
-    return RunHeadless(options, "this build has no window backend");
+    return RunWithoutDisplay(options, "this build has no window backend");
 #endif
 }
 
