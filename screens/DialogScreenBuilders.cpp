@@ -119,6 +119,7 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     parts.txtTitle = &ScreenBuilders::MakeText("TxtTitle", &panel, "Info", 96, kAccent);
     parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -120}, {600, 150});
     parts.btnClose = &ScreenBuilders::MakeButton("BtnClose", &panel, kTopRight, {-80, -80}, {120, 120}, "X", kButton);
+    ScreenBuilders::MakeButtonIcon(*parts.btnClose, "icon_close");
     parts.btnClose->onClick.AddPersistentListener([screen] { screen->OnCloseButtonPressed(); });
 
     parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, "Version : ", 56, Color::White());

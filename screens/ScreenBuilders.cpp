@@ -92,6 +92,21 @@ Button& ScreenBuilders::MakeButton(const std::string& name, GameObject* parent, 
     return button;
 }
 
+Image& ScreenBuilders::MakeButtonIcon(Button& button, const std::string& sprite) {
+    GameObject& object = button.gameObject();
+    if (GameObject* label = object.Find("Text"))
+        if (Text* text = label->GetComponent<Text>()) text->color = text->color.WithAlpha(0);
+    const float side = RectTransform::Of(object).sizeDelta.y * 0.55f;
+    GameObject& iconObject = MakeUI("Icon", &object);
+    RectTransform::Of(iconObject).Place(kCentre, kCentre, {0, 0}, {side, side});
+    Image& icon = iconObject.AddComponent<Image>();
+    icon.sprite = engine::Sprite::Create(sprite, {side, side});
+    icon.preserveAspect = true;
+    // Presses go through to the button.
+    icon.raycastTarget = false;
+    return icon;
+}
+
 ScreenBuilders::UICanvasParts ScreenBuilders::BuildUICanvas(GameObject* parent) {
     UICanvasParts parts;
     GameObject& root = MakeUI("UICanvas", parent);
@@ -133,6 +148,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, "PLAY", kAccent);
     parts.btnPlay->onClick.AddPersistentListener([home] { home->OnPlayButtonPressed(); });
     parts.btnInfo = &MakeButton("BtnInfo", &root, kTopLeft, {110, -110}, {140, 140}, "i", kButton);
+    MakeButtonIcon(*parts.btnInfo, "icon_info");
     parts.btnInfo->onClick.AddPersistentListener([home] { home->OnInfoButtonPressed(); });
 
     // The toggles and the remove-ads button in a row that stays centred on what it shows: once ads are removed
@@ -244,6 +260,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     Text& title = MakeText("TxtTitle", &header, "Select Level", 90, Color::White());
     title.rectTransform().Stretch();
     parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
+    MakeButtonIcon(*parts.btnBack, "icon_back");
     parts.btnBack->onClick.AddPersistentListener([selection] { selection->OnBackButtonPressed(); });
 
     GameObject& scrollObject = MakeUI("LevelScroll", &root);
@@ -303,9 +320,12 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.topPanel = &top.AddComponent<TopPanel>();
     TopPanel* panel = parts.topPanel;
     parts.btnBack = &MakeButton("BtnBack", &top, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
+    MakeButtonIcon(*parts.btnBack, "icon_back");
     parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
     parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
     parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
+    MakeButtonIcon(*parts.btnSettings, "icon_settings");
+    MakeButtonIcon(*parts.btnShop, "icon_shop");
     parts.shopButtonCanvas = &parts.btnShop->gameObject().AddComponent<engine::Canvas>();
     panel->ShopButtonCanvas = parts.shopButtonCanvas;
     panel->btnSettings = &parts.btnSettings->gameObject();

@@ -127,4 +127,7 @@ public:
     static engine::Button& MakeButton(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                                       engine::Vec2 position, engine::Vec2 size, const std::string& label,
                                       engine::Color face);
+    // Shows a painted icon ("Icon", centred, 55% of the button's height) instead of the label's glyph:
+    // the label stays, only its text is hidden.
+    static engine::Image& MakeButtonIcon(engine::Button& button, const std::string& sprite);
 };

@@ -112,6 +112,45 @@ TEST(SpritePainterTest, SlicedCornersFollowTheBorderNotTheStretch) {
     EXPECT_GT(Paint("panel_rounded", 400, 200, 0.1f, border).At(5, 5).a, 0.9f);
 }
 
+TEST(SpritePainterTest, ButtonIconsAreWhiteShapesInsideTheirSquare) {
+    for (std::string_view name : {"icon_back", "icon_shop", "icon_settings", "icon_info", "icon_close"})
+        for (int side : {24, 160}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(side));
+            const Raster r = Paint(name, side, side);
+            int solid = 0;
+            bool allWhite = true;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const Color c = r.At(x, y);
+                    if (c.a > 0.9f) ++solid;
+                    if (c.a > 0.05f && Luminance(c) < 0.98f) allWhite = false;
+                }
+            // Enough of the square to read as a mark, never a filled square, and white everywhere so the
+            // image colour tints it.
+            EXPECT_GT(solid, side * side / 20);
+            EXPECT_LT(solid, side * side * 3 / 4);
+            EXPECT_TRUE(allWhite);
+            // Anti-aliased: some pixels lie between clear and solid.
+            int soft = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) soft += r.At(x, y).a > 0.05f && r.At(x, y).a < 0.95f;
+            EXPECT_GT(soft, 0);
+            EXPECT_EQ(r.At(0, 0).a, 0.0f) << "the corner stays clear";
+        }
+    // Shapes that tell them apart: the chevron's point is on the left, the X crosses in the middle, the
+    // info disc is cut by its letter, the gear has a hole.
+    const Raster back = Paint("icon_back", 100, 100);
+    EXPECT_GT(back.At(30, 50).a, 0.9f);
+    EXPECT_EQ(back.At(70, 50).a, 0.0f);
+    EXPECT_GT(Paint("icon_close", 100, 100).At(50, 50).a, 0.9f);
+    const Raster info = Paint("icon_info", 100, 100);
+    EXPECT_EQ(info.At(50, 60).a, 0.0f);
+    EXPECT_GT(info.At(25, 50).a, 0.9f);
+    const Raster gear = Paint("icon_settings", 100, 100);
+    EXPECT_EQ(gear.At(50, 50).a, 0.0f);
+    EXPECT_GT(gear.At(50, 25).a, 0.9f);
+}
+
 TEST(SpritePainterTest, LogoLettersItsNameWhenGivenTheFont) {
     SpritePainter painter;
     int calls = 0;

@@ -404,6 +404,74 @@ void PaintVideoMark(Canvas& k) {
                     Raster::Mode::Erase);
 }
 
+// ---------------------------------------------------------------- button icons (white, tinted by their image)
+
+// Strokes scale with the picture, so each icon keeps its weight at any size; the shapes stay inside a
+// margin for their round ends and the one pixel of smooth edge.
+float IconStroke(const Canvas& k) { return std::max(1.5f, k.s * 0.13f); }
+
+void PaintIconBack(Canvas& k) {
+    const float w = IconStroke(k);
+    k.r.StrokePolyline({k.Q(0.64f, 0.16f), k.Q(0.3f, 0.5f), k.Q(0.64f, 0.84f)}, w, Raster::Solid(kWhite));
+}
+
+void PaintIconShop(Canvas& k) {
+    // A bag: a wide body under a narrow handle whose feet are two holes near its top (a narrow handle
+    // over a wide body, so that it does not read as a padlock).
+    const Paint white = Raster::Solid(kWhite);
+    const Vec2 topLeft = k.Q(0.1f, 0.36f), bottomRight = k.Q(0.9f, 0.9f);
+    const Rect body{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    k.r.FillRoundedRect(body, k.s * 0.07f, white);
+    const float handle = k.s * 0.16f, w = std::max(1.2f, k.s * 0.08f);
+    const Vec2 at{k.c.x, body.y + w * 0.5f};
+    k.r.StrokeArc(at, handle, w, 180, 360, white);
+    for (float side : {-1.0f, 1.0f})
+        k.r.FillCircle(at + Vec2{side * handle, body.height * 0.17f}, w * 0.6f, white, Raster::Mode::Erase);
+}
+
+void PaintIconSettings(Canvas& k) {
+    // A gear: eight rounded teeth around a ring with a hole.
+    const Vec2 c = k.c;
+    const float outer = k.s * 0.47f, rim = k.s * 0.34f, hole = k.s * 0.14f;
+    const float toothHalf = k.s * 0.075f, round = k.s * 0.03f;
+    k.r.Fill({c.x - outer, c.y - outer, 2 * outer, 2 * outer},
+             [=](float x, float y) {
+                 const Vec2 d{x - c.x, y - c.y};
+                 const float length = d.Length();
+                 float best = length - rim;
+                 for (int i = 0; i < 8; ++i) {
+                     const float a = static_cast<float>(i) * 45.0f * Mathf::Deg2Rad;
+                     // The point in the tooth's own frame: along it and across it.
+                     const float along = d.x * std::cos(a) + d.y * std::sin(a);
+                     const float across = -d.x * std::sin(a) + d.y * std::cos(a);
+                     const float mid = (outer + rim * 0.8f) / 2, half = (outer - rim * 0.8f) / 2;
+                     const Vec2 q{std::abs(along - mid) - (half - round), std::abs(across) - (toothHalf - round)};
+                     const float tooth = Vec2{std::max(q.x, 0.0f), std::max(q.y, 0.0f)}.Length() +
+                                         std::min(std::max(q.x, q.y), 0.0f) - round;
+                     best = std::min(best, tooth);
+                 }
+                 return std::max(best, hole - length);
+             },
+             Raster::Solid(kWhite));
+}
+
+void PaintIconInfo(Canvas& k) {
+    const Paint white = Raster::Solid(kWhite);
+    const float R = k.s / 2 - 0.5f;
+    k.r.FillCircle(k.c, R, white);
+    // The letter is cut out of the disc, so it shows the button's face through it.
+    const float w = k.s * 0.13f;
+    k.r.FillCircle(k.Q(0.5f, 0.28f), w * 0.62f, white, Raster::Mode::Erase);
+    k.r.StrokeLine(k.Q(0.5f, 0.45f), k.Q(0.5f, 0.74f), w, white, Raster::Mode::Erase);
+}
+
+void PaintIconClose(Canvas& k) {
+    const float w = IconStroke(k);
+    const Paint white = Raster::Solid(kWhite);
+    k.r.StrokeLine(k.Q(0.2f, 0.2f), k.Q(0.8f, 0.8f), w, white);
+    k.r.StrokeLine(k.Q(0.2f, 0.8f), k.Q(0.8f, 0.2f), w, white);
+}
+
 // ---------------------------------------------------------------- logo
 
 // The emblem: a small disc with three arrows standing in it.
@@ -512,7 +580,8 @@ void PaintNeutral(Canvas& k) {
 
 enum class Picture {
     Disc, DiscOverlay, Arrow, Bow, StringAtRest, StringDrawn, Burst, LevelLocked, LevelCompleted, LevelCurrent,
-    SoundOn, SoundOff, HapticOn, HapticOff, Logo, Button, Panel, Ring, Circle, VideoMark,
+    SoundOn, SoundOff, HapticOn, HapticOff, Logo, Button, Panel, Ring, Circle, VideoMark, IconBack, IconShop,
+    IconSettings, IconInfo, IconClose,
 };
 
 const std::unordered_map<std::string, Picture>& Table() {
@@ -541,6 +610,11 @@ const std::unordered_map<std::string, Picture>& Table() {
         add({"ring_countdown", "ring"}, Picture::Ring);
         add({"circle", "disc_white"}, Picture::Circle);
         add({"video_mark", "video"}, Picture::VideoMark);
+        add({"icon_back"}, Picture::IconBack);
+        add({"icon_shop"}, Picture::IconShop);
+        add({"icon_settings"}, Picture::IconSettings);
+        add({"icon_info"}, Picture::IconInfo);
+        add({"icon_close"}, Picture::IconClose);
         return t;
     }();
     return table;
@@ -566,7 +640,8 @@ const std::vector<std::string_view>& SpritePainter::Names() {
         "Gameplay/Disc", "Gameplay/DiscOverlay", "Gameplay/Arrow", "Gameplay/Bow", "Gameplay/BowStringNormal",
         "Gameplay/BowStringPrepared", "Gameplay/Burst", "level_locked", "level_completed", "level_current",
         "sound_on", "sound_off", "haptic_on", "haptic_off", "logo", "button_rounded", "panel_rounded",
-        "ring_countdown", "circle", "video_mark"};
+        "ring_countdown", "circle", "video_mark", "icon_back", "icon_shop", "icon_settings", "icon_info",
+        "icon_close"};
     return names;
 }
 
@@ -599,6 +674,11 @@ bool SpritePainter::Paint(const SpritePaintRequest& request, Raster& out) const 
         case Picture::Ring: PaintRing(k); break;
         case Picture::Circle: PaintCircle(k); break;
         case Picture::VideoMark: PaintVideoMark(k); break;
+        case Picture::IconBack: PaintIconBack(k); break;
+        case Picture::IconShop: PaintIconShop(k); break;
+        case Picture::IconSettings: PaintIconSettings(k); break;
+        case Picture::IconInfo: PaintIconInfo(k); break;
+        case Picture::IconClose: PaintIconClose(k); break;
     }
     return true;
 }
