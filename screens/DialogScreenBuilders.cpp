@@ -28,31 +28,20 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kDim = Color::Hex(0x0B1220, 0.7f);
-constexpr Color kPanel = Color::Hex(0x24385B);
-constexpr Color kAccent = Color::Hex(0xF2A541);
-constexpr Color kButton = Color::Hex(0x3C5A8A);
+constexpr float kDim = 0.7f;
+constexpr Color kAccent = ScreenBuilders::kAccentColor;
+constexpr Color kButton = ScreenBuilders::kButtonColor;
 
 constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
-    GameObject& root = ScreenBuilders::MakeScreenRoot(name, canvas);
-    root.AddComponent<Image>().color = kDim;
-    return root;
+    return ScreenBuilders::MakeDimmedScreen(name, canvas, kDim);
 }
 
 // With the rounded face of the result screens' panels.
-GameObject& MakePanel(GameObject& root, Vec2 size) {
-    GameObject& panel = ScreenBuilders::MakeUI("Panel", &root);
-    RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
-    Image& face = panel.AddComponent<Image>();
-    face.sprite = engine::Sprite::Create("panel_rounded", {256, 256}, 100, {0.5f, 0.5f}, {48, 48, 48, 48});
-    face.type = Image::Type::Sliced;
-    face.color = kPanel;
-    return panel;
-}
+GameObject& MakePanel(GameObject& root, Vec2 size) { return ScreenBuilders::MakePanel(root, size); }
 
 Text* LabelOf(Button& button) {
     GameObject* label = button.gameObject().Find("Text");

@@ -24,10 +24,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Color kDim = Color::Hex(0x0B1220, 0.78f);
-constexpr Color kPanel = Color::Hex(0x24385B);
-constexpr Color kAccent = Color::Hex(0xF2A541);
-constexpr Color kButton = Color::Hex(0x3C5A8A);
+constexpr float kDim = 0.78f;
+constexpr Color kAccent = ScreenBuilders::kAccentColor;
+constexpr Color kButton = ScreenBuilders::kButtonColor;
 constexpr Color kFail = Color::Hex(0xE0605A);
 constexpr Color kRingTrack = Color::Hex(0x14213A);
 
@@ -37,19 +36,11 @@ constexpr Vec2 kMiddleLeft{0, 0.5f};
 
 // A full-screen root whose dimmed backdrop keeps presses from reaching the play field beneath.
 GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
-    GameObject& root = ScreenBuilders::MakeScreenRoot(name, canvas);
-    root.AddComponent<Image>().color = kDim;
-    return root;
+    return ScreenBuilders::MakeDimmedScreen(name, canvas, kDim);
 }
 
 GameObject& MakePanel(GameObject& root, Vec2 size, const engine::SpritePtr& sprite) {
-    GameObject& panel = ScreenBuilders::MakeUI("Panel", &root);
-    RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
-    Image& face = panel.AddComponent<Image>();
-    face.sprite = sprite;
-    face.type = Image::Type::Sliced;
-    face.color = kPanel;
-    return panel;
+    return ScreenBuilders::MakePanel(root, size, sprite);
 }
 
 Text& PlaceText(Text& text, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -78,7 +69,7 @@ Image& MakeVideoMark(const char* name, Button& button, const engine::SpritePtr& 
 
 ResultScreenBuilders::Look ResultScreenBuilders::Look::Default() {
     Look look;
-    look.panel = engine::Sprite::Create("panel_rounded", {256, 256}, 100, {0.5f, 0.5f}, {48, 48, 48, 48});
+    look.panel = ScreenBuilders::RoundedPanelSprite();
     look.ring = engine::Sprite::Create("ring_countdown", {512, 512});
     look.videoMark = engine::Sprite::Create("video_mark", {128, 128});
     return look;

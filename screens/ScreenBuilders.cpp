@@ -33,9 +33,9 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kBackground = Color::Hex(0x1B2A41);
-constexpr Color kPanel = Color::Hex(0x24385B);
-constexpr Color kAccent = Color::Hex(0xF2A541);
-constexpr Color kButton = Color::Hex(0x3C5A8A);
+constexpr Color kPanel = ScreenBuilders::kPanelColor;
+constexpr Color kAccent = ScreenBuilders::kAccentColor;
+constexpr Color kButton = ScreenBuilders::kButtonColor;
 
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopCentre{0.5f, 1};
@@ -76,6 +76,26 @@ Text& ScreenBuilders::MakeText(const std::string& name, GameObject* parent, cons
     label.horizontalOverflow = Text::HorizontalWrap::Overflow;
     label.raycastTarget = false;
     return label;
+}
+
+GameObject& ScreenBuilders::MakeDimmedScreen(const std::string& name, GameObject* canvas, float dim) {
+    GameObject& root = MakeScreenRoot(name, canvas);
+    root.AddComponent<Image>().color = kDimColor.WithAlpha(dim);
+    return root;
+}
+
+engine::SpritePtr ScreenBuilders::RoundedPanelSprite() {
+    return engine::Sprite::Create("panel_rounded", {256, 256}, 100, {0.5f, 0.5f}, {48, 48, 48, 48});
+}
+
+GameObject& ScreenBuilders::MakePanel(GameObject& root, Vec2 size, const engine::SpritePtr& sprite) {
+    GameObject& panel = MakeUI("Panel", &root);
+    RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
+    Image& face = panel.AddComponent<Image>();
+    face.sprite = sprite;
+    face.type = Image::Type::Sliced;
+    face.color = kPanel;
+    return panel;
 }
 
 Button& ScreenBuilders::MakeButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,

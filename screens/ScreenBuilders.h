@@ -117,6 +117,21 @@ public:
                         const LevelSelectParts& levelSelect, const GamePlayHudParts& hud);
 
     // --- small pieces the other screens' builders can share ---
+    // The screens' one palette.
+    static constexpr engine::Color kPanelColor = engine::Color::Hex(0x24385B);
+    static constexpr engine::Color kAccentColor = engine::Color::Hex(0xF2A541);
+    static constexpr engine::Color kButtonColor = engine::Color::Hex(0x3C5A8A);
+    static constexpr engine::Color kDimColor = engine::Color::Hex(0x0B1220);
+
+    // An inactive full-screen root whose dimmed backdrop (of this opacity) keeps presses from reaching what
+    // lies beneath.
+    static engine::GameObject& MakeDimmedScreen(const std::string& name, engine::GameObject* canvas, float dim);
+    // The white rounded face the panels share, tinted by the image colour.
+    static engine::SpritePtr RoundedPanelSprite();
+    // A centred panel of that size with the rounded face, under the root.
+    static engine::GameObject& MakePanel(engine::GameObject& root, engine::Vec2 size,
+                                         const engine::SpritePtr& sprite = RoundedPanelSprite());
+
     // A UI object (rect transform) under the parent.
     static engine::GameObject& MakeUI(const std::string& name, engine::GameObject* parent);
     // An inactive full-screen screen root under the canvas.
