@@ -28,6 +28,9 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // The text is already in display order (right-to-left text shaped and turned by the game itself):
+    // the backend draws it left to right as it stands instead of ordering it a second time.
+    bool inDisplayOrder = false;
 
     Text() { color = Color::Black(); }
 

@@ -196,6 +196,27 @@ TEST_F(DrawTest, TextIsDrawnInItsColourInsideItsRectangle) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(DrawTest, TextMarkedInDisplayOrderIsDrawnAsItStands) {
+    // The game turned the Hebrew round itself: marked so, it reads as the logical text does unmarked. The
+    // same label drawn again without the mark is turned a second time, and must not come from the cache.
+    GameObject& canvas = PixelCanvas();
+    GameObject& o = engine.CreateObject("Label", &canvas);
+    RectTransform::Of(o).Place({0, 0}, {0.5f, 0.5f}, Centre(), {500, 120});
+    Text& text = o.AddComponent<Text>();
+    text.fontSize = 60;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = kRed;
+    text.text = "שלום עולם";
+    const auto logical = Frame();
+    text.text = "םלוע םולש";
+    text.inDisplayOrder = true;
+    const auto ordered = Frame();
+    text.inDisplayOrder = false;
+    const auto turnedAgain = Frame();
+    EXPECT_EQ(ordered.rgba, logical.rgba);
+    EXPECT_NE(turnedAgain.rgba, ordered.rgba);
+}
+
 TEST_F(DrawTest, BestFitTextStaysInsideItsRectangle) {
     GameObject& canvas = PixelCanvas();
     GameObject& o = engine.CreateObject("Title", &canvas);

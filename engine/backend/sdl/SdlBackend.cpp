@@ -621,7 +621,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     std::string key = text.text;
     key += '\x1f' + text.font + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) + ':' + std::to_string(lo) + ':' +
            std::to_string(hi) + ':' + std::to_string(width) + 'x' + std::to_string(height) + ':' + Number(pixelScale) + ':' +
-           Number(text.lineSpacing) + (wrap ? "w" : "o");
+           Number(text.lineSpacing) + (wrap ? "w" : "o") + (text.inDisplayOrder ? "v" : "");
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
     auto fits = [&](int size) {
@@ -632,6 +632,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
         request.style = text.fontStyle;
         request.lineSpacing = text.lineSpacing;
         request.wrapWidth = wrap ? std::max(1, width) : 0;
+        request.inDisplayOrder = text.inDisplayOrder;
         const TextBlock block = text_->Layout(request, false);
         ++textLayouts_;
         return block.height <= height && block.widestLine <= width;
@@ -668,6 +669,7 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
     request.style = text.fontStyle;
     request.lineSpacing = text.lineSpacing;
     request.alignX = AnchorX(text.alignment);
+    request.inDisplayOrder = text.inDisplayOrder;
     if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
         request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * scale + 0.5f)));
     if (text.verticalOverflow == Text::VerticalWrap::Truncate)
@@ -760,7 +762,7 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
     key += request.family;
     key += '\x1f' + std::to_string(request.pixelSize) + ':' + std::to_string(static_cast<int>(request.style)) + ':' +
            Number(request.lineSpacing) + ':' + Number(request.alignX) + ':' + std::to_string(request.wrapWidth) + ':' +
-           std::to_string(request.maxHeight);
+           std::to_string(request.maxHeight) + (request.inDisplayOrder ? ":v" : "");
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;

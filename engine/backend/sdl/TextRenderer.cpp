@@ -328,8 +328,8 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
             Log::Dev("font family '" + std::string(request.family) + "' is drawn with the default fonts");
     }
     const std::vector<char32_t> text = Decode(request.text);
-    const bool visualAlready =
-        (!text.empty() && text[0] == 0x202D) || std::any_of(text.begin(), text.end(), IsPresentationForm);
+    const bool visualAlready = request.inDisplayOrder || (!text.empty() && text[0] == 0x202D) ||
+                               std::any_of(text.begin(), text.end(), IsPresentationForm);
 
     // Lines as ranges of the text: paragraphs, then greedy breaks after spaces.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;

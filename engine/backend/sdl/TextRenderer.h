@@ -26,6 +26,7 @@ struct TextRequest {
     float alignX = 0;             // lines inside the block: 0 left, 0.5 centre, 1 right
     int wrapWidth = 0;            // break lines to this many pixels (0: only at line breaks)
     int maxHeight = 0;            // drop the lines below this many pixels, keeping at least one (0: all)
+    bool inDisplayOrder = false;  // drawn left to right as it stands (see below)
 };
 
 // Coverage of a laid-out block: white text is `alpha` (0..255, row by row), its colour is applied when drawn.
@@ -43,8 +44,9 @@ struct TextBlock {
 // a font lacks a glyph. Mixed directions are split into runs by the bidirectional algorithm (FriBidi);
 // each run is shaped in its own direction and script, and the runs are placed in display order.
 //
-// Text that already comes laid out for display (Arabic presentation forms, or a leading left-to-right
-// override U+202D) is drawn left to right as it stands, so that it is not turned around a second time.
+// Text that already comes laid out for display (marked so in the request, in Arabic presentation forms, or
+// with a leading left-to-right override U+202D) is drawn left to right as it stands, so that it is not turned
+// around a second time.
 class TextRenderer {
 public:
     TextRenderer();
