@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 
 namespace engine {
 
@@ -450,7 +451,15 @@ void SqlitePrefs::DeleteAll() {
     impl_->changed.clear();
     impl_->cleared = true;
 }
-void SqlitePrefs::Save() { impl_->Save(); }
+void SqlitePrefs::Save() {
+    const bool hadChanges = impl_->dirty();
+    const std::size_t keys = impl_->changed.size();
+    impl_->Save();
+    if (hadChanges)
+        Trace::Event("prefs_saved")
+            .Int("keys", static_cast<long long>(keys))
+            .Bool("written", !impl_->dirty() && impl_->db != nullptr);
+}
 bool SqlitePrefs::dirty() const { return impl_->dirty(); }
 const std::filesystem::path& SqlitePrefs::file() const { return impl_->file; }
 bool SqlitePrefs::persistent() const { return impl_->db != nullptr; }

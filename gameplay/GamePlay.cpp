@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "engine/Trace.h"
 #include "engine/Tween.h"
 #include "engine/UiTweens.h"
 #include "feedback/AudioController.h"
@@ -57,7 +58,10 @@ void GamePlay::Update() {
         Arrow* onString = bowControl->arrowActive;
         const int before = bowControl->arrowsTobeThrown;
         bowControl->ThrowArrow();
-        if (observer && onString && before >= 1) observer->OnArrowThrown(*onString);
+        if (onString && before >= 1) {
+            engine::Trace::Event("throw").Int("level", currentLevelIndex).Int("arrowsLeft", arrowRemaining);
+            if (observer) observer->OnArrowThrown(*onString);
+        }
     }
     if (helpActive) {
         HideTapToPlay();
@@ -140,6 +144,7 @@ void GamePlay::HideTapToPlay() {
 }
 
 void GamePlay::OnArrowCollided() {
+    engine::Trace::Event("strike").Int("level", currentLevelIndex).Int("arrowsLeft", arrowRemaining);
     if (observer) observer->OnArrowStruck();
     ShowArrowCollideEffect();
     GamePlayUI::Instance()->CheckForRescue(currentLevelIndex);
@@ -173,6 +178,7 @@ void GamePlay::OnArrowThrowSuccess() {
 }
 
 void GamePlay::ShowArrowHitEffect() {
+    engine::Trace::Event("hit").Int("level", currentLevelIndex).Int("arrowsLeft", arrowRemaining);
     if (observer) observer->OnArrowHit();
     UIFeedback::Instance()->PlayHapticLight();
     if (txtArrowRemaining) Bounce(txtArrowRemaining->transform(), arrowRemainingOriginalPosition);

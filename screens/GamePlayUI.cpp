@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/Audio.h"
+#include "engine/Prefs.h"
 #include "engine/Text.h"
+#include "engine/Trace.h"
 #include "gameplay/BowControl.h"
 #include "gameplay/GamePlay.h"
 #include "monetization/AppLovinAdManager.h"
@@ -28,12 +30,18 @@ void GamePlayUI::SetLevel(int levelId) {
     engine::AudioListener::SetVolume(1.0f);
 }
 
-void GamePlayUI::OnLevelStarted(int levelIndex) { OnLevelStartedEvent.Raise(levelIndex); }
+void GamePlayUI::OnLevelStarted(int levelIndex) {
+    engine::Trace::Event("level_start").Int("level", levelIndex);
+    OnLevelStartedEvent.Raise(levelIndex);
+}
 
 void GamePlayUI::OnLevelCompleted(int levelIndex, float delay) {
     if (hasLevelFinished) return;
     // Progress first: listeners of the event read the new count.
     GameProgressManager::Instance()->SetLevelsCompleted(static_cast<long long>(levelIndex));
+    // Written at once rather than at the end of the frame: a completion anybody has heard of is never lost.
+    engine::Prefs::Save();
+    engine::Trace::Event("complete").Int("level", levelIndex);
     OnLevelCompletedEvent.Raise(levelIndex);
     if (delay > 0) {
         StartCoroutine(ShowLevelCompleteScreen(delay));
@@ -47,6 +55,9 @@ void GamePlayUI::OnLevelCompleted(int levelIndex, float delay) {
 void GamePlayUI::CheckForRescue(int /*levelIndex*/) {
     if (hasLevelFinished) return;
     if (CanRescue()) {
+        engine::Trace::Event("rescue_offered")
+            .Int("level", currentLevelId)
+            .Int("arrowsLeft", gamePlay ? gamePlay->arrowRemaining : 0);
         // The attempt stays open while the offer runs.
         StartCoroutine(ShowRescueScreen());
         SDKManager::Instance()->OneMoreChanceShownGA();
@@ -64,6 +75,7 @@ bool GamePlayUI::CanRescue() {
 
 void GamePlayUI::OnLevelFail() {
     if (hasLevelFinished) return;
+    engine::Trace::Event("fail").Int("level", currentLevelId);
     OnLevelFailEvent.Raise(currentLevelId);
     StartCoroutine(ShowLevelFailScreen());
     hasLevelFinished = true;

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Trace.h"
 #include "engine/Tween.h"
 #include "engine/UiTweens.h"
 #include "engine/Canvas.h"
@@ -49,12 +50,14 @@ void UIController::Push(const std::string& screenName) {
     for (const std::string& name : screenStack)
         if (name == screenName) return;
     screenStack.push_back(screenName);
+    engine::Trace::Event("screen_open").Text("screen", screenName);
 }
 
 void UIController::Pop(const std::string& screenName) {
     auto it = std::find(screenStack.begin(), screenStack.end(), screenName);
     if (it == screenStack.end()) return;
     screenStack.erase(it);
+    engine::Trace::Event("screen_close").Text("screen", screenName);
     auto queued = std::find(orderedPopupStack.begin(), orderedPopupStack.end(), screenName);
     if (queued == orderedPopupStack.end()) return;
     orderedPopupStack.erase(queued);

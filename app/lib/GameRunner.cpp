@@ -17,6 +17,7 @@
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "scene/GameScene.h"
 
@@ -241,6 +242,10 @@ int Run(const Options& options) {
 }  // namespace
 
 int RunGame(const Options& options) {
+    // Opened first, so that the trace holds the store's first save too.
+    if (!options.trace.empty()) {
+        if (auto error = engine::Trace::Open(options.trace)) return Fail(*error, 2);
+    }
     std::error_code error;
     const std::filesystem::path dataDir = engine::DataDirectory();
     std::filesystem::create_directories(dataDir, error);
@@ -254,6 +259,7 @@ int RunGame(const Options& options) {
     const int status = Run(options);
     engine::Prefs::Save();
     engine::Prefs::SetStore(nullptr);
+    engine::Trace::Close();
     return status;
 }
 

@@ -71,6 +71,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
             if (ec != std::errc() || p != v->data() + v->size()) return "--seed needs a whole number, not '" + *v + "'";
             out.seed = s;
+        } else if (arg == "--trace") {
+            auto v = value(arg.c_str());
+            if (!v || v->empty()) return "--trace needs a file name";
+            out.trace = *v;
         } else if (arg == "--screenshot") {
             auto v = value(arg.c_str());
             if (!v) return "--screenshot needs a file name";
@@ -106,6 +110,8 @@ options:
   --seed N               seed of the game's random source
   --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
   --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
+  --trace FILE           write one JSON line per game moment (screens, level start, throw, hit, strike,
+                         complete, fail, rescue offer, ads, analytics records, preference saves)
   --window WxH           size of the window (default 540x960)
   --version              print the version
 )";

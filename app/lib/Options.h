@@ -13,6 +13,7 @@ struct Options {
     std::string script;             // --script: input script for the headless run or the screenshot
     double seconds = -1;            // --seconds: stop the headless run after this many real seconds
     std::optional<unsigned long long> seed;  // --seed: the engine's random source
+    std::string trace;              // --trace FILE: one JSON line per game moment
     std::string screenshot;         // --screenshot FILE.png
     double screenshotAfter = 1.0;   // --after SECONDS (game time)
     int windowWidth = 0;            // --window WxH: the window's size (0: the backend's own)
