@@ -36,8 +36,32 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 0), samples_(std::move(samples)) {
     if (sampleRate_ == 0)
         samples_.clear();
+    sampleCount_ = samples_.size();
     length_ = sampleRate_ ? static_cast<float>(static_cast<double>(samples_.size()) / sampleRate_) : 0;
 }
+
+AudioClip::AudioClip(std::string name, std::size_t sampleCount, int sampleRate, Maker make, const void* origin)
+    : name_(std::move(name)), sampleRate_(sampleRate > 0 && make ? sampleRate : 0), origin_(origin),
+      make_(std::move(make)) {
+    sampleCount_ = sampleRate_ ? sampleCount : 0;
+    if (sampleCount_ == 0) make_ = nullptr;
+    ready_ = make_ == nullptr;
+    length_ = sampleRate_ ? static_cast<float>(static_cast<double>(sampleCount_) / sampleRate_) : 0;
+}
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(made_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        // The length was promised before the samples existed: hold the maker to it.
+        samples_.resize(sampleCount_, 0.0f);
+        make_ = nullptr;
+        ready_ = true;
+    });
+    return samples_;
+}
+
+bool AudioClip::samplesMade() const { return ready_; }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds) {
     return std::make_shared<AudioClip>(std::move(name), lengthSeconds);
@@ -45,6 +69,11 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate) {
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), sampleRate);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t sampleCount, int sampleRate, Maker make,
+                                               const void* origin) {
+    return std::make_shared<AudioClip>(std::move(name), sampleCount, sampleRate, std::move(make), origin);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, float seconds, int sampleRate,

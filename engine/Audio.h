@@ -5,9 +5,11 @@
 // paused, time running on the frames' real seconds, a clip that does not loop ending after its length; and
 // every play is written to a journal that tests read.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,29 +23,48 @@ namespace engine {
 // A sound: a name and a length in seconds, and optionally its mono samples (code can make them).
 class AudioClip {
   public:
+    using Maker = std::function<std::vector<float>()>;
+
     AudioClip(std::string name, float lengthSeconds);
     // Mono samples in [-1, 1] at a sample rate; the length follows from them.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    // Samples that `make` gives the first time they are read (it must give `sampleCount` of them): a long
+    // sound costs nothing until something reads it. `origin` tells who makes them (see origin()).
+    AudioClip(std::string name, std::size_t sampleCount, int sampleRate, Maker make, const void* origin);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds);
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int sampleRate);
+    static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t sampleCount, int sampleRate, Maker make,
+                                               const void* origin = nullptr);
     // Samples of `wave` (seconds -> amplitude, clamped to [-1, 1]) over `seconds` at the sample rate.
     static std::shared_ptr<AudioClip> Synthesize(std::string name, float seconds, int sampleRate,
                                                  const std::function<float(double)>& wave);
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }
-    bool hasSamples() const { return !samples_.empty(); }
+    bool hasSamples() const { return sampleCount_ > 0; }
     int frequency() const { return sampleRate_; }  // sample rate; 0 without samples
-    int samples() const { return static_cast<int>(samples_.size()); }
+    int samples() const { return static_cast<int>(sampleCount_); }
     int channels() const { return 1; }
-    const std::vector<float>& data() const { return samples_; }
+    // The samples, made now when they are deferred and not made yet (safe from any thread).
+    const std::vector<float>& data() const;
+    // Whether reading data() would find them made.
+    bool samplesMade() const;
+    // The maker a deferred clip was given, so that a device can tell sounds it can make itself.
+    const void* origin() const { return origin_; }
 
   private:
     std::string name_;
     float length_ = 0;
     int sampleRate_ = 0;
-    std::vector<float> samples_;
+    std::size_t sampleCount_ = 0;
+    const void* origin_ = nullptr;
+    mutable Maker make_;
+    mutable std::once_flag made_;
+    mutable std::atomic<bool> ready_{true};
+    mutable std::vector<float> samples_;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

@@ -29,7 +29,7 @@ private:
 
 double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-std::size_t SampleCount(double seconds, int rate) {
+std::size_t CountOf(double seconds, int rate) {
     return static_cast<std::size_t>(std::lround(seconds * rate));
 }
 
@@ -66,8 +66,8 @@ float Envelope(double t, double length, double attack, double decay, double rele
 void Bell(const Mix& m, double at, double length, double hz, float amp, double decay = 0.6, double index = 1.4,
           double ratio = 2.0) {
     const double release = 0.12;
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(length + release, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(length + release, m.rate);
     double phase = 0, modPhase = 0;
     const double step = kTwoPi * hz / m.rate, modStep = kTwoPi * hz * ratio / m.rate;
     for (std::size_t i = 0; i < n; ++i) {
@@ -83,8 +83,8 @@ void Bell(const Mix& m, double at, double length, double hz, float amp, double d
 // Bass: a rounded triangle with a sine an octave below, plucked.
 void Bass(const Mix& m, double at, double length, double hz, float amp) {
     const double release = 0.06;
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(length + release, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(length + release, m.rate);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / m.rate;
         const double p = std::fmod(t * hz, 1.0);
@@ -97,8 +97,8 @@ void Bass(const Mix& m, double at, double length, double hz, float amp) {
 // A quiet sustained chord tone: two slightly detuned sines that fade in.
 void Pad(const Mix& m, double at, double length, double hz, float amp) {
     const double attack = 0.35, release = 0.5;
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(length + release, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(length + release, m.rate);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / m.rate;
         double e = t < attack ? t / attack : 1.0;
@@ -111,8 +111,8 @@ void Pad(const Mix& m, double at, double length, double hz, float amp) {
 
 // A soft kick: a sine that falls from 120 Hz to 50 Hz.
 void Kick(const Mix& m, double at, float amp) {
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(0.25, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(0.25, m.rate);
     double phase = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / m.rate;
@@ -124,8 +124,8 @@ void Kick(const Mix& m, double at, float amp) {
 
 // A short tick of bright noise (differenced white noise: most of its energy is high).
 void Hat(const Mix& m, double at, float amp, Noise& noise, double decay = 0.025) {
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(decay * 5, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(decay * 5, m.rate);
     float last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / m.rate;
@@ -137,8 +137,8 @@ void Hat(const Mix& m, double at, float amp, Noise& noise, double decay = 0.025)
 
 // A brushed snare: noise through a gentle low-pass with a little tone under it.
 void Snare(const Mix& m, double at, float amp, Noise& noise) {
-    const std::size_t start = SampleCount(at, m.rate);
-    const std::size_t n = SampleCount(0.2, m.rate);
+    const std::size_t start = CountOf(at, m.rate);
+    const std::size_t n = CountOf(0.2, m.rate);
     float low = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / m.rate;
@@ -163,7 +163,27 @@ void Finish(std::vector<float>& s, float peak) {
     for (float& v : s) v *= scale;
 }
 
-std::vector<float> Silence(double seconds, int rate) { return std::vector<float>(SampleCount(seconds, rate), 0.0f); }
+std::vector<float> Silence(double seconds, int rate) { return std::vector<float>(CountOf(seconds, rate), 0.0f); }
+
+// Each sound's length, which its clip knows before its samples are made.
+constexpr double kClickSeconds = 0.07;
+constexpr double kShotSeconds = 0.32;
+constexpr double kFailSeconds = 1.25;
+constexpr double kCompleteSeconds = 1.7;
+
+double SecondsOf(std::string_view name) {
+    if (name == "ButtonClick") return kClickSeconds;
+    if (name == "ArrowShot") return kShotSeconds;
+    if (name == "LevelFail") return kFailSeconds;
+    if (name == "LevelComplete") return kCompleteSeconds;
+    if (name == "BGMusic") return SoundSynth::kMusicSeconds;
+    return 0;
+}
+
+// What Make's clips carry as their origin.
+constexpr char kOrigin = 0;
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -178,25 +198,35 @@ bool SoundSynth::Knows(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::vector<float> SoundSynth::Samples(std::string_view name, int sampleRate) {
+std::vector<float> SoundSynth::Samples(std::string_view name, int sampleRate, const std::atomic<bool>* cancel) {
     if (sampleRate <= 0) return {};
     if (name == "ButtonClick") return ButtonClick(sampleRate);
     if (name == "ArrowShot") return ArrowShot(sampleRate);
     if (name == "LevelFail") return LevelFail(sampleRate);
     if (name == "LevelComplete") return LevelComplete(sampleRate);
-    if (name == "BGMusic") return BGMusic(sampleRate);
+    if (name == "BGMusic") return BGMusic(sampleRate, cancel);
     return {};
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Make(std::string_view name, int sampleRate) {
-    std::vector<float> samples = Samples(name, sampleRate);
-    if (samples.empty()) return nullptr;
-    return AudioClip::FromSamples(std::string(name), std::move(samples), sampleRate);
+std::size_t SoundSynth::SampleCount(std::string_view name, int sampleRate) {
+    const double seconds = SecondsOf(name);
+    if (sampleRate <= 0 || seconds <= 0) return 0;
+    return CountOf(seconds, sampleRate);
 }
+
+std::shared_ptr<AudioClip> SoundSynth::Make(std::string_view name, int sampleRate) {
+    const std::size_t count = SampleCount(name, sampleRate);
+    if (count == 0) return nullptr;
+    std::string own(name);
+    return AudioClip::Deferred(own, count, sampleRate, [own, sampleRate] { return Samples(own, sampleRate); },
+                               &kOrigin);
+}
+
+bool SoundSynth::Made(const AudioClip& clip) { return clip.origin() == &kOrigin && Knows(clip.name()); }
 
 std::vector<float> SoundSynth::ButtonClick(int rate) {
     // A short rounded pop: a falling blip over a very short breath of noise.
-    std::vector<float> s = Silence(0.07, rate);
+    std::vector<float> s = Silence(kClickSeconds, rate);
     Noise noise(7);
     double phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -213,7 +243,7 @@ std::vector<float> SoundSynth::ButtonClick(int rate) {
 std::vector<float> SoundSynth::ArrowShot(int rate) {
     // The string's twang (a plucked string by the Karplus-Strong method) and the arrow's whoosh (noise
     // through a low-pass that closes as the arrow leaves).
-    std::vector<float> s = Silence(0.32, rate);
+    std::vector<float> s = Silence(kShotSeconds, rate);
     Noise noise(11);
     const auto period = static_cast<std::size_t>(std::max(2.0, std::round(rate / 196.0)));
     std::vector<float> line(period);
@@ -237,7 +267,7 @@ std::vector<float> SoundSynth::ArrowShot(int rate) {
 
 std::vector<float> SoundSynth::LevelFail(int rate) {
     // A dull thud, then three falling notes, the last one sagging.
-    std::vector<float> s = Silence(1.25, rate);
+    std::vector<float> s = Silence(kFailSeconds, rate);
     Mix m{s, rate, false};
     Kick(m, 0.0, 0.8f);
     struct Note {
@@ -247,8 +277,8 @@ std::vector<float> SoundSynth::LevelFail(int rate) {
     for (std::size_t n = 0; n < notes.size(); ++n) {
         const Note& note = notes[n];
         const bool last = n + 1 == notes.size();
-        const std::size_t start = SampleCount(note.at, rate);
-        const std::size_t count = SampleCount(note.length + 0.15, rate);
+        const std::size_t start = CountOf(note.at, rate);
+        const std::size_t count = CountOf(note.length + 0.15, rate);
         double phase = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / rate;
@@ -266,7 +296,7 @@ std::vector<float> SoundSynth::LevelFail(int rate) {
 
 std::vector<float> SoundSynth::LevelComplete(int rate) {
     // A rising arpeggio of bells, a held chord, and a few sparkles over it.
-    std::vector<float> s = Silence(1.7, rate);
+    std::vector<float> s = Silence(kCompleteSeconds, rate);
     Mix m{s, rate, false};
     const std::array<double, 4> arpeggio{72, 76, 79, 84};
     for (std::size_t i = 0; i < arpeggio.size(); ++i)
@@ -283,7 +313,7 @@ std::vector<float> SoundSynth::LevelComplete(int rate) {
     return s;
 }
 
-std::vector<float> SoundSynth::BGMusic(int rate) {
+std::vector<float> SoundSynth::BGMusic(int rate, const std::atomic<bool>* cancel) {
     // Twelve bars at 120 beats a minute: C Am F G twice, then F G Am G leading back to the top.
     constexpr double kBeat = 0.5;
     constexpr double kBar = 4 * kBeat;
@@ -319,6 +349,7 @@ std::vector<float> SoundSynth::BGMusic(int rate) {
     }};
 
     for (std::size_t b = 0; b < bars.size(); ++b) {
+        if (Cancelled(cancel)) return {};
         const double at = static_cast<double>(b) * kBar;
         const Chord& chord = bars[b];
         for (int tone : chord.tones) Pad(m, at, kBar - 0.1, MidiToHz(tone), 0.035f);

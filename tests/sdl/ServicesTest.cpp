@@ -26,6 +26,7 @@ protected:
         auto backend = SdlBackend::TryCreate(options, reason);
         EXPECT_TRUE(backend) << reason;
         if (backend) {
+            backend->AwaitAudio();
             // The driver's own first-frame set-up (see DriverAllocations).
             Engine blank;
             backend->Present(blank);

@@ -61,30 +61,81 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& reason) {
 }
 
 SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
-    : rate_(rate), format_(format), outChannels_(channels) {}
+    : rate_(rate), format_(format), outChannels_(channels) {
+    synthWorker_ = std::thread([this] { Synthesise(); });
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    synthStop_ = true;
+    if (synthWorker_.joinable()) synthWorker_.join();
     Mix_HaltChannel(-1);
     voices_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const SdlAudioDevice::Sound* SdlAudioDevice::SoundFor(const AudioClip& clip) {
-    const std::vector<float>* samples = &clip.data();
-    int sampleRate = clip.frequency();
-    if (!clip.hasSamples()) {
-        // A clip known only by name: the synthesiser makes its samples, once.
-        auto made = synthesised_.find(clip.name());
-        if (made == synthesised_.end()) {
-            if (!SoundSynth::Knows(clip.name())) return nullptr;
-            made = synthesised_.emplace(clip.name(), SoundSynth::Samples(clip.name(), rate_)).first;
-        }
-        samples = &made->second;
-        sampleRate = rate_;
+bool SdlAudioDevice::Convert(const std::vector<float>& samples, int sampleRate, Sound& sound) const {
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sampleRate, format_, static_cast<Uint8>(outChannels_), rate_);
+    if (!stream) return false;
+    sound.sampleCount = samples.size();
+    sound.sampleRate = sampleRate;
+    sound.frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8) * outChannels_;
+    if (SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) != 0 ||
+        SDL_AudioStreamFlush(stream) != 0) {
+        SDL_FreeAudioStream(stream);
+        return false;
     }
-    if (samples->empty() || sampleRate <= 0) return nullptr;
-    const std::uint64_t print = Fingerprint(clip.name(), *samples, sampleRate);
+    sound.bytes.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
+    const int got = SDL_AudioStreamGet(stream, sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+    SDL_FreeAudioStream(stream);
+    if (got <= 0 || sound.frameBytes <= 0) return false;
+    sound.bytes.resize(static_cast<std::size_t>(got - got % sound.frameBytes));
+    sound.seconds = static_cast<double>(sound.bytes.size() / static_cast<std::size_t>(sound.frameBytes)) / rate_;
+    return true;
+}
+
+void SdlAudioDevice::Synthesise() {
+    for (std::string_view name : SoundSynth::Names()) {
+        if (synthStop_) break;
+        auto sound = std::make_unique<Sound>();
+        sound->name = std::string(name);
+        // Only the bytes in the output's format are kept: the float samples go once converted.
+        const std::vector<float> samples = SoundSynth::Samples(name, rate_, &synthStop_);
+        if (samples.empty() || !Convert(samples, rate_, *sound)) sound->bytes.clear();
+        std::lock_guard lock(synthMutex_);
+        synthesised_.push_back(std::move(sound));
+        synthReady_.notify_all();
+    }
+    SDL_TLSCleanup();
+    std::lock_guard lock(synthMutex_);
+    synthDone_ = true;
+    synthReady_.notify_all();
+}
+
+bool SdlAudioDevice::synthesisDone() const {
+    std::lock_guard lock(synthMutex_);
+    return synthDone_;
+}
+
+const SdlAudioDevice::Sound* SdlAudioDevice::Synthesised(std::string_view name) {
+    std::unique_lock lock(synthMutex_);
+    for (;;) {
+        for (const auto& sound : synthesised_)
+            if (sound->name == name) return sound->bytes.empty() ? nullptr : sound.get();
+        if (synthDone_) return nullptr;
+        // Played before the worker got to it: wait (only a sound asked for in the first moments does).
+        synthReady_.wait(lock);
+    }
+}
+
+const SdlAudioDevice::Sound* SdlAudioDevice::SoundFor(const AudioClip& clip) {
+    const bool bySynth = SoundSynth::Knows(clip.name()) &&
+                         (!clip.hasSamples() || (SoundSynth::Made(clip) && clip.frequency() == rate_));
+    if (bySynth) return Synthesised(clip.name());
+    const std::vector<float>& samples = clip.data();
+    const int sampleRate = clip.frequency();
+    if (samples.empty() || sampleRate <= 0) return nullptr;
+    const std::uint64_t print = Fingerprint(clip.name(), samples, sampleRate);
     if (auto found = clips_.find(&clip); found != clips_.end()) {
         if (found->second.fingerprint == print) return &found->second;
         // Another clip at the address of one that is gone: nothing may still read the old bytes.
@@ -99,26 +150,10 @@ const SdlAudioDevice::Sound* SdlAudioDevice::SoundFor(const AudioClip& clip) {
         }
         clips_.erase(found);
     }
-
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sampleRate, format_, static_cast<Uint8>(outChannels_), rate_);
-    if (!stream) return nullptr;
     Sound sound;
     sound.name = clip.name();
-    sound.sampleCount = samples->size();
-    sound.sampleRate = sampleRate;
     sound.fingerprint = print;
-    sound.frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8) * outChannels_;
-    if (SDL_AudioStreamPut(stream, samples->data(), static_cast<int>(samples->size() * sizeof(float))) != 0 ||
-        SDL_AudioStreamFlush(stream) != 0) {
-        SDL_FreeAudioStream(stream);
-        return nullptr;
-    }
-    sound.bytes.resize(static_cast<std::size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
-    const int got = SDL_AudioStreamGet(stream, sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-    SDL_FreeAudioStream(stream);
-    if (got <= 0 || sound.frameBytes <= 0) return nullptr;
-    sound.bytes.resize(static_cast<std::size_t>(got - got % sound.frameBytes));
-    sound.seconds = static_cast<double>(sound.bytes.size() / static_cast<std::size_t>(sound.frameBytes)) / rate_;
+    if (!Convert(samples, sampleRate, sound)) return nullptr;
     return &clips_.emplace(&clip, std::move(sound)).first->second;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -14,7 +19,10 @@ namespace engine {
 
 // Sound through SDL2_mixer: each clip's samples become a chunk in the output's format (made once per clip),
 // each voice plays on a mixer channel. A clip that carries no samples of its own but has a name the sound
-// synthesiser knows ("ButtonClick", "BGMusic", ...) is played from the synthesised samples.
+// synthesiser knows ("ButtonClick", "BGMusic", ...), or one the synthesiser made at the output's rate, is
+// played from the synthesiser's samples: the device makes them on a thread of its own as soon as it opens
+// (the effects first, the music last), so that nobody waits for them unless a sound is played before it
+// is ready.
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int kChannels = 32;
@@ -44,6 +52,8 @@ public:
     int playingVoices() const;
     int outputRate() const { return rate_; }
     std::size_t cachedClips() const { return clips_.size(); }
+    // Whether every synthesised sound is ready.
+    bool synthesisDone() const;
 
 private:
     struct Sound {
@@ -65,6 +75,10 @@ private:
     };
 
     SdlAudioDevice(int rate, std::uint16_t format, int channels);
+    // Samples in the output's format; false when SDL cannot convert them.
+    bool Convert(const std::vector<float>& samples, int sampleRate, Sound& sound) const;
+    void Synthesise();
+    const Sound* Synthesised(std::string_view name);
     const Sound* SoundFor(const AudioClip& clip);
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
@@ -82,7 +96,14 @@ private:
     Voice nextVoice_ = 1;
     std::map<Voice, VoiceState> voices_;
     std::map<const AudioClip*, Sound> clips_;
-    std::map<std::string, std::vector<float>> synthesised_;
+
+    // The synthesiser's sounds, filled in by the worker; a sound once listed is never changed.
+    mutable std::mutex synthMutex_;
+    std::condition_variable synthReady_;
+    std::vector<std::unique_ptr<Sound>> synthesised_;
+    bool synthDone_ = false;
+    std::atomic<bool> synthStop_{false};
+    std::thread synthWorker_;
 };
 
 }  // namespace engine

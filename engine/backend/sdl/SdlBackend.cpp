@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/Application.h"
@@ -91,6 +92,16 @@ bool SdlBackend::Start(std::string& reason) {
         return false;
     }
     ActiveBackend() = this;
+    if (options_.audio) {
+        // Events are up (video started them), so the sound subsystem's start touches nothing the window's
+        // thread uses.
+        audioOpening_ = std::async(std::launch::async, [] {
+            AudioOpening opening;
+            opening.device = SdlAudioDevice::Open(opening.reason);
+            SDL_TLSCleanup();  // SDL's error text for this thread, which is not one of SDL's own
+            return opening;
+        });
+    }
 
     // Fit the portrait window on smaller displays, keeping its shape.
     int width = std::max(options_.width, 1), height = std::max(options_.height, 1);
@@ -133,12 +144,6 @@ bool SdlBackend::Start(std::string& reason) {
                                  int& w, int& h) { return text->ready() && text->Lettering(word, pixelHeight, bold, coverage, w, h); });
     UpdateScreen();
 
-    if (options_.audio) {
-        std::string why;
-        audio_ = SdlAudioDevice::Open(why);
-        if (audio_) Audio::SetDevice(audio_.get());
-        else Log::Warning("playing without sound: " + why);
-    }
     if (options_.haptics) {
         std::string why;
         haptics_ = SdlHapticsDevice::Open(why);
@@ -152,7 +157,23 @@ bool SdlBackend::Start(std::string& reason) {
     return true;
 }
 
+void SdlBackend::AdoptAudio() {
+    if (!audioOpening_.valid()) return;
+    AudioOpening opening = audioOpening_.get();
+    audio_ = std::move(opening.device);
+    if (!audio_) {
+        Log::Warning("playing without sound: " + opening.reason);
+        return;
+    }
+    if (paused_) audio_->SetSuspended(true);
+    Audio::SetDevice(audio_.get());
+}
+
+void SdlBackend::AwaitAudio() { AdoptAudio(); }
+
 SdlBackend::~SdlBackend() {
+    // An open still under way is finished (and closed again below) before SDL goes.
+    if (audioOpening_.valid()) audioOpening_.get();
     if (urlOpener_) Application::SetUrlOpener({});
     if (haptics_ && haptics::Haptics::device() == haptics_.get()) haptics::Haptics::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
@@ -208,6 +229,7 @@ Vec2 SdlBackend::WindowToScreen(float x, float y) const {
 // ---------------------------------------------------------------- input
 
 void SdlBackend::PollInput(Engine& engine, Input& input) {
+    if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptAudio();
     UpdateScreen();
     for (Finger& f : fingers_) f.wentDownThisPoll = false;
     keyPressedThisPoll_.fill(false);

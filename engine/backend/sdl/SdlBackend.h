@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -95,7 +96,11 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     const std::string& rendererName() const { return rendererName_; }
+    // The sound output opens on a thread of its own, off the start (a machine without a sound card can
+    // take a tenth of a second to say so): it is installed at the first frame after it opened.
     SdlAudioDevice* audioDevice() const { return audio_.get(); }
+    // Waits until the sound output has opened or failed to, and installs it.
+    void AwaitAudio();
     SdlHapticsDevice* hapticsDevice() const { return haptics_.get(); }
     SystemUrlOpener* urlOpener() const { return urlOpener_.get(); }
     const SpritePainter& painter() const { return painter_; }
@@ -119,8 +124,14 @@ private:
         Vec2 position;
     };
 
+    struct AudioOpening {
+        std::unique_ptr<SdlAudioDevice> device;
+        std::string reason;
+    };
+
     explicit SdlBackend(const Options& options);
     bool Start(std::string& reason);
+    void AdoptAudio();
     void UpdateScreen();
     void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
     void SetPaused(Engine& engine, bool paused);
@@ -167,6 +178,7 @@ private:
     SpritePainter painter_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SdlAudioDevice> audio_;
+    std::future<AudioOpening> audioOpening_;
     std::unique_ptr<SdlHapticsDevice> haptics_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     std::unordered_map<std::string, Cached> sprites_;
