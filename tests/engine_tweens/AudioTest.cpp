@@ -256,6 +256,28 @@ TEST(AudioClipTest, SynthesisedClipsTakeTheirLengthFromTheSamples) {
     EXPECT_EQ(broken->length(), 0.0f);
 }
 
+TEST(AudioClipTest, DeferredSamplesAreMadeOnceWhenFirstReadAndHeldToTheirLength) {
+    int calls = 0;
+    auto hum = AudioClip::Deferred("hum", 100, 1000, [&calls] {
+        ++calls;
+        return std::vector<float>(60, 0.5f);  // shorter than promised
+    });
+    EXPECT_TRUE(hum->hasSamples());
+    EXPECT_EQ(hum->samples(), 100);
+    EXPECT_FLOAT_EQ(hum->length(), 0.1f);
+    EXPECT_FALSE(hum->samplesMade());
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(hum->data().size(), 100u);
+    EXPECT_EQ(hum->data()[59], 0.5f);
+    EXPECT_EQ(hum->data()[99], 0.0f);
+    EXPECT_TRUE(hum->samplesMade());
+    EXPECT_EQ(calls, 1);
+
+    auto none = AudioClip::Deferred("none", 0, 1000, [] { return std::vector<float>(5, 1.0f); });
+    EXPECT_FALSE(none->hasSamples());
+    EXPECT_TRUE(none->data().empty());
+}
+
 class AudioDeviceTest : public AudioTest {
   protected:
     RecordingDevice device;

@@ -76,6 +76,16 @@ TEST(SoundSynthTest, SameSoundEveryTimeAtAnyRateAndOnlyForItsNames) {
     EXPECT_TRUE(SoundSynth::Samples("Explosion").empty());
     EXPECT_TRUE(SoundSynth::Samples("ButtonClick", 0).empty());
     EXPECT_EQ(SoundSynth::Make("Explosion"), nullptr);
+    for (std::string_view name : SoundSynth::Names())
+        EXPECT_EQ(SoundSynth::SampleCount(name, 22050), SoundSynth::Samples(name, 22050).size()) << name;
+    EXPECT_EQ(SoundSynth::SampleCount("Explosion"), 0u);
+    // A clip's samples wait until something reads them, and are the synthesiser's own.
+    const auto fail = SoundSynth::Make("LevelFail", 22050);
+    ASSERT_TRUE(fail);
+    EXPECT_FALSE(fail->samplesMade());
+    EXPECT_TRUE(SoundSynth::Made(*fail));
+    EXPECT_FALSE(SoundSynth::Made(*AudioClip::Create("LevelFail", 1.25f)));
+    EXPECT_EQ(fail->data(), SoundSynth::LevelFail(22050));
     const auto clip = SoundSynth::Make("ButtonClick", 16000);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "ButtonClick");
@@ -175,6 +185,10 @@ TEST_F(AudioDeviceTest, ClipsKnownByNameAreSynthesisedAndOthersAreRefused) {
     // The music the scene names but does not make: a long loop from the synthesiser, started mid-way.
     const auto music = AudioClip::Create("BGMusic", 96.0f);
     EXPECT_NE(device->Play(*music, 0.5f, true, 30.0f), 0u);
+    // The synthesiser's clips at the output's rate play from the device's own samples: theirs stay unmade.
+    const auto shot = SoundSynth::Make("ArrowShot", device->outputRate());
+    EXPECT_NE(device->Play(*shot, 1, false, 0), 0u);
+    EXPECT_FALSE(shot->samplesMade());
 }
 
 TEST_F(AudioDeviceTest, VoicesRunOutWhenEveryChannelIsTaken) {
