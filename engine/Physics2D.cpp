@@ -315,7 +315,10 @@ void Physics2D::StepPhysics(float deltaTime) {
         if (live) w.Place(s);
         if (live != s.body->IsEnabled()) s.body->SetEnabled(live);
     }
-    w.world.Step(deltaTime, 1, 1);
+    // A step of no time: Box2D finds the pairs the placed bodies make and tests their overlaps, and skips
+    // the solver, which has nothing to move here and would build an island, with its profiling timers,
+    // for every body.
+    w.world.Step(0, 1, 1);
     w.Fold();
     w.Deliver();
 }
