@@ -111,4 +111,26 @@ void BM_PlayRapidThrows(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayRapidThrows);
 
+// A steady frame of a level with this many arrows standing in the turning disc and none thrown: the
+// cost of each standing arrow (its collider, its transform, its sprite) is the slope over the arguments.
+void BM_StandingArrows(benchmark::State& state) {
+    const int standing = static_cast<int>(state.range(0));
+    auto pack = std::make_shared<LevelPack>();
+    Level level;
+    level.levelIndex = "Level 1";
+    level.rotationalSpeed = 120;
+    level.initialDot = standing;
+    level.playingDot = 5;
+    pack->allLevels.push_back(level);
+    PlayRig rig(pack);
+    rig.BeginLevel(1);
+    engine::Engine& engine = rig.engine();
+    engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
+    engine.StepFrames(120);
+    for (auto _ : state) engine.Step();
+    state.counters["standing"] = ArrowsInDisc(rig);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StandingArrows)->Arg(0)->Arg(8)->Arg(16)->Arg(24);
+
 }  // namespace

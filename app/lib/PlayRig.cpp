@@ -42,14 +42,14 @@ void PlayRig::ResetProcessState() {
     haptics::Haptics::Reset();
 }
 
-PlayRig::PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed)
+PlayRig::PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed, engine::Backend* window)
     : pack_(std::move(pack)), previousStore_(&engine::Prefs::store()) {
     engine::Prefs::SetStore(&prefs_);
     if (playerSeed) prefs_.SetInt(kPlayerSeedKey, *playerSeed);
     ResetProcessState();
     backend_ = std::make_unique<engine::HeadlessBackend>(PlayField::frameSeconds);
     engine_ = std::make_unique<engine::Engine>();
-    engine_->SetBackend(backend_.get());
+    engine_->SetBackend(window ? window : backend_.get());
     scene_ = GameScene::Build(*engine_);
     // The scene's progression found the shipped pack by its path; this pack takes its place, with its own
     // total and endless lists.

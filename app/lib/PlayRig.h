@@ -16,6 +16,7 @@ class UIController;
 struct LevelPack;
 
 namespace engine {
+class Backend;
 class Engine;
 class HeadlessBackend;
 }  // namespace engine
@@ -26,7 +27,9 @@ class HeadlessBackend;
 // progression, endless run included (the player seed is stored in the rig's own store before start-up).
 class PlayRig {
 public:
-    explicit PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed = std::nullopt);
+    // `window`, when given, takes the place of the headless backend (it must step 1/60 s a frame).
+    explicit PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed = std::nullopt,
+                     engine::Backend* window = nullptr);
     ~PlayRig();
     PlayRig(const PlayRig&) = delete;
     PlayRig& operator=(const PlayRig&) = delete;

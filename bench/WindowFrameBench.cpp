@@ -1,0 +1,56 @@
+#ifdef GYRELANCE_HAVE_SDL
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/lib/PlayRig.h"
+#include "engine/Engine.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/LevelPack.h"
+
+namespace {
+
+// A steady frame of the densest designed level (ten arrows standing in the turning disc) in the window
+// backend, drawn by SDL's offscreen driver (software GL when it has it) at the phone's 540x960: the game's
+// step and the whole drawing, present included. SDL_VIDEODRIVER may name another driver.
+void BM_WindowFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::SdlBackend::Options options;
+    options.hidden = true;
+    options.vsync = false;
+    options.audio = false;
+    options.haptics = false;
+    options.installUrlOpener = false;
+    options.fixedFrameSeconds = 1.0 / 60.0;
+    std::string reason;
+    auto window = engine::SdlBackend::TryCreate(options, reason);
+    if (!window) {
+        state.SkipWithError(("no window: " + reason).c_str());
+        return;
+    }
+    {
+        auto pack = LevelPack::Load(std::filesystem::path(GYRELANCE_SOURCE_DIR) / "assets" / "Resources" /
+                                    "AllLevels.json");
+        PlayRig rig(pack, std::nullopt, window.get());
+        rig.BeginLevel(240);
+        engine::Engine& engine = rig.engine();
+        engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
+        engine.StepFrames(180);  // past the level's opening animations
+        const long paints = window->spritePaints(), layouts = window->textLayouts();
+        for (auto _ : state) engine.Step();
+        state.counters["paints"] = static_cast<double>(window->spritePaints() - paints);
+        state.counters["layouts"] = static_cast<double>(window->textLayouts() - layouts);
+        state.counters["textures"] = static_cast<double>(window->cachedTextures());
+        state.SetLabel(window->rendererName());
+    }
+    window.reset();
+}
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+#endif
