@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <string>
 
 #include "engine/Routine.h"
@@ -83,6 +84,8 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable sent and not yet matched by OnDisable
     bool destroyed_ = false;
+    bool queuedStart_ = false;  // listed in the engine's pending starts
+    std::size_t updateIndex_ = 0;  // place in the engine's update order, so that leaving it is not a search
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/Backend.h"
 #include "engine/Component.h"
@@ -149,25 +150,33 @@ void Engine::Clear() {
         DestroyNow(last);
     }
     pendingDestroy_.clear();
+    for (Component* c : pendingStart_)
+        if (c) c->queuedStart_ = false;
     pendingStart_.clear();
     destroying_ = false;
 }
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::Register(Component& component) { components_.push_back(&component); }
+void Engine::Register(Component& component) {
+    component.updateIndex_ = components_.size();
+    components_.push_back(&component);
+}
 
 void Engine::Unregister(Component& component) {
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) *it = nullptr;
+    const std::size_t i = component.updateIndex_;
+    if (i < components_.size() && components_[i] == &component) components_[i] = nullptr;
     componentsDirty_ = true;
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+    if (component.queuedStart_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+        component.queuedStart_ = false;
+    }
 }
 
 void Engine::QueueStart(Component& component) {
-    if (component.started_) return;
-    if (std::find(pendingStart_.begin(), pendingStart_.end(), &component) == pendingStart_.end())
-        pendingStart_.push_back(&component);
+    if (component.started_ || component.queuedStart_) return;
+    component.queuedStart_ = true;
+    pendingStart_.push_back(&component);
 }
 
 void Engine::NotifyActivation(GameObject& object, bool nowActive) {
@@ -219,11 +228,15 @@ void Engine::RunStarts() {
         Component* c = pendingStart_[i];
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        c->queuedStart_ = false;
         pendingStart_[i] = nullptr;
         Guard([c] { return c->typeName() + ".Start"; }, [&] { c->Start(); });
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c == nullptr || c->started_; }),
+                                       [](Component* c) {
+                                           if (c && c->started_) c->queuedStart_ = false;
+                                           return c == nullptr || c->started_;
+                                       }),
                         pendingStart_.end());
 }
 
@@ -272,8 +285,9 @@ void Engine::DestroyNow(GameObject& object) {
             }
     }
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &object; });
-    if (it != list.end()) list.erase(it);  // frees the whole subtree
+    // From the back: what goes is most often the newest (a pooled copy, the end of a list).
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& c) { return c.get() == &object; });
+    if (it != list.rend()) list.erase(std::next(it).base());  // frees the whole subtree
 }
 
 void Engine::EndOfFrame() {
@@ -305,6 +319,7 @@ void Engine::EndOfFrame() {
 
     if (componentsDirty_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
         componentsDirty_ = false;
     }
 
