@@ -1,0 +1,276 @@
+#include "platform/firebase/FirebaseRemoteConfig.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "platform/firebase/FirebaseApp.h"
+#include "platform/firebase/RemoteSource.h"
+#include "platform/sdkcore/Callbacks.h"
+
+namespace firebase {
+namespace {
+
+constexpr const char* kSettingsResource = "FirebaseSettings";
+constexpr const char* kDefaultSource = "FirebaseRemoteConfig.json";
+
+struct State {
+    FirebaseRemoteConfig::Values defaults;
+    FirebaseRemoteConfig::Values fetched;  // waiting for activation
+    FirebaseRemoteConfig::Values active;
+    bool hasFetched = false;
+    ConfigInfo info;
+    double clockOffset = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+sdk::Journal& journal() {
+    return FirebaseApp::journal();
+}
+
+// Where fetched values come from, as a path the worker can open or an address.
+std::string SourceLocation() {
+    std::string source = engine::Json::Get(FirebaseApp::settings(), "remote_source", "");
+    if (source.empty()) {
+        engine::JsonAsset asset = engine::Resources::LoadJson(kSettingsResource);
+        source = asset ? engine::Json::Get(*asset, "remoteConfigSource", kDefaultSource) : kDefaultSource;
+    }
+    if (RemoteSource::IsAddress(source) || std::filesystem::path(source).is_absolute())
+        return source;
+    if (auto found = engine::Resources::Find(source))
+        return found->string();
+    return (engine::Resources::Root() / source).string();
+}
+
+struct Outcome {
+    LastFetchStatus status = LastFetchStatus::Failure;
+    FirebaseRemoteConfig::Values values;
+    std::string error;
+};
+
+Outcome Parse(const std::string& where, const std::string& text) {
+    Outcome outcome;
+    std::string reason;
+    auto parsed = engine::Json::Parse(text, &reason);
+    if (!parsed) {
+        outcome.error = where + ": " + reason;
+    } else if (!parsed->is_object()) {
+        outcome.error = where + ": not a JSON object of values";
+    } else {
+        for (auto it = parsed->begin(); it != parsed->end(); ++it)
+            outcome.values[it.key()] = it.value();
+        outcome.status = LastFetchStatus::Success;
+    }
+    return outcome;
+}
+
+void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
+    State& s = state();
+    s.info.lastFetchStatus = outcome.status;
+    nlohmann::json entry = {{"status", outcome.status == LastFetchStatus::Success   ? "success"
+                                       : outcome.status == LastFetchStatus::Failure ? "failure"
+                                                                                    : "pending"}};
+    if (outcome.status == LastFetchStatus::Success) {
+        s.fetched = std::move(outcome.values);
+        s.hasFetched = true;
+        s.info.fetchTime = FirebaseRemoteConfig::Now();
+        entry["keys"] = s.fetched.size();
+    } else if (outcome.status == LastFetchStatus::Failure) {
+        s.info.lastFetchFailureReason = FetchFailureReason::Error;
+        if (!outcome.error.empty()) {
+            engine::Log::Warning("Firebase Remote Config fetch failed: " + outcome.error);
+            entry["error"] = outcome.error;
+        }
+    }
+    journal().Record("fetched", std::move(entry));
+    done.SetResult();
+}
+
+// Polls the worker once per frame; the answer never comes before `notBefore` on the unscaled clock.
+void Await(std::shared_ptr<RemoteSource> reader, std::string where, double notBefore,
+           engine::TaskCompletionSource<> done) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [reader, where, notBefore, done, poll]() {
+        const double now = engine::Engine::current().clock().unscaledTime;
+        if (!reader->done() || now + 1e-9 < notBefore) {
+            sdk::Callbacks::Post(0, *poll, "firebase remote config fetch");
+            return;
+        }
+        *poll = nullptr;  // breaks the cycle
+        const RemoteSource::Result& result = reader->result();
+        Outcome outcome = result.ok ? Parse(where, result.body)
+                                    : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error};
+        Finish(std::move(outcome), done);
+    };
+    sdk::Callbacks::Post(0, *poll, "firebase remote config fetch");
+}
+
+}  // namespace
+
+std::int64_t ConfigValue::LongValue() const {
+    if (value_.is_number_integer()) {
+        if (value_.is_number_unsigned())
+            return static_cast<std::int64_t>(value_.get<std::uint64_t>());
+        return value_.get<std::int64_t>();
+    }
+    if (value_.is_number_float()) {
+        const double d = value_.get<double>();
+        if (!std::isfinite(d))
+            return 0;
+        if (d >= 9.2233720368547758e18)
+            return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9.2233720368547758e18)
+            return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(d);
+    }
+    if (value_.is_boolean())
+        return value_.get<bool>() ? 1 : 0;
+    if (value_.is_string()) {
+        const std::string& text = value_.get_ref<const std::string&>();
+        try {
+            std::size_t used = 0;
+            const long long parsed = std::stoll(text, &used);
+            return used == text.size() ? parsed : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::string ConfigValue::StringValue() const {
+    if (value_.is_string())
+        return value_.get<std::string>();
+    if (value_.is_null())
+        return "";
+    return value_.dump();
+}
+
+engine::Task<> FirebaseRemoteConfig::SetDefaultsAsync(const Values& defaults) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& [key, value] : defaults)
+        keys.push_back(key);
+    journal().Record("set_defaults", {{"keys", keys}});
+    engine::TaskCompletionSource<> done;
+    sdk::Callbacks::Post(
+            0.05,
+            [defaults, done, keys]() mutable {
+                state().defaults = defaults;
+                journal().Record("defaults_set", {{"keys", keys}});
+                done.SetResult();
+            },
+            "firebase remote config defaults");
+    return done.task();
+}
+
+engine::Task<> FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
+    State& s = state();
+    const nlohmann::json& settings = FirebaseApp::settings();
+    const double delay = engine::Json::Get(settings, "fetch_delay", 0.2);
+    const std::string forced = engine::Json::Get(settings, "fetch", "");
+    engine::TaskCompletionSource<> done;
+
+    const bool cached = s.hasFetched && s.info.fetchTime >= 0 && Now() - s.info.fetchTime < cacheExpirationSeconds;
+    if (cached) {
+        journal().Record("fetch", {{"cache_expiration", cacheExpirationSeconds}, {"network", false}});
+        sdk::Callbacks::Post(
+                0,
+                [done]() mutable {
+                    state().info.lastFetchStatus = LastFetchStatus::Success;
+                    journal().Record("fetched", {{"status", "success"}, {"cached", true}});
+                    done.SetResult();
+                },
+                "firebase remote config fetch");
+        return done.task();
+    }
+
+    const bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    journal().Record("fetch", {{"cache_expiration", cacheExpirationSeconds}, {"network", online}});
+    auto answerLater = [&](Outcome outcome) {
+        sdk::Callbacks::Post(
+                delay, [outcome = std::move(outcome), done]() mutable { Finish(std::move(outcome), done); },
+                "firebase remote config fetch");
+    };
+    if (!online) {
+        answerLater({LastFetchStatus::Failure, {}, "no internet connection"});
+    } else if (forced == "failure") {
+        answerLater({LastFetchStatus::Failure, {}, "the simulated server refused"});
+    } else if (forced == "pending") {
+        answerLater({LastFetchStatus::Pending, {}, ""});
+    } else if (const nlohmann::json* values = engine::Json::Field(settings, "remote_values")) {
+        answerLater(Parse("simulated remote_values", values->dump()));
+    } else {
+        const std::string where = SourceLocation();
+        const double timeout = engine::Json::Get(settings, "fetch_timeout", 10.0);
+        Await(RemoteSource::Start(where, timeout), where, engine::Engine::current().clock().unscaledTime + delay, done);
+    }
+    return done.task();
+}
+
+engine::Task<bool> FirebaseRemoteConfig::ActivateAsync() {
+    journal().Record("activate");
+    engine::TaskCompletionSource<bool> done;
+    sdk::Callbacks::Post(
+            0,
+            [done]() mutable {
+                State& s = state();
+                const bool changed = s.hasFetched && s.fetched != s.active;
+                if (s.hasFetched)
+                    s.active = s.fetched;
+                journal().Record("activated", {{"changed", changed}, {"keys", s.active.size()}});
+                done.SetResult(changed);
+            },
+            "firebase remote config activation");
+    return done.task();
+}
+
+const ConfigInfo& FirebaseRemoteConfig::info() {
+    return state().info;
+}
+
+ConfigValue FirebaseRemoteConfig::GetValue(const std::string& key) {
+    const State& s = state();
+    if (auto it = s.active.find(key); it != s.active.end())
+        return ConfigValue(it->second, ValueSource::RemoteValue);
+    if (auto it = s.defaults.find(key); it != s.defaults.end())
+        return ConfigValue(it->second, ValueSource::DefaultValue);
+    return ConfigValue();
+}
+
+std::vector<std::string> FirebaseRemoteConfig::Keys() {
+    const State& s = state();
+    std::set<std::string> keys;
+    for (const auto& entry : s.defaults)
+        keys.insert(entry.first);
+    for (const auto& entry : s.active)
+        keys.insert(entry.first);
+    return {keys.begin(), keys.end()};
+}
+
+double FirebaseRemoteConfig::Now() {
+    static const auto start = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start;
+    return since.count() + state().clockOffset;
+}
+
+void FirebaseRemoteConfig::AdvanceClockForTesting(double seconds) {
+    state().clockOffset += seconds;
+}
+
+void FirebaseRemoteConfig::Reset() {
+    state() = State{};
+}
+
+}  // namespace firebase

@@ -1,0 +1,67 @@
+#pragma once
+
+// Stand-in for Firebase Remote Config's default instance: defaults, a fetch kept for a cache expiration,
+// activation, typed reads. Each asynchronous operation answers on a later frame. A fetch reads the source
+// named by the simulation (FirebaseApp.h) on a worker thread; the values it brings wait for ActivateAsync.
+// Journal entries: "set_defaults" (call) and "defaults_set" (applied), "fetch" (call, "network": whether a
+// request is made), "fetched" (outcome), "activate".
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Routine.h"
+
+namespace firebase {
+
+enum class LastFetchStatus { Success, Failure, Pending };
+enum class FetchFailureReason { Invalid, Throttled, Error };
+enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
+
+struct ConfigInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+    double fetchTime = -1;  // the stand-in's clock at the last successful fetch; -1 before any
+};
+
+class ConfigValue {
+  public:
+    ConfigValue() = default;
+    ConfigValue(nlohmann::json value, ValueSource source) : value_(std::move(value)), source_(source) {}
+
+    ValueSource source() const { return source_; }
+    // Whole numbers as they are; a fraction truncated toward zero; text read as a whole number (0 when it is
+    // none); true 1, false 0; nothing 0.
+    std::int64_t LongValue() const;
+    std::string StringValue() const;
+
+  private:
+    nlohmann::json value_;
+    ValueSource source_ = ValueSource::StaticValue;
+};
+
+class FirebaseRemoteConfig {
+  public:
+    using Values = std::map<std::string, nlohmann::json>;
+
+    static engine::Task<> SetDefaultsAsync(const Values& defaults);
+    // Reuses the values of a successful fetch less than `cacheExpirationSeconds` old without a request.
+    static engine::Task<> FetchAsync(double cacheExpirationSeconds);
+    // Answers whether the fetched values changed what is active.
+    static engine::Task<bool> ActivateAsync();
+
+    static const ConfigInfo& info();
+    static ConfigValue GetValue(const std::string& key);
+    // Every key with a default or an active value, in order.
+    static std::vector<std::string> Keys();
+
+    // The clock of the fetch cache: real seconds since the process started, plus what tests added.
+    static double Now();
+    static void AdvanceClockForTesting(double seconds);
+    static void Reset();
+};
+
+}  // namespace firebase
