@@ -5,7 +5,13 @@
 
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "monetization/ABManager.h"
+#include "monetization/AppLovinAdManager.h"
 #include "monetization/GDPRConsentManager.h"
+#include "progress/ProfileManager.h"
 #include "pod/DesignEvent.h"
 #include "pod/ProgressionEvent.h"
 #include "screens/GamePlayUI.h"
@@ -43,6 +49,12 @@ void SDKManager::OnDisable() {
     GamePlayUI::OnLevelStartedEvent.Remove(this);
     GamePlayUI::OnLevelCompletedEvent.Remove(this);
     GamePlayUI::OnLevelFailEvent.Remove(this);
+}
+
+void SDKManager::Update() {
+    if (hasGAInitialized) return;
+    const RookGamePod::RookGamePod* pod = Pod();
+    if (pod && pod->_designAnalytics) hasGAInitialized = true;
 }
 
 RookGamePod::RookGamePod* SDKManager::Pod() const {
@@ -107,4 +119,45 @@ void SDKManager::SetCurrentSplitDimension(const std::string& splitName) {
 engine::Routine SDKManager::TryReportingDimension(std::string /*splitName*/) {
     co_await engine::WaitForSeconds{1};
     if (hasGAInitialized) hasDimensionReported = true;
+}
+
+int SDKManager::ParseWholeNumber(std::string_view text) {
+    const auto isSpace = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return 0;
+    long long value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return 0;
+        value = value * 10 + (ch - '0');
+        if (value > 2147483648LL) return 0;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) return 0;
+    return static_cast<int>(value);
+}
+
+void SDKManager::SetABTestVariant_AppIdle() {
+    engine::Log::Dev("TestH :: SetABTestVariant AppIdle 0");
+    const ProfileManager* profile = ProfileManager::Instance();
+    if (profile->IsAppAdFree()) return;
+    const std::string running = engine::Application::version();
+    if (engine::Prefs::GetString("first_installed_version", running) != running) {
+        engine::Log::Dev("TestH :: Existing user. Do not assign TestH.");
+        return;
+    }
+    ABManager* ab = ABManager::Instance;
+    const ABVariant* variant = ab ? ab->GetCurrentABVariant("TestH") : nullptr;
+    if (!variant) return;
+    engine::Log::Dev("TestH :: ABGroup = " + variant->variantName + " : " + variant->variantValue);
+    if (variant->variantName == "TestH_None" || variant->variantName == "TestH_Control") return;
+    AppLovinAdManager* ads = AppLovinAdManager::Instance();
+    ads->UserIdleTimer = ParseWholeNumber(variant->variantValue);
+    engine::Log::Dev("TestH Idle Timer = " + std::to_string(ads->UserIdleTimer));
+    if (ads->adsOnIdleTimeHandler) ads->adsOnIdleTimeHandler->SetActive(true);
 }

@@ -27,12 +27,14 @@ public:
     };
 
     RookGamePod::RookGamePod* rookGamePod = nullptr;
-    bool hasGAInitialized = false;  // nothing in the game sets it
+    bool hasGAInitialized = false;  // set once the pod's analytics are routed (see Update)
     bool hasDimensionReported = false;
     std::string dimensionToReport;
 
     void OnEnable() override;
     void OnDisable() override;
+    // Marks GameAnalytics as running once the pod's analytics step has built its routes.
+    void Update() override;
 
     void OnLevelStartedEvent(int levelIndex);
     void OnLevelCompletedEvent(int levelIndex);
@@ -46,6 +48,13 @@ public:
     void OneMoreChanceNotShownGA();
     // 1: sound is now off, 0: on; anything else sends nothing.
     void SoundGA(int on_off);
+
+    // The idle-ad test "TestH" for players whose first installed version is this one: the variant's value
+    // becomes the idle limit and the idle watcher is switched on, unless the player is ad-free or drew
+    // "TestH_None" or "TestH_Control". Run once after the pod's start-up.
+    void SetABTestVariant_AppIdle();
+    // A whole number as the variant value gives it (spaces around it allowed); 0 for anything else.
+    static int ParseWholeNumber(std::string_view text);
 
     void SetCurrentSplitDimension(const std::string& splitName);
     engine::Routine TryReportingDimension(std::string splitName);

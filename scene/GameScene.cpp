@@ -22,7 +22,12 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/InputManager.h"
 #include "monetization/AdsOnIdleTimeHandler.h"
+#include "monetization/ABManager.h"
 #include "monetization/AppLovinAdManager.h"
+#include "monetization/AppflyerManager.h"
+#include "monetization/AppsFlyerSettings.h"
+#include "monetization/FirebaseController.h"
+#include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
 #include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
@@ -226,6 +231,35 @@ GameScene GameScene::Build(engine::Engine& engine) {
     scene.ads->settings = &AdSettings();
     scene.ads->adsOnIdleTimeHandler = &idle;
 
+    // --- A/B tests, remote settings and attribution keys ---
+    GameObject& abTests = MakeDormant(engine, "ABManager");
+    scene.abManager = &abTests.AddComponent<ABManager>();
+    scene.abManager->abGroups_Android = ABManager::LoadGroups();
+
+    const AppsFlyerSettings attribution = AppsFlyerSettings::Load();
+    scene.pod->devKey = attribution.devKey;
+    scene.pod->appID = attribution.appID;
+    GameObject& appflyer = MakeDormant(engine, "AppflyerManager");
+    scene.appflyer = &appflyer.AddComponent<Brenvik::Frameworks::AppflyerManager>();
+    scene.appflyer->devKey = attribution.devKey;
+    scene.appflyer->appID = attribution.appID;
+    scene.appflyer->isDebug = attribution.isDebug;
+
+    GameObject& remoteSettings = MakeDormant(engine, "FirebaseController");
+    scene.remoteSettings = &remoteSettings.AddComponent<FirebaseController>();
+    scene.remoteSettings->rookGamePod = scene.pod;
+    // The end of the pod's set-up, once per launch (a later consent answer sets the pod up again): the
+    // remote settings, then the idle-ad test, which reads the first installed version the bootstrap has
+    // just written, then the SDK list, now that GameAnalytics runs.
+    scene.pod->remoteConfigReady.Add(scene.remoteSettings, [controller = scene.remoteSettings, sdk = scene.sdk,
+                                                            done = false]() mutable {
+        if (done) return;
+        done = true;
+        controller->InitializeFirebaseRemoteConfig();
+        sdk->SetABTestVariant_AppIdle();
+        SdkReporter::ReportSdksToGA();
+    });
+
     // --- start-up: creation in this order now, and the first frame's starts in the same order ---
     camera.SetActive(true);
     canvas->SetActive(true);
@@ -239,5 +273,8 @@ GameScene GameScene::Build(engine::Engine& engine) {
     feedback.SetActive(true);
     sdk.SetActive(true);
     ads.SetActive(true);
+    abTests.SetActive(true);
+    appflyer.SetActive(true);
+    remoteSettings.SetActive(true);
     return scene;
 }

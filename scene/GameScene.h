@@ -12,7 +12,12 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+class ABManager;
 class AdsOnIdleTimeHandler;
+class FirebaseController;
+namespace Brenvik::Frameworks {
+class AppflyerManager;
+}
 class AppLovinAdManager;
 class GameProgressManager;
 class InputManager;
@@ -58,6 +63,9 @@ struct GameScene {
     SDKManager* sdk = nullptr;
     AppLovinAdManager* ads = nullptr;
     AdsOnIdleTimeHandler* idleHandler = nullptr;  // on its own object, off until an idle test switches it on
+    ABManager* abManager = nullptr;
+    FirebaseController* remoteSettings = nullptr;  // bound to the pod's remoteConfigReady
+    Brenvik::Frameworks::AppflyerManager* appflyer = nullptr;
 
     // Designed levels: the level selection's own buttons, one per level of the pack.
     static constexpr int kDesignedLevels = 240;

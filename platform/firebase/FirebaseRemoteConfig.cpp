@@ -63,15 +63,11 @@ struct Outcome {
 Outcome Parse(const std::string& where, const std::string& text) {
     Outcome outcome;
     std::string reason;
-    auto parsed = engine::Json::Parse(text, &reason);
-    if (!parsed) {
-        outcome.error = where + ": " + reason;
-    } else if (!parsed->is_object()) {
-        outcome.error = where + ": not a JSON object of values";
-    } else {
-        for (auto it = parsed->begin(); it != parsed->end(); ++it)
-            outcome.values[it.key()] = it.value();
+    if (auto values = FirebaseRemoteConfig::ParseValues(text, &reason)) {
+        outcome.values = std::move(*values);
         outcome.status = LastFetchStatus::Success;
+    } else {
+        outcome.error = where + ": " + reason;
     }
     return outcome;
 }
@@ -234,6 +230,21 @@ engine::Task<bool> FirebaseRemoteConfig::ActivateAsync() {
             },
             "firebase remote config activation");
     return done.task();
+}
+
+std::optional<FirebaseRemoteConfig::Values> FirebaseRemoteConfig::ParseValues(std::string_view text,
+                                                                              std::string* error) {
+    std::string reason;
+    auto parsed = engine::Json::Parse(text, &reason);
+    if (!parsed || !parsed->is_object()) {
+        if (error)
+            *error = parsed ? "not a JSON object of values" : reason;
+        return std::nullopt;
+    }
+    Values values;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it)
+        values[it.key()] = it.value();
+    return values;
 }
 
 const ConfigInfo& FirebaseRemoteConfig::info() {

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +54,10 @@ class FirebaseRemoteConfig {
     static engine::Task<> FetchAsync(double cacheExpirationSeconds);
     // Answers whether the fetched values changed what is active.
     static engine::Task<bool> ActivateAsync();
+
+    // The values of a fetched text: a JSON object of key to value. Nothing, with the reason in *error, for
+    // anything else.
+    static std::optional<Values> ParseValues(std::string_view text, std::string* error);
 
     static const ConfigInfo& info();
     static ConfigValue GetValue(const std::string& key);

@@ -151,6 +151,10 @@ TEST_F(SDKManagerTest, KeepsTheScreenAwake) {
 }
 
 TEST_F(SDKManagerTest, SplitDimensionIsMarkedReportedOnlyWithAnalytics) {
+    auto routed = pod->_designAnalytics;
+    pod->_designAnalytics = nullptr;  // the pod's analytics step has not run
+    engine.Step();
+    sdk->hasGAInitialized = false;
     sdk->SetCurrentSplitDimension("split_a");
     EXPECT_EQ(sdk->dimensionToReport, "split_a");
     EXPECT_FALSE(sdk->hasDimensionReported);
@@ -158,7 +162,9 @@ TEST_F(SDKManagerTest, SplitDimensionIsMarkedReportedOnlyWithAnalytics) {
     engine.RunFor(1.1);
     EXPECT_FALSE(sdk->hasDimensionReported);
 
-    sdk->hasGAInitialized = true;
+    pod->_designAnalytics = routed;  // it has: GameAnalytics counts as running from the next frame
+    engine.Step();
+    EXPECT_TRUE(sdk->hasGAInitialized);
     sdk->StartCoroutine(sdk->TryReportingDimension("split_a"));
     engine.RunFor(0.9);
     EXPECT_FALSE(sdk->hasDimensionReported) << "only after a second of game time";

@@ -29,7 +29,12 @@
 #include "gameplay/DotRotator.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/InputManager.h"
+#include "platform/appsflyer/AppsFlyer.h"
+#include "platform/facebook/FacebookSdk.h"
+#include "platform/firebase/FirebaseApp.h"
+#include "platform/gameanalytics/GameAnalytics.h"
 #include "platform/haptics/Haptics.h"
+#include "pod/custom/FacebookHandler.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
 #include "progress/SessionManager.h"
@@ -196,6 +201,11 @@ private:
         engine::Camera::main().orthographicSize = 5;
         engine::Resources::Clear();
         haptics::Haptics::Reset();
+        firebase::FirebaseApp::Reset();
+        gameanalytics::GameAnalytics::Reset();
+        appsflyer::AppsFlyer::Reset();
+        facebook::FacebookSdk::Reset();
+        RookGamePod::Custom::FacebookHandler::_waitInstruction.reset();
     }
 
     std::unique_ptr<engine::Engine> engine_;

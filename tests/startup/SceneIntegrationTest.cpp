@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feedback/LinkSettings.h"
+#include "monetization/AppflyerManager.h"
 #include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
 #include "platform/android/AndroidBridge.h"
@@ -46,13 +47,16 @@ TEST_F(StartUpSceneTest, TheScenesConsentGateIsTheOneTheGameReaches) {
     EXPECT_EQ(consent->consentWindows, 1);
 }
 
-TEST_F(StartUpSceneTest, TheScenesReporterListensForConsentWhileSwitchedOn) {
-    EXPECT_EQ(GDPRConsentManager::OnGDPRVerified.count(), 1u);
+TEST_F(StartUpSceneTest, TheScenesReporterAndAttributionStarterListenForConsentWhileSwitchedOn) {
+    EXPECT_EQ(GDPRConsentManager::OnGDPRVerified.count(), 2u);
     scene.sdk->gameObject().SetActive(false);
+    EXPECT_EQ(GDPRConsentManager::OnGDPRVerified.count(), 1u);
+    scene.appflyer->gameObject().SetActive(false);
     EXPECT_TRUE(GDPRConsentManager::OnGDPRVerified.empty());
     GDPRConsentManager::OnGDPRVerified.Raise(true);
     scene.sdk->gameObject().SetActive(true);
-    EXPECT_EQ(GDPRConsentManager::OnGDPRVerified.count(), 1u);
+    scene.appflyer->gameObject().SetActive(true);
+    EXPECT_EQ(GDPRConsentManager::OnGDPRVerified.count(), 2u);
     GDPRConsentManager::OnGDPRVerified.Raise(true);
     Step();
     EXPECT_TRUE(IsOpen("HomeScreen"));
