@@ -62,10 +62,13 @@ void GameProgressManager::InitializeProgressController() {
     } else {
         totalLevels = static_cast<int>(levelPack->allLevels.size());
         // Without a pack every older value would look out of range; keep it for a start that has one.
+        // An older value beyond the pack, or below zero, counts as none; a lower one never replaces the
+        // newer progress (a store can hold both keys after a downgrade and an upgrade).
         if (engine::Prefs::HasKey(kOlderProgressKey)) {
-            if (engine::Prefs::GetInt(kOlderProgressKey) > totalLevels) engine::Prefs::SetInt(kOlderProgressKey, 0);
-            const int older = engine::Prefs::GetInt(kOlderProgressKey);
-            engine::Prefs::SetString(kProgressKey, EncryptionHandler::Encrypt(std::to_string(older)));
+            int older = engine::Prefs::GetInt(kOlderProgressKey);
+            if (older < 0 || older > totalLevels) older = 0;
+            if (older > GetLevelsCompleted())
+                engine::Prefs::SetString(kProgressKey, EncryptionHandler::Encrypt(std::to_string(older)));
             engine::Prefs::DeleteKey(kOlderProgressKey);
         }
     }

@@ -190,8 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
     PackOf240, OlderKeyTable,
     ::testing::Values(OlderKeyCase{"Within", 37, nullptr, 37}, OlderKeyCase{"LastLevel", 240, nullptr, 240},
                       OlderKeyCase{"BeyondThePack", 250, nullptr, 0}, OlderKeyCase{"Zero", 0, nullptr, 0},
-                      OlderKeyCase{"ReplacesNewerHigher", 37, "100", 37},
-                      OlderKeyCase{"BeyondReplacesNewer", 250, "100", 0}),
+                      // The higher of the two is kept: an older key never sets progress back.
+                      OlderKeyCase{"LowerKeepsNewer", 10, "40", 40},
+                      OlderKeyCase{"HigherRaisesNewer", 100, "40", 100},
+                      OlderKeyCase{"BeyondKeepsNewer", 250, "100", 100},
+                      OlderKeyCase{"NegativeKeepsNewer", -5, "40", 40},
+                      OlderKeyCase{"Negative", -5, nullptr, 0},
+                      OlderKeyCase{"IntMaxKeepsNewer", 2147483647, "40", 40}),
     [](const ::testing::TestParamInfo<OlderKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameProgressManagerTest, ProgressIsRaisedButNeverLoweredExceptWhenForced) {
