@@ -307,6 +307,27 @@ TEST_F(GameProgressManagerTest, AResourceThatIsNotALevelPackIsNotUsed) {
     EXPECT_EQ(manager.GetLevel(1), nullptr);
 }
 
+TEST_F(GameProgressManagerTest, APackWithARecordOutOfRangeIsRefusedWithOneLineNamingFileAndRecord) {
+    std::string pack = PackJson("A", 240);
+    const std::string record = "\"levelIndex\":\"A 13\",\"rotationalSpeed\":60.0,\"initialDot\":0";
+    ASSERT_NE(pack.find(record), std::string::npos);
+    pack.replace(pack.find(record), record.size(), "\"levelIndex\":\"A 13\",\"rotationalSpeed\":60.0,\"initialDot\":2000000");
+    assets.Write("AllLevels", pack);
+    assets.Write("LevelManager_relaunch_3a", PackJson("R", 240));
+    engine::LogCapture log;
+    GameProgressManager& manager = Create();
+    ASSERT_GE(log.Errors(), 1) << log.Dump();
+    const std::string line = log.lines().front().text;
+    EXPECT_EQ(log.Count(LogLevel::Error, "allLevels[12]"), 1) << "one line: " << log.Dump();
+    EXPECT_NE(line.find("Resources/AllLevels.json"), std::string::npos) << line;
+    EXPECT_NE(line.find("allLevels[12]"), std::string::npos) << line;
+    EXPECT_NE(line.find("initialDot 2000000"), std::string::npos) << line;
+    EXPECT_EQ(manager.levelPack, nullptr);
+    // The level start falls back on the relaunch pack, as for a pack that does not read.
+    ASSERT_NE(manager.GetLevel(13), nullptr);
+    EXPECT_EQ(manager.GetLevel(13)->levelIndex, "R 13");
+}
+
 TEST_F(GameProgressManagerTest, APackSetByTheSceneIsUsedAndNoResourceIsLoaded) {
     assets.Write("AllLevels", PackJson("A", 240));
     auto pack = LevelPack::Parse(PackJson("S", 30), "scene");
