@@ -11,6 +11,9 @@
 #include "monetization/ABManager.h"
 #include "monetization/AppLovinAdManager.h"
 #include "monetization/GDPRConsentManager.h"
+#include "monetization/PurchaseSettings.h"
+#include "platform/purchasing/IAPSecurityException.h"
+#include "platform/purchasing/ReceiptValidator.h"
 #include "progress/ProfileManager.h"
 #include "pod/DesignEvent.h"
 #include "pod/ProgressionEvent.h"
@@ -160,4 +163,59 @@ void SDKManager::SetABTestVariant_AppIdle() {
     ads->UserIdleTimer = ParseWholeNumber(variant->variantValue);
     engine::Log::Dev("TestH Idle Timer = " + std::to_string(ads->UserIdleTimer));
     if (ads->adsOnIdleTimeHandler) ads->adsOnIdleTimeHandler->SetActive(true);
+}
+
+RookGamePod::BusinessEvent SDKManager::MakeBusinessEvent(const purchasing::Product& product) {
+    RookGamePod::BusinessEvent record;
+    record.itemId = product.definition.id;
+    record.currency = product.metadata.isoCurrencyCode;
+    if (auto price = RookGamePod::Decimal::Parse(product.metadata.localizedPrice)) record.revenue = *price;
+    switch (product.definition.type) {
+        case purchasing::ProductType::Consumable:
+            record.itemType = RookGamePod::BusinessEvent::ProductType::Consumable;
+            record.cartType = "Coinss";
+            break;
+        case purchasing::ProductType::NonConsumable:
+            record.itemType = RookGamePod::BusinessEvent::ProductType::NonConsumable;
+            record.cartType = "RemoveAds";
+            break;
+        case purchasing::ProductType::Subscription:
+            record.itemType = RookGamePod::BusinessEvent::ProductType::Subscription;
+            record.cartType = "VIP";
+            break;
+    }
+    const Receipt receipt = Receipt::FromJson(product.receipt);
+    const PayloadAndroid payload = PayloadAndroid::FromJson(receipt.Payload);
+    record.receipt = payload.json;
+    record.signature = payload.signature;
+    return record;
+}
+
+void SDKManager::ReportIAPToGameAnalyticsWithValidation(const purchasing::Product& product) {
+    if (!ValidateIAP(product)) return;
+    if (RookGamePod::RookGamePod* pod = Pod()) pod->SendIap(MakeBusinessEvent(product));
+}
+
+bool SDKManager::ValidateIAP(const purchasing::Product& product) {
+    std::string error;
+    const std::optional<PurchaseSettings> settings = PurchaseSettings::Load(&error);
+    if (!settings) {
+        engine::Log::Error("purchase settings " + error + "; receipts cannot be checked");
+        engine::Log::Info("Invalid receipt");
+        return false;
+    }
+    const purchasing::ReceiptValidator validator(settings->googlePlayPublicKey, settings->applicationIdentifier);
+    try {
+        const std::vector<purchasing::PurchaseReceipt> receipts = validator.Validate(product.receipt);
+        engine::Log::Info("Receipt is valid. Contents:");
+        for (const purchasing::PurchaseReceipt& receipt : receipts) {
+            engine::Log::Info(receipt.productID);
+            engine::Log::Info(purchasing::FormatPurchaseDate(receipt.purchaseDate));
+            engine::Log::Info(receipt.transactionID);
+        }
+        return true;
+    } catch (const purchasing::IAPSecurityException&) {
+        engine::Log::Info("Invalid receipt");
+        return false;
+    }
 }

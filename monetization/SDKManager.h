@@ -5,10 +5,13 @@
 
 #include "common/Singleton.h"
 #include "engine/Routine.h"
+#include "platform/purchasing/Product.h"
+#include "pod/BusinessEvent.h"
 #include "pod/RookGamePod.h"
 
 // The game's one reporter to analytics: level progression, screens shown, ad and rescue offers, the sound
-// switch. Records go to the service pod, which drops them until its analytics are set up.
+// switch, sales whose receipt holds. Records go to the service pod, which drops them until its analytics
+// are set up.
 class SDKManager : public Singleton<SDKManager> {
 public:
     // The purchasing package's unified receipt text of a product.
@@ -55,6 +58,15 @@ public:
     void SetABTestVariant_AppIdle();
     // A whole number as the variant value gives it (spaces around it allowed); 0 for anything else.
     static int ParseWholeNumber(std::string_view text);
+    // A business event for the sale, only when the product's receipt passes ValidateIAP.
+    void ReportIAPToGameAnalyticsWithValidation(const purchasing::Product& product);
+    // The receipt checked on the device against the licence key and application identifier of the
+    // purchase settings (PurchaseSettings). A receipt the check refuses, or settings that cannot be read,
+    // answer false.
+    bool ValidateIAP(const purchasing::Product& product);
+    // The sale as a business event: price and currency from the store, receipt and signature from a Google
+    // Play receipt (empty for another kind of receipt).
+    static RookGamePod::BusinessEvent MakeBusinessEvent(const purchasing::Product& product);
 
     void SetCurrentSplitDimension(const std::string& splitName);
     engine::Routine TryReportingDimension(std::string splitName);
@@ -66,6 +78,7 @@ public:
     void SetCustomDimensionO2(const std::string& /*value*/) {}
     void SetCustomDimensionO3(const std::string& /*value*/) {}
     void OnLevelSDKDetails() {}
+    void AppsFlyerIap(const purchasing::Product& /*product*/) {}
     void OnGDPRVerifiedEvent(bool /*status*/) {}
 
     // "0000": at least four digits, zero-padded; longer numbers in full.

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/ScrollRect.h"
@@ -30,7 +31,11 @@
 #include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
 #include "monetization/GDPRConsentManager.h"
+#include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
+#include "monetization/TarnIAPListener.h"
+#include "platform/purchasing/IAPButton.h"
+#include "platform/purchasing/StoreStarter.h"
 #include "pod/RookGamePod.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
@@ -84,6 +89,22 @@ engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, co
     return button;
 }
 
+// The purchasing package's button on a UI button: a purchase of the remove-ads product, or a restore. Its
+// outcomes go to the scene's purchase listener, found when they come (the home screen's copies share it).
+void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonType type) {
+    auto& purchase = button.gameObject().AddComponent<purchasing::IAPButton>();
+    purchase.buttonType = type;
+    purchase.productId = GameScene::kRemoveAdsProductId;
+    purchase.onPurchaseComplete = [](const purchasing::Product& product) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchaseComplete(product);
+    };
+    purchase.onPurchaseFailed = [](const purchasing::Product& product, purchasing::PurchaseFailureReason reason) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchaseFailed(product, reason);
+    };
+}
+
 struct HomeExtras {
     engine::Button* rate = nullptr;
     engine::Button* instagram = nullptr;
@@ -91,10 +112,11 @@ struct HomeExtras {
 };
 
 // What the scene adds to the home screen's tree: the two toggles on their buttons, the link row, the head
-// kept clear of a notch. The remove-ads button stays unbound until the purchase is part of the game.
+// kept clear of a notch, the remove-ads button buying through the store.
 HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachSoundButton(*home.btnSound);
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
+    AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
     extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, "Rate", &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
@@ -200,6 +222,8 @@ GameScene GameScene::Build(engine::Engine& engine) {
     ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
     DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
     scene.ui->btnRestoreAds = scene.info.btnRestore;
+    // Besides the info screen's own restore status, the press asks the store to restore.
+    AttachPurchaseButton(*scene.info.btnRestore, purchasing::IAPButton::ButtonType::Restore);
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();
@@ -221,6 +245,14 @@ GameScene GameScene::Build(engine::Engine& engine) {
     GameObject& sdk = MakeDormant(engine, "SDKManager");
     scene.sdk = &sdk.AddComponent<SDKManager>();
     scene.sdk->rookGamePod = scene.pod;
+
+    // The purchase listener, and the store started for it with the catalogue supplied with the build.
+    GameObject& purchases = MakeDormant(engine, "TarnIAPListener");
+    scene.iapListener = &purchases.AddComponent<TarnIAPListener>();
+    auto& store = purchases.AddComponent<purchasing::StoreStarter>();
+    store.listener = scene.iapListener;
+    store.catalogFile = engine::AssetsDirectory() / "Resources" / "IAPProductCatalog.json";
+    store.licenseKeySettingsFile = PurchaseSettings::File();
 
     GameObject& idle = MakeDormant(engine, "AdsOnIdleTimeHandler");
     scene.idleHandler = &idle.AddComponent<AdsOnIdleTimeHandler>();
@@ -272,6 +304,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     sessions.SetActive(true);
     feedback.SetActive(true);
     sdk.SetActive(true);
+    purchases.SetActive(true);
     ads.SetActive(true);
     abTests.SetActive(true);
     appflyer.SetActive(true);

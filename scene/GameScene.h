@@ -24,6 +24,7 @@ class InputManager;
 class ProfileManager;
 class SDKManager;
 class SessionManager;
+class TarnIAPListener;
 class UIController;
 namespace RookGamePod {
 class RookGamePod;
@@ -32,7 +33,7 @@ class RookGamePod;
 // The game's one scene, in code: every object the game's classes name or find, their references set, their
 // buttons bound, the screen templates registered. Objects are built switched off and switched on at the end
 // in the order of start-up (input gate, progress, screen controller, service pod, profile, sessions, then
-// sound, reporting and ads), so that each component is created with everything it reads already in place
+// sound, reporting, purchases and ads), so that each component is created with everything it reads already in place
 // and the first frame opens the home screen.
 struct GameScene {
     engine::GameObject* camera = nullptr;  // "Main Camera": the world's view, fitted to tall screens
@@ -62,11 +63,14 @@ struct GameScene {
     SessionManager* sessions = nullptr;
     SDKManager* sdk = nullptr;
     AppLovinAdManager* ads = nullptr;
+    TarnIAPListener* iapListener = nullptr;       // beside it, the store's starter
     AdsOnIdleTimeHandler* idleHandler = nullptr;  // on its own object, off until an idle test switches it on
     ABManager* abManager = nullptr;
     FirebaseController* remoteSettings = nullptr;  // bound to the pod's remoteConfigReady
     Brenvik::Frameworks::AppflyerManager* appflyer = nullptr;
 
+    // The product the remove-ads and restore buttons name; the store's catalogue describes it.
+    static constexpr const char* kRemoveAdsProductId = "gyrelance_remove_ads";
     // Designed levels: the level selection's own buttons, one per level of the pack.
     static constexpr int kDesignedLevels = 240;
     // How far the heads of the screens move down on a screen with an inset at the top, in canvas units.

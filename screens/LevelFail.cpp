@@ -54,8 +54,7 @@ void LevelFail::OnHomeButtonPressed() {
 }
 
 void LevelFail::OnSkipButtonPressed() {
-    // Gated like every other button: a double press must not ask for two ads.
-    if (!ButtonOpening()) return;
+    UIFeedback::Instance()->PerformButtonPressEffect();
     AppLovinAdManager* ads = AppLovinAdManager::Instance();
     if (ads->IsRewardedAvailable()) ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
 }

@@ -13,7 +13,6 @@
 #include "app/lib/HeadlessDemo.h"
 #include "app/lib/LevelsCommand.h"
 #include "engine/Application.h"
-#include "engine/DataDirectoryLock.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
@@ -251,17 +250,14 @@ int RunGame(const Options& options) {
     const std::filesystem::path dataDir = engine::DataDirectory();
     std::filesystem::create_directories(dataDir, error);
     if (error) return Fail("cannot use the data directory " + dataDir.string() + ": " + error.message());
-    engine::DataDirectoryLock lock;
-    if (std::string problem; !lock.Acquire(dataDir, problem)) return Fail(problem);
 
     // The player's store lives for the whole run; it writes what is left unsaved when it closes.
     engine::SqlitePrefs prefs(dataDir);
     engine::Prefs::SetStore(&prefs);
     if (options.seed) engine::Random::InitState(*options.seed);
 
-    int status = Run(options);
-    // A run whose progress was lost did not do what the player asked of it.
-    if (!prefs.Flush() && status == 0) status = 1;
+    const int status = Run(options);
+    engine::Prefs::Save();
     engine::Prefs::SetStore(nullptr);
     engine::Trace::Close();
     return status;

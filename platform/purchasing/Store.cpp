@@ -1,0 +1,482 @@
+#include "platform/purchasing/Store.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Time.h"
+#include "platform/purchasing/IAPButton.h"
+#include "platform/purchasing/IExtensionProvider.h"
+#include "platform/purchasing/IStoreController.h"
+#include "platform/purchasing/ReceiptSigner.h"
+#include "platform/purchasing/StoreAccount.h"
+#include "platform/purchasing/StoreDialog.h"
+#include "platform/sdkcore/Callbacks.h"
+#include "platform/sdkcore/Simulation.h"
+
+namespace purchasing {
+namespace {
+
+using nlohmann::json;
+using Outcome = StoreSimulation::Outcome;
+
+class Controller : public IStoreController {
+public:
+    const std::vector<Product>& products() const override { return Store::products(); }
+    const Product* WithID(std::string_view productId) const override { return Store::WithID(productId); }
+    void InitiatePurchase(std::string_view productId) override { Store::InitiatePurchase(productId); }
+    void ConfirmPendingPurchase(const Product& product) override { Store::ConfirmPendingPurchase(product); }
+};
+
+class Extensions : public IExtensionProvider {
+public:
+    void RestoreTransactions(std::function<void(bool, const std::string&)> done) override {
+        Store::RestoreTransactions(std::move(done));
+    }
+};
+
+struct State {
+    IStoreListener* listener = nullptr;
+    std::vector<Product> products;
+    bool initialized = false;
+    Controller controller;
+    Extensions extensions;
+    std::vector<IAPButton*> buttons;
+    std::filesystem::path directory;
+    std::filesystem::path licenseKeySettings;
+    bool interactive = false;
+    std::optional<ReceiptSigner> signer;
+    std::optional<StoreSimulation> simulation;
+    sdk::Journal journal{"purchasing"};
+    // The purchase whose window is open.
+    StoreDialog::Parts dialog;
+    bool purchaseInFlight = false;
+    sdk::Callbacks::Id autoAnswer = 0;
+    std::mt19937_64 random{std::random_device{}()};
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Product* Find(std::string_view productId) {
+    for (Product& p : S().products)
+        if (p.definition.id == productId) return &p;
+    return nullptr;
+}
+
+bool IsRegistered(const IAPButton* button) {
+    const auto& list = S().buttons;
+    return button && std::find(list.begin(), list.end(), button) != list.end();
+}
+
+std::filesystem::path AccountFile() {
+    return Store::Directory() / "accounts" / (Store::simulation().account + ".json");
+}
+
+StoreAccount LoadAccount() {
+    std::string error;
+    StoreAccount account = StoreAccount::Load(AccountFile(), &error);
+    if (!error.empty()) engine::Log::Error("purchasing: " + error);
+    return account;
+}
+
+void SaveAccount(const StoreAccount& account) {
+    std::string error;
+    if (!account.Save(&error)) engine::Log::Error("purchasing: " + error);
+}
+
+// Enters the licence key in the game's settings file when it has none yet; everything else there stays.
+void PublishLicenseKey(const ReceiptSigner& signer) {
+    const std::filesystem::path& file = S().licenseKeySettings;
+    if (file.empty()) return;
+    json settings = json::object();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        settings = json::parse(text.str(), nullptr, false);
+        if (settings.is_discarded() || !settings.is_object()) {
+            engine::Log::Error("purchasing: " + file.string() +
+                               " is not a JSON object; the store's licence key is not entered in it");
+            return;
+        }
+        auto key = settings.find("googlePlayPublicKey");
+        if (key != settings.end() && key->is_string() && !key->get_ref<const std::string&>().empty()) return;
+    }
+    settings["googlePlayPublicKey"] = signer.LicenseKey();
+    if (!settings.contains("applicationIdentifier")) settings["applicationIdentifier"] = engine::Application::identifier();
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial = file.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << settings.dump(2) << '\n';
+        if (!out) {
+            engine::Log::Error("purchasing: " + file.string() + ": cannot be written");
+            return;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    S().journal.Record("LicenseKeyEntered", {{"file", file.string()}});
+}
+
+const ReceiptSigner* Signer() {
+    State& s = S();
+    if (!s.signer) {
+        std::string error;
+        s.signer = ReceiptSigner::LoadOrCreate(Store::Directory() / "signing-key.pem", &error);
+        if (!s.signer) {
+            engine::Log::Error("purchasing: the store's signing key " + error);
+            return nullptr;
+        }
+        PublishLicenseKey(*s.signer);
+    }
+    return &*s.signer;
+}
+
+std::string Digits(int count) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string out;
+    for (int i = 0; i < count; ++i) out += static_cast<char>('0' + digit(S().random));
+    return out;
+}
+
+std::string Hex(int count) {
+    std::uniform_int_distribution<int> nibble(0, 15);
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "0123456789abcdef"[nibble(S().random)];
+    return out;
+}
+
+// The unified receipt text of an owned purchase.
+std::string ReceiptOf(const StoreAccount::Purchase& purchase) {
+    const json payload = {{"json", purchase.purchaseJson}, {"signature", purchase.signature}};
+    const json receipt = {{"Store", "GooglePlay"}, {"TransactionID", purchase.orderId}, {"Payload", payload.dump()}};
+    return receipt.dump();
+}
+
+void Attach(Product& product, const StoreAccount::Purchase& purchase) {
+    product.transactionID = purchase.orderId;
+    product.receipt = ReceiptOf(purchase);
+}
+
+// A new, signed purchase of the product, or nothing when the store cannot sign.
+std::optional<StoreAccount::Purchase> MakePurchase(const Product& product) {
+    const ReceiptSigner* signer = Signer();
+    if (!signer) return std::nullopt;
+    StoreAccount::Purchase purchase;
+    purchase.productId = product.definition.id;
+    purchase.orderId = "GPA." + Digits(4) + "-" + Digits(4) + "-" + Digits(4) + "-" + Digits(5);
+    purchase.purchaseTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                engine::WallClock::Now().time_since_epoch()).count();
+    const json data = {{"orderId", purchase.orderId},
+                       {"packageName", engine::Application::identifier()},
+                       {"productId", product.definition.storeSpecificId},
+                       {"purchaseTime", purchase.purchaseTime},
+                       {"purchaseState", 0},
+                       {"purchaseToken", Hex(32)},
+                       {"acknowledged", false}};
+    purchase.purchaseJson = data.dump();
+    purchase.signature = signer->Sign(purchase.purchaseJson);
+    return purchase;
+}
+
+IAPButton* ButtonFor(const Product& product) {
+    IAPButton* fallback = nullptr;
+    for (IAPButton* button : S().buttons) {
+        if (button->buttonType != IAPButton::ButtonType::Purchase || button->productId != product.definition.id ||
+            !button->onPurchaseComplete)
+            continue;
+        if (button->gameObject().activeInHierarchy()) return button;
+        if (!fallback) fallback = button;
+    }
+    return fallback;
+}
+
+void DeliverComplete(Product& product, IAPButton* requester) {
+    State& s = S();
+    IAPButton* button = IsRegistered(requester) && requester->onPurchaseComplete ? requester : ButtonFor(product);
+    s.journal.Record("PurchaseDelivered", {{"productId", product.definition.id},
+                                           {"transactionID", product.transactionID},
+                                           {"to", button ? "button" : "listener"}});
+    if (button) {
+        button->onPurchaseComplete(product);
+        return;
+    }
+    if (!s.listener) return;
+    const PurchaseProcessingResult result = s.listener->ProcessPurchase(PurchaseEventArgs{&product});
+    s.journal.Record("ProcessPurchase", {{"productId", product.definition.id},
+                                         {"result", result == PurchaseProcessingResult::Complete ? "Complete" : "Pending"}});
+}
+
+void DeliverFailure(Product& product, PurchaseFailureReason reason, IAPButton* requester) {
+    State& s = S();
+    s.journal.Record("PurchaseFailed", {{"productId", product.definition.id},
+                                        {"reason", std::string(FailureReasonName(reason))},
+                                        {"value", static_cast<int>(reason)}});
+    if (IsRegistered(requester) && requester->onPurchaseFailed) requester->onPurchaseFailed(product, reason);
+    else if (s.listener) s.listener->OnPurchaseFailed(product, reason);
+}
+
+// Later, as the store answers: the product is found again, since a new start may have replaced it.
+void PostFailure(const std::string& productId, PurchaseFailureReason reason, IAPButton* requester) {
+    sdk::Callbacks::Post(Store::simulation().latency, [productId, reason, requester] {
+        S().purchaseInFlight = false;
+        Product unknown;
+        Product* product = Find(productId);
+        if (!product) {
+            unknown.definition.id = productId;
+            unknown.availableToPurchase = false;
+            product = &unknown;
+        }
+        DeliverFailure(*product, reason, requester);
+    }, "purchasing: purchase failed");
+}
+
+void PostComplete(const std::string& productId, IAPButton* requester, double delay) {
+    sdk::Callbacks::Post(delay, [productId, requester] {
+        S().purchaseInFlight = false;
+        if (Product* product = Find(productId)) DeliverComplete(*product, requester);
+    }, "purchasing: purchase complete");
+}
+
+// The player said Buy: what the store makes of it.
+void Buy(const std::string& productId, IAPButton* requester) {
+    State& s = S();
+    Product* product = Find(productId);
+    if (!product) return;
+    StoreAccount account = LoadAccount();
+    const StoreAccount::Purchase* owned = account.Owned(productId);
+    const Outcome outcome = Store::simulation().purchase;
+    if (owned && product->definition.type != ProductType::Consumable) {
+        // Already bought: the receipt is the first purchase's.
+        Attach(*product, *owned);
+        PostFailure(productId, PurchaseFailureReason::DuplicateTransaction, requester);
+        return;
+    }
+    switch (outcome) {
+        case Outcome::Declined: PostFailure(productId, PurchaseFailureReason::PaymentDeclined, requester); return;
+        case Outcome::Duplicate: PostFailure(productId, PurchaseFailureReason::DuplicateTransaction, requester); return;
+        case Outcome::Unavailable: PostFailure(productId, PurchaseFailureReason::PurchasingUnavailable, requester); return;
+        case Outcome::Cancelled: PostFailure(productId, PurchaseFailureReason::UserCancelled, requester); return;
+        case Outcome::Pending: {
+            account.SetPending(productId, true);
+            SaveAccount(account);
+            s.purchaseInFlight = false;
+            s.journal.Record("PurchasePending", {{"productId", productId}});
+            const double after = Store::simulation().pendingSeconds;
+            if (after < 0) return;
+            sdk::Callbacks::Post(after, [productId] {
+                StoreAccount later = LoadAccount();
+                Product* pending = Find(productId);
+                if (!pending || !later.IsPending(productId)) return;
+                std::optional<StoreAccount::Purchase> made = MakePurchase(*pending);
+                if (!made) return;
+                later.AddOwned(*made);
+                SaveAccount(later);
+                Attach(*pending, *made);
+                DeliverComplete(*pending, nullptr);
+            }, "purchasing: pending purchase");
+            return;
+        }
+        case Outcome::Success: break;
+    }
+    std::optional<StoreAccount::Purchase> made = MakePurchase(*product);
+    if (!made) {
+        PostFailure(productId, PurchaseFailureReason::Unknown, requester);
+        return;
+    }
+    if (product->definition.type != ProductType::Consumable) {
+        account.AddOwned(*made);
+        SaveAccount(account);
+    }
+    Attach(*product, *made);
+    s.journal.Record("PurchaseCompleted", {{"productId", productId}, {"transactionID", made->orderId}});
+    PostComplete(productId, requester, Store::simulation().latency);
+}
+
+void CloseDialog() {
+    State& s = S();
+    if (s.autoAnswer) sdk::Callbacks::Cancel(s.autoAnswer);
+    s.autoAnswer = 0;
+    StoreDialog::Close(s.dialog);
+}
+
+void Answer(const std::string& productId, IAPButton* requester, bool buy, const char* by) {
+    CloseDialog();
+    S().journal.Record("DialogAnswered", {{"productId", productId}, {"answer", buy ? "buy" : "cancel"}, {"by", by}});
+    if (buy) Buy(productId, requester);
+    else PostFailure(productId, PurchaseFailureReason::UserCancelled, requester);
+}
+
+void OpenDialog(const std::string& productId, IAPButton* requester) {
+    State& s = S();
+    Product* product = Find(productId);
+    if (!product) return;
+    s.dialog = StoreDialog::Open(
+        *product, Store::simulation().account, [productId, requester] { Answer(productId, requester, true, "player"); },
+        [productId, requester] { Answer(productId, requester, false, "player"); });
+    s.journal.Record("DialogShown", {{"productId", productId}, {"price", product->metadata.localizedPriceString}});
+    if (s.interactive) return;
+    // Nobody at the window: it answers by itself, cancelling when the simulation says the player would.
+    const bool buy = Store::simulation().purchase != Outcome::Cancelled;
+    s.autoAnswer = sdk::Callbacks::Post(Store::simulation().dialogSeconds, [productId, requester, buy] {
+        S().autoAnswer = 0;
+        Answer(productId, requester, buy, "simulation");
+    }, "purchasing: store window");
+}
+
+}  // namespace
+
+void Store::Initialize(IStoreListener* listener, ProductCatalog catalog) {
+    State& s = S();
+    // A window of an earlier start belonged to its engine; it is gone with it.
+    s.dialog = StoreDialog::Parts{};
+    s.autoAnswer = 0;
+    s.listener = listener;
+    s.products = std::move(catalog.products);
+    s.initialized = false;
+    s.purchaseInFlight = false;
+    json ids = json::array();
+    for (const Product& p : s.products) ids.push_back(p.definition.id);
+    s.journal.Record("Initialize", {{"products", ids}});
+    sdk::Callbacks::Post(simulation().latency, [] {
+        State& st = S();
+        std::optional<InitializationFailureReason> failure = simulation().initializeFailure;
+        if (!failure && st.products.empty()) failure = InitializationFailureReason::NoProductsAvailable;
+        if (failure) {
+            const std::string name(InitializationFailureName(*failure));
+            st.journal.Record("InitializeFailed", {{"reason", name}});
+            if (st.listener) st.listener->OnInitializeFailed(*failure, name);
+            return;
+        }
+        st.initialized = true;
+        // A store that already has its key makes sure the game has its licence key too (a fresh game data
+        // directory); a new key is made only when the first purchase needs one.
+        std::error_code ec;
+        if (std::filesystem::exists(Store::Directory() / "signing-key.pem", ec)) Signer();
+        // What the account owns carries its receipt from the start, as a real store's product list does.
+        const StoreAccount account = LoadAccount();
+        for (Product& p : st.products)
+            if (const StoreAccount::Purchase* owned = account.Owned(p.definition.id)) Attach(p, *owned);
+        st.journal.Record("Initialized", {{"products", static_cast<int>(st.products.size())}});
+        if (st.listener) st.listener->OnInitialized(&st.controller, &st.extensions);
+    }, "purchasing: initialise");
+}
+
+bool Store::initialized() { return S().initialized; }
+const std::vector<Product>& Store::products() { return S().products; }
+const Product* Store::WithID(std::string_view productId) { return Find(productId); }
+bool Store::dialogOpen() { return S().dialog.root != nullptr; }
+void Store::SetInteractive(bool interactive) { S().interactive = interactive; }
+
+void Store::InitiatePurchase(std::string_view id, IAPButton* requester) {
+    State& s = S();
+    const std::string productId(id);
+    s.journal.Record("InitiatePurchase", {{"productId", productId}});
+    Product* product = Find(productId);
+    if (!s.initialized) {
+        PostFailure(productId, PurchaseFailureReason::PurchasingUnavailable, requester);
+        return;
+    }
+    if (!product || !product->availableToPurchase) {
+        PostFailure(productId, PurchaseFailureReason::ProductUnavailable, requester);
+        return;
+    }
+    if (s.purchaseInFlight || LoadAccount().IsPending(productId)) {
+        PostFailure(productId, PurchaseFailureReason::ExistingPurchasePending, requester);
+        return;
+    }
+    s.purchaseInFlight = true;
+    sdk::Callbacks::Post(0, [productId, requester] { OpenDialog(productId, requester); }, "purchasing: store window");
+}
+
+void Store::ConfirmPendingPurchase(const Product& product) {
+    S().journal.Record("ConfirmPendingPurchase", {{"productId", product.definition.id}});
+}
+
+void Store::RestoreTransactions(std::function<void(bool, const std::string&)> done) {
+    State& s = S();
+    s.journal.Record("RestoreTransactions");
+    sdk::Callbacks::Post(simulation().latency, [done = std::move(done)] {
+        State& st = S();
+        if (!st.initialized) {
+            st.journal.Record("RestoreFinished", {{"success", false}, {"restored", 0}});
+            if (done) done(false, "PurchasingUnavailable");
+            return;
+        }
+        const StoreAccount account = LoadAccount();
+        int restored = 0;
+        for (const StoreAccount::Purchase& purchase : account.owned) {
+            Product* product = Find(purchase.productId);
+            if (!product) continue;
+            Attach(*product, purchase);
+            ++restored;
+            DeliverComplete(*product, nullptr);
+        }
+        st.journal.Record("RestoreFinished", {{"success", true}, {"restored", restored}});
+        if (done) done(true, "");
+    }, "purchasing: restore");
+}
+
+void Store::SetDirectory(const std::filesystem::path& directory) {
+    S().directory = directory;
+    S().signer.reset();
+}
+
+std::filesystem::path Store::Directory() {
+    return S().directory.empty() ? engine::DataDirectory() / "store" : S().directory;
+}
+
+void Store::SetLicenseKeySettingsFile(const std::filesystem::path& file) { S().licenseKeySettings = file; }
+
+StoreSimulation& Store::simulation() {
+    State& s = S();
+    if (!s.simulation)
+        s.simulation = StoreSimulation::FromJson(sdk::Simulation::Load("purchasing"),
+                                                 sdk::Simulation::File("purchasing").string());
+    return *s.simulation;
+}
+
+sdk::Journal& Store::journal() { return S().journal; }
+
+void Store::RegisterButton(IAPButton* button) {
+    if (!IsRegistered(button)) S().buttons.push_back(button);
+}
+
+void Store::UnregisterButton(IAPButton* button) {
+    auto& list = S().buttons;
+    list.erase(std::remove(list.begin(), list.end(), button), list.end());
+}
+
+void Store::Reset() {
+    State& s = S();
+    s.listener = nullptr;
+    s.products.clear();
+    s.initialized = false;
+    s.buttons.clear();
+    s.directory.clear();
+    s.licenseKeySettings.clear();
+    s.interactive = false;
+    s.signer.reset();
+    s.simulation.reset();
+    s.journal.Reset();
+    s.dialog = StoreDialog::Parts{};
+    s.purchaseInFlight = false;
+    s.autoAnswer = 0;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,100 @@
+#include "platform/purchasing/StoreAccount.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace purchasing {
+
+using nlohmann::json;
+
+bool StoreAccount::IsValidName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '@';
+    });
+}
+
+StoreAccount StoreAccount::Load(const std::filesystem::path& file, std::string* error) {
+    StoreAccount account;
+    account.file = file;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return account;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const json root = json::parse(text.str(), nullptr, false);
+    if (!in || root.is_discarded() || !root.is_object()) {
+        if (error) *error = file.string() + ": not a store account file; it is left as it is";
+        return account;
+    }
+    if (auto list = root.find("owned"); list != root.end() && list->is_array()) {
+        for (const json& item : *list) {
+            if (!item.is_object()) continue;
+            Purchase purchase;
+            purchase.productId = item.value("productId", "");
+            purchase.orderId = item.value("orderId", "");
+            purchase.purchaseTime = item.value("purchaseTime", std::int64_t{0});
+            purchase.purchaseJson = item.value("purchaseJson", "");
+            purchase.signature = item.value("signature", "");
+            if (!purchase.productId.empty()) account.owned.push_back(std::move(purchase));
+        }
+    }
+    if (auto list = root.find("pending"); list != root.end() && list->is_array())
+        for (const json& item : *list)
+            if (item.is_string()) account.pending.push_back(item.get<std::string>());
+    return account;
+}
+
+bool StoreAccount::Save(std::string* error) const {
+    json owner = json::array();
+    for (const Purchase& p : owned)
+        owner.push_back({{"productId", p.productId},
+                         {"orderId", p.orderId},
+                         {"purchaseTime", p.purchaseTime},
+                         {"purchaseJson", p.purchaseJson},
+                         {"signature", p.signature}});
+    const json root = {{"owned", owner}, {"pending", pending}};
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial = file.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << root.dump(2) << '\n';
+        if (!out) {
+            if (error) *error = file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        if (error) *error = file.string() + ": cannot be written: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+const StoreAccount::Purchase* StoreAccount::Owned(const std::string& productId) const {
+    for (const Purchase& p : owned)
+        if (p.productId == productId) return &p;
+    return nullptr;
+}
+
+void StoreAccount::AddOwned(Purchase purchase) {
+    SetPending(purchase.productId, false);
+    owned.push_back(std::move(purchase));
+}
+
+bool StoreAccount::IsPending(const std::string& productId) const {
+    return std::find(pending.begin(), pending.end(), productId) != pending.end();
+}
+
+void StoreAccount::SetPending(const std::string& productId, bool value) {
+    pending.erase(std::remove(pending.begin(), pending.end(), productId), pending.end());
+    if (value) pending.push_back(productId);
+}
+
+}  // namespace purchasing
