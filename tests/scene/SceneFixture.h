@@ -34,6 +34,7 @@
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/gameanalytics/GameAnalytics.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/purchasing/Store.h"
 #include "pod/custom/FacebookHandler.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
@@ -75,8 +76,12 @@ protected:
     // Stored values of an earlier run, written before the scene is built.
     virtual void Prepare() {}
 
+    // Process-wide settings of a launch (directories, stand-in simulations), made again at every launch.
+    virtual void BeforeLaunch() {}
+
     // The application starts: the scene is built and its first frame runs.
     void Launch() {
+        BeforeLaunch();
         engine_ = std::make_unique<engine::Engine>();
         backend_ = std::make_unique<engine::HeadlessBackend>();
         engine_->SetBackend(backend_.get());
@@ -206,6 +211,7 @@ private:
         appsflyer::AppsFlyer::Reset();
         facebook::FacebookSdk::Reset();
         RookGamePod::Custom::FacebookHandler::_waitInstruction.reset();
+        purchasing::Store::Reset();
     }
 
     std::unique_ptr<engine::Engine> engine_;

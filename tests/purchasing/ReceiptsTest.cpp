@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/purchasing/Base64.h"
+#include "platform/purchasing/IAPSecurityException.h"
+#include "platform/purchasing/ReceiptSigner.h"
+#include "platform/purchasing/ReceiptValidator.h"
+#include "tests/engine_io/TempDir.h"
+
+using purchasing::Base64;
+using purchasing::IAPSecurityException;
+using purchasing::ReceiptSigner;
+using purchasing::ReceiptValidator;
+
+namespace {
+
+constexpr const char* kApp = "com.brenvik.gyrelance";
+
+const ReceiptSigner& StoreKey() {
+    static const ReceiptSigner key = ReceiptSigner::Generate();
+    return key;
+}
+const ReceiptSigner& OtherKey() {
+    static const ReceiptSigner key = ReceiptSigner::Generate();
+    return key;
+}
+
+std::string PurchaseData(const std::string& app = kApp) {
+    return nlohmann::json{{"orderId", "GPA.1234-5678-9012-34567"},
+                          {"packageName", app},
+                          {"productId", "gyrelance_remove_ads"},
+                          {"purchaseTime", 1766669454000},
+                          {"purchaseState", 0}}
+        .dump();
+}
+
+std::string Unified(const std::string& data, const std::string& signature, const std::string& store = "GooglePlay") {
+    const nlohmann::json payload = {{"json", data}, {"signature", signature}};
+    return nlohmann::json{{"Store", store}, {"TransactionID", "GPA.1234-5678-9012-34567"}, {"Payload", payload.dump()}}
+        .dump();
+}
+
+TEST(Base64Test, RoundTripsAndRefusesWhatIsNotWholePaddedBase64) {
+    for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
+                                    std::string("\0\xff\x10", 3)})
+        EXPECT_EQ(Base64::Decode(Base64::Encode(bytes)), bytes);
+    EXPECT_EQ(Base64::Encode("2.99"), "Mi45OQ==");
+    for (const char* bad : {"Mi45OQ=", "Mi4=OQ==", "Mi45O Q=", "Mi45OQ===", "M!45OQ=="})
+        EXPECT_FALSE(Base64::Decode(bad)) << bad;
+}
+
+TEST(ReceiptValidatorTest, AcceptsAReceiptSignedByTheStoreForThisApplication) {
+    const std::string data = PurchaseData();
+    const ReceiptValidator validator(StoreKey().LicenseKey(), kApp);
+    const auto receipts = validator.Validate(Unified(data, StoreKey().Sign(data)));
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_EQ(receipts[0].productID, "gyrelance_remove_ads");
+    EXPECT_EQ(receipts[0].transactionID, "GPA.1234-5678-9012-34567");
+    EXPECT_EQ(purchasing::FormatPurchaseDate(receipts[0].purchaseDate), "2025-12-25T13:30:54Z");
+}
+
+TEST(ReceiptValidatorTest, RefusesForgedAlteredForeignAndMalformedReceipts) {
+    const std::string data = PurchaseData();
+    const std::string signature = StoreKey().Sign(data);
+    std::string altered = data;
+    altered.replace(altered.find("gyrelance_remove_ads"), 9, "something");
+    const std::string foreign = PurchaseData("com.other.game");
+    struct Case {
+        const char* what;
+        std::string receipt;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {"purchase data altered after signing", Unified(altered, signature), StoreKey().LicenseKey()},
+        {"signed by another key", Unified(data, OtherKey().Sign(data)), StoreKey().LicenseKey()},
+        {"checked against another key", Unified(data, signature), OtherKey().LicenseKey()},
+        {"for another application", Unified(foreign, StoreKey().Sign(foreign)), StoreKey().LicenseKey()},
+        {"receipt not JSON", "GooglePlay:" + data, StoreKey().LicenseKey()},
+        {"payload not JSON", nlohmann::json{{"Store", "GooglePlay"}, {"Payload", "plain text"}}.dump(),
+         StoreKey().LicenseKey()},
+        {"no signature", Unified(data, ""), StoreKey().LicenseKey()},
+        {"signature not base64", Unified(data, "not base64!"), StoreKey().LicenseKey()},
+        {"empty receipt", "", StoreKey().LicenseKey()},
+        {"no key in the settings", Unified(data, signature), ""},
+        {"key not a key", Unified(data, signature), Base64::Encode("not a key")},
+    };
+    for (const Case& c : cases) {
+        const ReceiptValidator validator(c.key, kApp);
+        EXPECT_THROW(validator.Validate(c.receipt), IAPSecurityException) << c.what;
+    }
+}
+
+TEST(ReceiptValidatorTest, AReceiptOfAnotherStoreIsNotJudged) {
+    const std::string data = PurchaseData();
+    const ReceiptValidator validator(StoreKey().LicenseKey(), kApp);
+    EXPECT_THROW(validator.Validate(Unified(data, StoreKey().Sign(data), "AppleAppStore")),
+                 purchasing::StoreNotSupportedException);
+}
+
+TEST(ReceiptSignerTest, KeepsItsKeyInAnOwnerOnlyFileAndFindsItAgain) {
+    TempDir dir;
+    const auto file = dir.path() / "store" / "signing-key.pem";
+    std::string error;
+    const auto made = ReceiptSigner::LoadOrCreate(file, &error);
+    ASSERT_TRUE(made) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto found = ReceiptSigner::LoadOrCreate(file, &error);
+    ASSERT_TRUE(found) << error;
+    EXPECT_EQ(found->LicenseKey(), made->LicenseKey());
+    // The licence key is the public half only.
+    EXPECT_EQ(Base64::Decode(made->LicenseKey())->find("PRIVATE"), std::string::npos);
+
+    TempDir::Write(file, "not a key");
+    EXPECT_FALSE(ReceiptSigner::LoadOrCreate(file, &error));
+    EXPECT_NE(error.find("signing-key.pem: holds no private key"), std::string::npos) << error;
+}
+
+}  // namespace

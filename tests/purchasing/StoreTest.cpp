@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Text.h"
+#include "engine/UiTesting.h"
+#include "platform/purchasing/IAPButton.h"
+#include "platform/purchasing/IExtensionProvider.h"
+#include "platform/purchasing/IStoreController.h"
+#include "platform/purchasing/ProductCatalog.h"
+#include "platform/purchasing/ReceiptValidator.h"
+#include "platform/purchasing/Store.h"
+#include "platform/purchasing/StoreDialog.h"
+#include "tests/engine_io/TempDir.h"
+
+using purchasing::InitializationFailureReason;
+using purchasing::PurchaseFailureReason;
+using purchasing::Store;
+using Outcome = purchasing::StoreSimulation::Outcome;
+
+namespace {
+
+constexpr const char* kProduct = "gyrelance_remove_ads";
+constexpr const char* kCatalog = R"({"products": [{"id": "gyrelance_remove_ads", "type": "NonConsumable",
+    "price": "2.99", "currency": "USD", "localizedPrice": "$2.99", "title": "Remove Ads"}]})";
+
+// What the store told its listener, in order.
+class NotingListener : public purchasing::IStoreListener {
+public:
+    void OnInitialized(purchasing::IStoreController* c, purchasing::IExtensionProvider* e) override {
+        controller = c;
+        extensions = e;
+        heard.push_back("initialized");
+    }
+    void OnInitializeFailed(InitializationFailureReason) override { heard.push_back("init failed (short)"); }
+    void OnInitializeFailed(InitializationFailureReason error, const std::string& message) override {
+        heard.push_back("init failed: " + std::string(purchasing::InitializationFailureName(error)) + " " + message);
+    }
+    purchasing::PurchaseProcessingResult ProcessPurchase(const purchasing::PurchaseEventArgs& e) override {
+        heard.push_back("process " + e.purchasedProduct->definition.id);
+        receipt = e.purchasedProduct->receipt;
+        return purchasing::PurchaseProcessingResult::Complete;
+    }
+    void OnPurchaseFailed(const purchasing::Product& p, PurchaseFailureReason reason) override {
+        heard.push_back("failed " + p.definition.id + " " + std::string(purchasing::FailureReasonName(reason)));
+    }
+    std::vector<std::string> heard;
+    std::string receipt;
+    purchasing::IStoreController* controller = nullptr;
+    purchasing::IExtensionProvider* extensions = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetDataDirectory(data.path());
+        Store::Reset();
+        Store::SetDirectory(storeDir.path());
+        Store::SetLicenseKeySettingsFile(data.path() / "settings" / "purchasing.json");
+        engine->CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    }
+    void TearDown() override {
+        EXPECT_EQ(log.Errors(), 0) << log.Dump();
+        engine.reset();
+        Store::Reset();
+        engine::SetDataDirectory({});
+    }
+
+    void Start() {
+        Store::Initialize(&listener, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
+        engine->RunFor(0.5);
+    }
+    // A purchase through a purchase button, with time for the window and the store to answer.
+    purchasing::IAPButton& MakeButton() {
+        engine::GameObject& object = engine->CreateObject("BtnBuy");
+        object.AddComponent<engine::Button>();
+        auto& button = object.AddComponent<purchasing::IAPButton>();
+        button.productId = kProduct;
+        button.onPurchaseComplete = [this](const purchasing::Product& p) {
+            heard.push_back("button complete " + p.definition.id);
+        };
+        button.onPurchaseFailed = [this](const purchasing::Product&, PurchaseFailureReason reason) {
+            heard.push_back("button failed " + std::string(purchasing::FailureReasonName(reason)));
+        };
+        return button;
+    }
+    void Buy(purchasing::IAPButton& button) {
+        button.Press();
+        engine->RunFor(2.0);
+    }
+    std::string Receipt() const { return Store::WithID(kProduct)->receipt; }
+    std::string LicenseKey() const {
+        std::ifstream in(data.path() / "settings" / "purchasing.json");
+        return nlohmann::json::parse(in).value("googlePlayPublicKey", "");
+    }
+
+    TempDir data;
+    TempDir storeDir;
+    engine::LogCapture log;
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    NotingListener listener;
+    std::vector<std::string> heard;
+};
+
+TEST(ProductCatalogTest, ReadsProductsAndLeavesOutOnesItCannotSell) {
+    engine::LogCapture log;
+    const auto catalog = purchasing::ProductCatalog::Parse(R"({"products": [
+        {"id": "a", "type": "NonConsumable", "price": "2.99", "currency": "USD", "localizedPrice": "$2.99"},
+        {"id": "b", "type": "Gift", "price": "1", "currency": "USD"},
+        {"id": "c", "type": "Consumable", "price": "1,99", "currency": "EUR"},
+        {"id": "d", "type": "Consumable", "price": "1.99", "currency": "euro"},
+        {"type": "Consumable", "price": "1.99", "currency": "EUR"},
+        {"id": "e", "type": "Subscription", "price": "10", "currency": "EUR"}]})", "shop.json");
+    ASSERT_EQ(catalog.products.size(), 2u);
+    EXPECT_EQ(catalog.products[0].definition.type, purchasing::ProductType::NonConsumable);
+    EXPECT_EQ(catalog.products[0].metadata.localizedPrice, "2.99");
+    EXPECT_EQ(catalog.products[0].metadata.localizedPriceString, "$2.99");
+    EXPECT_EQ(catalog.products[1].metadata.localizedPriceString, "10 EUR");
+    EXPECT_EQ(log.Errors(), 4);
+    EXPECT_TRUE(log.Contains("shop.json: product 1 has no \"type\""));
+    EXPECT_TRUE(log.Contains("shop.json: product 4 has no \"id\""));
+
+    EXPECT_TRUE(purchasing::ProductCatalog::Parse("[]", "list.json").products.empty());
+    EXPECT_TRUE(log.Contains("list.json: not an object with a \"products\" list"));
+}
+
+TEST_F(StoreTest, StartsOnALaterFrameOrFailsWithTheSimulatedReason) {
+    Store::Initialize(&listener, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
+    EXPECT_TRUE(listener.heard.empty());
+    engine->RunFor(0.5);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"initialized"});
+    ASSERT_NE(listener.controller, nullptr);
+    EXPECT_EQ(listener.controller->WithID(kProduct)->metadata.localizedPriceString, "$2.99");
+
+    for (auto reason : {InitializationFailureReason::PurchasingUnavailable, InitializationFailureReason::AppNotKnown}) {
+        listener.heard.clear();
+        Store::simulation().initializeFailure = reason;
+        Start();
+        EXPECT_EQ(listener.heard, std::vector<std::string>{"init failed: " +
+                                                           std::string(purchasing::InitializationFailureName(reason)) +
+                                                           " " + std::string(purchasing::InitializationFailureName(reason))});
+        EXPECT_FALSE(Store::initialized());
+    }
+    listener.heard.clear();
+    Store::simulation().initializeFailure.reset();
+    Store::Initialize(&listener, {});
+    engine->RunFor(0.5);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"init failed: NoProductsAvailable NoProductsAvailable"});
+}
+
+TEST_F(StoreTest, APurchaseOpensTheStoreWindowAndEndsInAReceiptTheGamesKeyAccepts) {
+    Start();
+    auto& button = MakeButton();
+    button.Press();
+    EXPECT_FALSE(Store::dialogOpen()) << "the window comes on a later frame";
+    engine->Step();
+    ASSERT_TRUE(Store::dialogOpen());
+    engine::GameObject* sheet = engine->Find("StoreDialog")->Find("Sheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Find("Price")->GetComponent<engine::Text>()->text, "$2.99");
+    EXPECT_EQ(sheet->Find("Title")->GetComponent<engine::Text>()->text, "Remove Ads");
+    ASSERT_TRUE(engine::UiTesting::Press(*engine, "StoreBtnBuy"));
+    EXPECT_FALSE(Store::dialogOpen());
+    engine->RunFor(1.0);
+    EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
+    EXPECT_TRUE(listener.heard == std::vector<std::string>{"initialized"}) << "the button took it";
+
+    // The licence key was entered in the game's settings when the store first made its key.
+    const purchasing::ReceiptValidator validator(LicenseKey(), engine::Application::identifier());
+    const auto receipts = validator.Validate(Receipt());
+    ASSERT_EQ(receipts.size(), 1u);
+    EXPECT_EQ(receipts[0].transactionID, Store::WithID(kProduct)->transactionID);
+
+    // Nothing secret in the journal, on disk or in memory.
+    std::ifstream journal(data.path() / "journals" / "purchasing.jsonl");
+    const std::string lines((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("DialogAnswered"), std::string::npos);
+    EXPECT_EQ(lines.find(LicenseKey().substr(0, 40)), std::string::npos);
+    EXPECT_EQ(lines.find("PRIVATE KEY"), std::string::npos);
+}
+
+TEST_F(StoreTest, EachFailureOfThePurchaseReachesTheButtonWithItsReasonAndStoresNothing) {
+    const std::vector<std::pair<Outcome, PurchaseFailureReason>> cases = {
+        {Outcome::Cancelled, PurchaseFailureReason::UserCancelled},
+        {Outcome::Declined, PurchaseFailureReason::PaymentDeclined},
+        {Outcome::Unavailable, PurchaseFailureReason::PurchasingUnavailable},
+        {Outcome::Duplicate, PurchaseFailureReason::DuplicateTransaction},
+    };
+    Start();
+    auto& button = MakeButton();
+    for (const auto& [outcome, reason] : cases) {
+        heard.clear();
+        Store::simulation().purchase = outcome;
+        Buy(button);
+        EXPECT_EQ(heard, std::vector<std::string>{"button failed " + std::string(purchasing::FailureReasonName(reason))});
+    }
+    EXPECT_FALSE(std::filesystem::exists(storeDir.path() / "accounts" / "player.json"));
+    EXPECT_TRUE(Receipt().empty());
+
+    // The player's own Cancel in the window.
+    heard.clear();
+    Store::simulation().purchase = Outcome::Success;
+    Store::SetInteractive(true);
+    button.Press();
+    engine->RunFor(5.0);
+    ASSERT_TRUE(Store::dialogOpen()) << "with a person at the window it waits";
+    ASSERT_TRUE(engine::UiTesting::Press(*engine, "StoreBtnCancel"));
+    engine->RunFor(1.0);
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed UserCancelled"});
+}
+
+TEST_F(StoreTest, BeforeTheStoreHasStartedAPurchaseIsUnavailable) {
+    auto& button = MakeButton();
+    Buy(button);
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed PurchasingUnavailable"});
+}
+
+TEST_F(StoreTest, AnOwnedProductIsADuplicateCarryingTheFirstReceipt) {
+    Start();
+    auto& button = MakeButton();
+    Buy(button);
+    const std::string first = Receipt();
+    ASSERT_FALSE(first.empty());
+    heard.clear();
+    Buy(button);
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed DuplicateTransaction"});
+    EXPECT_EQ(Receipt(), first);
+}
+
+TEST_F(StoreTest, APendingPurchaseBlocksAnotherAndMayGoThroughLater) {
+    Start();
+    Store::simulation().purchase = Outcome::Pending;
+    auto& button = MakeButton();
+    Buy(button);
+    EXPECT_TRUE(heard.empty());
+    Buy(button);
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed ExistingPurchasePending"});
+
+    // One that goes through after a while comes to the product's button.
+    Store::Reset();
+    Store::SetDirectory(storeDir.path());
+    std::filesystem::remove_all(storeDir.path() / "accounts");
+    Start();
+    heard.clear();
+    Store::simulation().purchase = Outcome::Pending;
+    Store::simulation().pendingSeconds = 3;
+    auto& later = MakeButton();
+    Buy(later);
+    EXPECT_TRUE(heard.empty());
+    engine->RunFor(3.0);
+    EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
+}
+
+TEST_F(StoreTest, ARestoreInAFreshGameFindsWhatTheStoreAccountOwns) {
+    Start();
+    Buy(MakeButton());
+    const std::string licence = LicenseKey();
+
+    // A new game: nothing of the old one but the store's own directory.
+    engine = std::make_unique<engine::Engine>();
+    TempDir freshData;
+    engine::SetDataDirectory(freshData.path());
+    Store::Reset();
+    Store::SetDirectory(storeDir.path());
+    NotingListener fresh;
+    Store::Initialize(&fresh, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
+    engine->RunFor(0.5);
+    EXPECT_FALSE(Store::WithID(kProduct)->receipt.empty()) << "an owned product comes with its receipt";
+
+    bool finished = false;
+    fresh.extensions->RestoreTransactions([&](bool success, const std::string&) { finished = success; });
+    engine->RunFor(1.0);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(fresh.heard, (std::vector<std::string>{"initialized", "process gyrelance_remove_ads"}));
+    const purchasing::ReceiptValidator validator(licence, engine::Application::identifier());
+    EXPECT_NO_THROW(validator.Validate(fresh.receipt));
+
+    // Another account owns nothing.
+    Store::simulation().account = "someone-else";
+    fresh.heard.clear();
+    fresh.extensions->RestoreTransactions({});
+    engine->RunFor(1.0);
+    EXPECT_TRUE(fresh.heard.empty());
+}
+
+TEST_F(StoreTest, TheLicenseKeyIsEnteredOnlyWhereNoneIsSet) {
+    const auto file = data.path() / "settings" / "purchasing.json";
+    TempDir::Write(file, R"({"googlePlayPublicKey": "already-set", "applicationIdentifier": "x"})");
+    Start();
+    Buy(MakeButton());
+    EXPECT_EQ(LicenseKey(), "already-set");
+}
+
+TEST(StoreSimulationTest, NamesWrongValuesAndKeepsTheDefaults) {
+    engine::LogCapture log;
+    const auto sim = purchasing::StoreSimulation::FromJson(
+        nlohmann::json::parse(R"({"purchase": "refunded", "latency": -1, "account": "../../etc",
+                                  "initialize": "AppNotKnown", "dialogSeconds": 2})"),
+        "purchasing.json");
+    EXPECT_EQ(sim.purchase, Outcome::Success);
+    EXPECT_EQ(sim.latency, 0.3);
+    EXPECT_EQ(sim.account, "player");
+    EXPECT_EQ(sim.initializeFailure, InitializationFailureReason::AppNotKnown);
+    EXPECT_EQ(sim.dialogSeconds, 2);
+    EXPECT_EQ(log.Errors(), 3);
+    EXPECT_TRUE(log.Contains("purchasing.json: \"account\" must be"));
+}
+
+}  // namespace
