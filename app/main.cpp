@@ -5,6 +5,7 @@
 #include "app/lib/Options.h"
 #include "engine/Application.h"
 #include "engine/Paths.h"
+#include "platform/purchasing/Store.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) engine::SetDataDirectory(options.dataDir);
+    if (!options.storeDir.empty()) purchasing::Store::SetDirectory(options.storeDir);
     if (!options.command.empty()) return RunCommand(options);
     return RunGame(options);
 }

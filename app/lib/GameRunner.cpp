@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "platform/purchasing/Store.h"
 #include "scene/GameScene.h"
 
 #if defined(GYRELANCE_HAVE_SDL) && __has_include("engine/backend/sdl/SdlBackend.h")
@@ -157,6 +158,8 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     // Declared after the window: the scene goes before the window's sound and input do.
     engine::Engine engine;
     engine.SetBackend(&scripted);
+    // A person answers the store's window; a scripted or pictured run lets it answer by itself.
+    purchasing::Store::SetInteractive(!screenshot && options.script.empty());
     GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;

@@ -55,6 +55,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             auto v = value(arg.c_str());
             if (!v) return "--data-dir needs a directory";
             out.dataDir = *v;
+        } else if (arg == "--store-dir") {
+            auto v = value(arg.c_str());
+            if (!v || v->empty()) return "--store-dir needs a directory";
+            out.storeDir = *v;
         } else if (arg == "--script") {
             auto v = value(arg.c_str());
             if (!v) return "--script needs a file";
@@ -109,6 +113,8 @@ options:
   --seconds N            stop after N seconds (a headless run stops after 5 without a script)
   --seed N               seed of the game's random source
   --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
+  --store-dir DIR        where the purchase store keeps its key and what each account owns (default
+                         DATA-DIR/store); share it between data directories to restore a purchase
   --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
   --trace FILE           write one JSON line per game moment (screens, level start, throw, hit, strike,
                          complete, fail, rescue offer, ads, analytics records, preference saves)

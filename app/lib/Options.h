@@ -10,6 +10,7 @@ struct Options {
     bool version = false;
     bool headless = false;          // no window, even where one could be opened
     std::string dataDir;            // --data-dir
+    std::string storeDir;           // --store-dir: the store stand-in's own files (key, accounts)
     std::string script;             // --script: input script for the headless run or the screenshot
     double seconds = -1;            // --seconds: stop the headless run after this many real seconds
     std::optional<unsigned long long> seed;  // --seed: the engine's random source
