@@ -26,7 +26,6 @@
 #include "monetization/ABManager.h"
 #include "monetization/AppLovinAdManager.h"
 #include "monetization/AppflyerManager.h"
-#include "monetization/AppsFlyerSettings.h"
 #include "monetization/FirebaseController.h"
 #include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
@@ -268,14 +267,8 @@ GameScene GameScene::Build(engine::Engine& engine) {
     scene.abManager = &abTests.AddComponent<ABManager>();
     scene.abManager->abGroups_Android = ABManager::LoadGroups();
 
-    const AppsFlyerSettings attribution = AppsFlyerSettings::Load();
-    scene.pod->devKey = attribution.devKey;
-    scene.pod->appID = attribution.appID;
     GameObject& appflyer = MakeDormant(engine, "AppflyerManager");
     scene.appflyer = &appflyer.AddComponent<Brenvik::Frameworks::AppflyerManager>();
-    scene.appflyer->devKey = attribution.devKey;
-    scene.appflyer->appID = attribution.appID;
-    scene.appflyer->isDebug = attribution.isDebug;
 
     GameObject& remoteSettings = MakeDormant(engine, "FirebaseController");
     scene.remoteSettings = &remoteSettings.AddComponent<FirebaseController>();
@@ -309,5 +302,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     abTests.SetActive(true);
     appflyer.SetActive(true);
     remoteSettings.SetActive(true);
+    // The game's own attribution starter uses the pod's keys, which the pod has read from its settings.
+    scene.appflyer->devKey = scene.pod->devKey;
+    scene.appflyer->appID = scene.pod->appID;
+    scene.appflyer->isDebug = RookGamePod::RookGamePod::IsDebug;
     return scene;
 }

@@ -6,15 +6,14 @@
 #include "platform/appsflyer/AppsFlyerAdRevenue.h"
 #include "platform/appsflyer/AppsFlyerPurchaseConnector.h"
 #include "platform/sdkcore/Callbacks.h"
-#include "platform/sdkcore/Simulation.h"
+#include "platform/sdkcore/SimulationSettings.h"
 
 namespace appsflyer {
 namespace {
 
 struct State {
     sdk::Journal journal{"appsflyer"};
-    bool loaded = false;
-    nlohmann::json settings = nlohmann::json::object();
+    sdk::SimulationSettings settings{"appsflyer"};
     bool initialized = false;
     bool started = false;
     bool stopped = false;
@@ -117,27 +116,18 @@ sdk::Journal& AppsFlyer::journal() {
 }
 
 const nlohmann::json& AppsFlyer::settings() {
-    State& s = state();
-    if (!s.loaded) {
-        nlohmann::json fromFile = sdk::Simulation::Load("appsflyer");
-        fromFile.merge_patch(s.settings);
-        s.settings = std::move(fromFile);
-        s.loaded = true;
-    }
-    return s.settings;
+    return state().settings.get();
 }
 
 void AppsFlyer::Simulate(const nlohmann::json& overrides) {
-    settings();
-    state().settings.merge_patch(overrides);
+    state().settings.Simulate(overrides);
 }
 
 void AppsFlyer::Reset() {
     State& s = state();
     sdk::Callbacks::Cancel(s.conversion);
     s.journal.Reset();
-    s.loaded = false;
-    s.settings = nlohmann::json::object();
+    s.settings.Reset();
     s.initialized = s.started = s.stopped = s.debug = false;
     s.callbackObject = nullptr;
     s.conversion = 0;

@@ -2,15 +2,14 @@
 
 #include "engine/Json.h"
 #include "platform/sdkcore/Callbacks.h"
-#include "platform/sdkcore/Simulation.h"
+#include "platform/sdkcore/SimulationSettings.h"
 
 namespace facebook {
 namespace {
 
 struct State {
     sdk::Journal journal{"facebook"};
-    bool loaded = false;
-    nlohmann::json settings = nlohmann::json::object();
+    sdk::SimulationSettings settings{"facebook"};
     bool initializing = false;
     bool initialized = false;
     sdk::Callbacks::Id pending = 0;
@@ -22,14 +21,7 @@ State& state() {
 }
 
 const nlohmann::json& Settings() {
-    State& s = state();
-    if (!s.loaded) {
-        nlohmann::json fromFile = sdk::Simulation::Load("facebook");
-        fromFile.merge_patch(s.settings);
-        s.settings = std::move(fromFile);
-        s.loaded = true;
-    }
-    return s.settings;
+    return state().settings.get();
 }
 
 }  // namespace
@@ -70,15 +62,13 @@ sdk::Journal& FacebookSdk::journal() {
 }
 
 void FacebookSdk::Simulate(const nlohmann::json& overrides) {
-    Settings();
-    state().settings.merge_patch(overrides);
+    state().settings.Simulate(overrides);
 }
 
 void FacebookSdk::Reset() {
     State& s = state();
     sdk::Callbacks::Cancel(s.pending);
-    s.loaded = false;
-    s.settings = nlohmann::json::object();
+    s.settings.Reset();
     s.initializing = s.initialized = false;
     s.pending = 0;
     s.journal.Reset();

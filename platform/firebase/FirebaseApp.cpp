@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
 #include "platform/sdkcore/Callbacks.h"
-#include "platform/sdkcore/Simulation.h"
+#include "platform/sdkcore/SimulationSettings.h"
 
 namespace firebase {
 namespace {
@@ -19,8 +19,7 @@ constexpr std::array<std::string_view, 8> kStatusNames = {
 
 struct State {
     sdk::Journal journal{"firebase"};
-    bool loaded = false;
-    nlohmann::json settings = nlohmann::json::object();
+    sdk::SimulationSettings settings{"firebase"};
     DependencyStatus lastStatus = DependencyStatus::Available;
 };
 
@@ -70,25 +69,16 @@ sdk::Journal& FirebaseApp::journal() {
 }
 
 const nlohmann::json& FirebaseApp::settings() {
-    State& s = state();
-    if (!s.loaded) {
-        nlohmann::json fromFile = sdk::Simulation::Load("firebase");
-        fromFile.merge_patch(s.settings);  // what a test set before first use wins
-        s.settings = std::move(fromFile);
-        s.loaded = true;
-    }
-    return s.settings;
+    return state().settings.get();
 }
 
 void FirebaseApp::Simulate(const nlohmann::json& overrides) {
-    settings();
-    state().settings.merge_patch(overrides);
+    state().settings.Simulate(overrides);
 }
 
 void FirebaseApp::Reset() {
     State& s = state();
-    s.loaded = false;
-    s.settings = nlohmann::json::object();
+    s.settings.Reset();
     s.lastStatus = DependencyStatus::Available;
     s.journal.Reset();
     FirebaseRemoteConfig::Reset();

@@ -4,15 +4,14 @@
 
 #include "engine/Json.h"
 #include "platform/sdkcore/Callbacks.h"
-#include "platform/sdkcore/Simulation.h"
+#include "platform/sdkcore/SimulationSettings.h"
 
 namespace gameanalytics {
 namespace {
 
 struct State {
     sdk::Journal journal{"gameanalytics"};
-    bool loaded = false;
-    nlohmann::json settings = nlohmann::json::object();
+    sdk::SimulationSettings settings{"gameanalytics"};
     bool initializing = false;
     bool initialized = false;
     sdk::Callbacks::Id readyCallback = 0;
@@ -24,14 +23,7 @@ State& state() {
 }
 
 const nlohmann::json& Settings() {
-    State& s = state();
-    if (!s.loaded) {
-        nlohmann::json fromFile = sdk::Simulation::Load("gameanalytics");
-        fromFile.merge_patch(s.settings);
-        s.settings = std::move(fromFile);
-        s.loaded = true;
-    }
-    return s.settings;
+    return state().settings.get();
 }
 
 template <std::size_t N, class E>
@@ -161,15 +153,13 @@ sdk::Journal& GameAnalytics::journal() {
 }
 
 void GameAnalytics::Simulate(const nlohmann::json& overrides) {
-    Settings();
-    state().settings.merge_patch(overrides);
+    state().settings.Simulate(overrides);
 }
 
 void GameAnalytics::Reset() {
     State& s = state();
     sdk::Callbacks::Cancel(s.readyCallback);
-    s.loaded = false;
-    s.settings = nlohmann::json::object();
+    s.settings.Reset();
     s.initializing = false;
     s.initialized = false;
     s.readyCallback = 0;

@@ -1,7 +1,6 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "monetization/AppflyerManager.h"
-#include "monetization/AppsFlyerSettings.h"
 #include "monetization/GDPRConsentManager.h"
 #include "platform/appsflyer/AppsFlyer.h"
 #include "tests/ads/AdsFixture.h"
@@ -67,24 +66,6 @@ TEST_F(AppflyerManagerTest, RevenueAndTheStartAreGatedByTheInitialisedFlag) {
     EXPECT_EQ(logged[0]["monetization_network"], "Crestline");
     EXPECT_EQ(logged[0]["mediation_network"], "applovinmax");
     EXPECT_EQ(logged[0]["currency"], "USD");
-}
-
-TEST_F(AppflyerManagerTest, SettingsNameWhatIsMissing) {
-    engine::LogCapture log;
-    const AppsFlyerSettings good = AppsFlyerSettings::FromJson(R"({"devKey": "k", "appID": "a", "isDebug": true})");
-    EXPECT_EQ(good.devKey, "k");
-    EXPECT_TRUE(good.isDebug);
-    EXPECT_EQ(log.Errors(), 0);
-    const AppsFlyerSettings bad = AppsFlyerSettings::FromJson(R"({"devKey": 5, "isDebug": "yes"})");
-    EXPECT_EQ(bad.devKey, "");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "devKey is missing or not a text"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "appID is missing or not a text"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "isDebug is not true or false"), 1);
-    AppsFlyerSettings::FromJson("{");
-    EXPECT_EQ(log.Errors(), 4);
-    const AppsFlyerSettings shipped = AppsFlyerSettings::Load();
-    EXPECT_FALSE(shipped.devKey.empty());
-    EXPECT_FALSE(shipped.appID.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/sdkcore/Callbacks.h"
 #include "platform/sdkcore/Journal.h"
 #include "platform/sdkcore/Simulation.h"
+#include "platform/sdkcore/SimulationSettings.h"
 #include "tests/engine_io/TempDir.h"
 
 namespace {
@@ -103,6 +104,17 @@ TEST_F(SdkCoreTest, SimulationFileMissingBrokenOrNotAnObject) {
     EXPECT_TRUE(sdk::Simulation::Load("ads").empty());
     EXPECT_EQ(log.Errors(), 2);
     EXPECT_TRUE(log.Contains("ads.json"));
+}
+
+TEST_F(SdkCoreTest, SettingsAreReadOnceAndTestOverridesGoOnTop) {
+    TempDir::Write(sdk::Simulation::File("remote"), R"({"delay": 0.5, "fetch": "failure"})");
+    sdk::SimulationSettings settings("remote");
+    settings.Simulate({{"fetch", nullptr}, {"values", {{"a", 1}}}});
+    EXPECT_EQ(settings.get(), (nlohmann::json{{"delay", 0.5}, {"values", {{"a", 1}}}}));
+    TempDir::Write(sdk::Simulation::File("remote"), R"({"delay": 2})");
+    EXPECT_EQ(settings.get()["delay"], 0.5);  // read once
+    settings.Reset();
+    EXPECT_EQ(settings.get(), (nlohmann::json{{"delay", 2}}));
 }
 
 }  // namespace
