@@ -26,7 +26,9 @@ Vec2 Centre(Selectable& control) {
 }
 }  // namespace
 
-UiPressResult UiTesting::Press(Engine& engine, std::string_view objectName, int fingerId) {
+namespace {
+// The active control of that name, or the reason there is none.
+Selectable* FindControl(Engine& engine, std::string_view objectName, std::string& why) {
     Selectable* control = nullptr;
     GameObject* named = engine.Find(objectName);
     if (named) control = named->GetComponent<Selectable>();
@@ -37,12 +39,34 @@ UiPressResult UiTesting::Press(Engine& engine, std::string_view objectName, int 
             },
             false);
     if (!control) {
-        if (named) return {false, Quoted(objectName) + " has no button"};
-        if (GameObject* hidden = engine.Find(objectName, true))
-            return {false, Quoted(objectName) + (hidden->activeSelf() ? " is inside an inactive object" : " is inactive")};
-        return {false, "no object named " + Quoted(objectName)};
+        if (named)
+            why = Quoted(objectName) + " has no button";
+        else if (GameObject* hidden = engine.Find(objectName, true))
+            why = Quoted(objectName) + (hidden->activeSelf() ? " is inside an inactive object" : " is inactive");
+        else
+            why = "no object named " + Quoted(objectName);
     }
+    return control;
+}
+}  // namespace
+
+UiPressResult UiTesting::Press(Engine& engine, std::string_view objectName, int fingerId) {
+    std::string why;
+    Selectable* control = FindControl(engine, objectName, why);
+    if (!control) return {false, why};
     return Press(engine, *control, fingerId);
+}
+
+std::optional<Vec2> UiTesting::PressPoint(Engine& engine, std::string_view objectName, std::string* why) {
+    std::string reason;
+    Selectable* control = FindControl(engine, objectName, reason);
+    std::optional<std::string> blocked;
+    if (control) blocked = WhyNotPressable(engine, *control);
+    if (!control || blocked) {
+        if (why) *why = control ? *blocked : reason;
+        return std::nullopt;
+    }
+    return Centre(*control);
 }
 
 std::optional<std::string> UiTesting::WhyNotPressable(Engine& engine, Selectable& control) {

@@ -29,6 +29,9 @@ public:
     static UiPressResult Press(Engine& engine, Selectable& control, int fingerId = 0);
     // Why a press at the control's centre would not reach it (none when it would).
     static std::optional<std::string> WhyNotPressable(Engine& engine, Selectable& control);
+    // Where a press on the active control with this object name would land (its centre, in screen
+    // pixels); nothing, with the reason in *why, when it would not reach it. Nothing is tapped.
+    static std::optional<Vec2> PressPoint(Engine& engine, std::string_view objectName, std::string* why = nullptr);
 
     // A tap at a screen point: down, one frame, up, one frame.
     static void Tap(Engine& engine, Vec2 screenPoint, int fingerId = 0);

@@ -1,10 +1,17 @@
 #include "pod/RookGamePod.h"
 
+#include "engine/Log.h"
 #include "pod/AdDisplayPause.h"
+#include "pod/custom/SelkCmpConsentManagement.h"
+#include "pod/custom/SelkGdprConsentManagement.h"
 
 namespace RookGamePod {
 
 RookGamePod::RookGamePod() : _adDisplayReaction(std::make_shared<AdDisplayListenerComposite>()) {
+    if (consentFlow == ConsentFlow::ConsentService)
+        _consentManagement = std::make_shared<Custom::SelkCmpConsentManagement>();
+    else
+        _consentManagement = std::make_shared<Custom::SelkGdprConsentManagement>();
     _adDisplayReaction->AddListener(std::make_shared<AdDisplayPause>());
 }
 
@@ -15,6 +22,15 @@ RookGamePod::~RookGamePod() {
 void RookGamePod::Awake() {
     // The engine keeps one scene for the whole run, so surviving scene changes needs nothing here.
     _instance = this;
+}
+
+void RookGamePod::Start() {
+    _consentManagement->GetHandler()->HandleConsent([this](bool consent) { HandleConsent(consent); });
+}
+
+void RookGamePod::HandleConsent(bool consent) {
+    _hasConsent = consent;
+    engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
 }
 
 bool RookGamePod::isRewardedAdAvailable() {

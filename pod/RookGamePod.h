@@ -32,8 +32,13 @@ public:
         std::string rewarded;
     };
 
+    // Which consent adapter a new pod makes: the consent window alone, or the consent service with the
+    // consent-management platform.
+    enum class ConsentFlow { Gdpr, ConsentService };
+
     // --- settings, set in the scene ---
     static inline bool IsDebug = false;
+    static inline ConsentFlow consentFlow = ConsentFlow::Gdpr;
     std::string maxSDKKey;
     AdUnitIds adUnitIdsAndroid;
     AdUnitIds adUnitIdsIos;  // not read by this build
@@ -97,6 +102,10 @@ public:
     }
 
     void Awake() override;
+    // Asks for consent, once.
+    void Start() override;
+    // The answer of the consent adapter.
+    void HandleConsent(bool consent);
 };
 
 }  // namespace RookGamePod

@@ -36,6 +36,7 @@
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "pod/RookGamePod.h"
+#include "scene/ConsentWindowBuilder.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
 #include "progress/SessionManager.h"
@@ -164,6 +165,7 @@ void RegisterScreenTemplates() {
         }));
     ResultScreenBuilders::RegisterTemplates();
     DialogScreenBuilders::RegisterTemplates();
+    ConsentWindowBuilder::RegisterTemplate();
 }
 
 }  // namespace

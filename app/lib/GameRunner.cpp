@@ -19,7 +19,10 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
+#include "pod/RookGamePod.h"
 #include "scene/GameScene.h"
 
 #if defined(GYRELANCE_HAVE_SDL) && __has_include("engine/backend/sdl/SdlBackend.h")
@@ -258,6 +261,10 @@ int RunGame(const Options& options) {
     engine::SqlitePrefs prefs(dataDir);
     engine::Prefs::SetStore(&prefs);
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (!options.lang.empty()) android::Platform::SetLocaleTag(options.lang);
+    RookGamePod::RookGamePod::consentFlow = options.consentService ? RookGamePod::RookGamePod::ConsentFlow::ConsentService
+                                                                   : RookGamePod::RookGamePod::ConsentFlow::Gdpr;
+    cmp::ConsentPlatform::LoadSimulation();
 
     const int status = Run(options);
     engine::Prefs::Save();

@@ -24,6 +24,25 @@ bool ReadSize(const std::string& text, int& width, int& height) {
     height = h;
     return true;
 }
+// "pt-BR", "de", "zh_Hant_TW": letters and digits in parts of 1 to 8, joined by '-' or '_', the first of
+// letters only.
+bool ReadLanguageTag(const std::string& text) {
+    if (text.empty() || text.size() > 35) return false;
+    std::size_t part = 0, length = 0;
+    for (char c : text) {
+        if (c == '-' || c == '_') {
+            if (length == 0) return false;
+            ++part;
+            length = 0;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !(digit && part > 0)) return false;
+        if (++length > 8) return false;
+    }
+    return length > 0;
+}
 }  // namespace
 
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
@@ -92,6 +111,14 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             auto v = value(arg.c_str());
             if (!v || !ReadSize(*v, out.windowWidth, out.windowHeight))
                 return "--window needs a size such as 540x960, not '" + v.value_or("") + "'";
+        } else if (arg == "--lang") {
+            auto v = value(arg.c_str());
+            if (!v || !ReadLanguageTag(*v)) return "--lang needs a language tag such as pt-BR, not '" + v.value_or("") + "'";
+            out.lang = *v;
+        } else if (arg == "--consent-flow") {
+            auto v = value(arg.c_str());
+            if (!v || (*v != "gdpr" && *v != "cmp")) return "--consent-flow needs gdpr or cmp, not '" + v.value_or("") + "'";
+            out.consentService = *v == "cmp";
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + arg + "' (see --help)";
         } else {
@@ -119,6 +146,9 @@ options:
   --trace FILE           write one JSON line per game moment (screens, level start, throw, hit, strike,
                          complete, fail, rescue offer, ads, analytics records, preference saves)
   --window WxH           size of the window (default 540x960)
+  --lang TAG             the device language, e.g. pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)
+  --consent-flow FLOW    gdpr (default): the consent window alone; cmp: the consent service, with the
+                         consent-management platform's form where it is needed
   --version              print the version
 )";
 }

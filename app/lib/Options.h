@@ -19,6 +19,8 @@ struct Options {
     double screenshotAfter = 1.0;   // --after SECONDS (game time)
     int windowWidth = 0;            // --window WxH: the window's size (0: the backend's own)
     int windowHeight = 0;
+    std::string lang;               // --lang TAG: the device language, instead of the environment's
+    bool consentService = false;    // --consent-flow cmp: the pod asks through the consent service
     std::vector<std::string> command;  // a subcommand and its words ("levels validate ...")
 };
 

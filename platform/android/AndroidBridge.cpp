@@ -1,7 +1,11 @@
 #include "platform/android/AndroidBridge.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <utility>
+
+#include "engine/Application.h"
 
 namespace android {
 
@@ -10,6 +14,46 @@ namespace {
 constexpr std::string_view kActivityClass = "android.app.Activity";
 constexpr std::string_view kPackageManagerClass = "android.content.pm.PackageManager";
 constexpr std::string_view kIntentClass = "android.content.Intent";
+constexpr std::string_view kResourcesClass = "android.content.res.Resources";
+constexpr std::string_view kConfigurationClass = "android.content.res.Configuration";
+constexpr std::string_view kLocaleListClass = "android.os.LocaleList";
+constexpr int kDefaultApiLevel = 33;
+
+struct Locale {
+    std::string language;
+    std::string country;
+};
+
+Locale ParseLocaleTag(std::string_view tag) {
+    // "pt_BR.UTF-8@euro": the encoding and modifier are not part of the locale's name.
+    if (const auto cut = tag.find_first_of(".@"); cut != std::string_view::npos) tag = tag.substr(0, cut);
+    if (tag == "C" || tag == "POSIX") return {};
+    Locale locale;
+    const auto separator = tag.find_first_of("-_");
+    locale.language = std::string(tag.substr(0, separator));
+    if (separator != std::string_view::npos) {
+        locale.country = std::string(tag.substr(separator + 1));
+        std::replace(locale.country.begin(), locale.country.end(), '_', '-');
+    }
+    return locale;
+}
+
+// The platform answers the old codes of three languages: Hebrew is "iw", Yiddish "ji", Indonesian "in".
+std::string LegacyLanguageCode(std::string language) {
+    std::transform(language.begin(), language.end(), language.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (language == "he") return "iw";
+    if (language == "yi") return "ji";
+    if (language == "id") return "in";
+    return language;
+}
+
+Locale LocaleFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return ParseLocaleTag(value);
+    }
+    return {};
+}
 
 struct Package {
     std::string name;
@@ -22,6 +66,8 @@ struct State {
     Platform::BackgroundHandler backgroundHandler;
     int backgroundMoves = 0;
     std::vector<JournalEntry> journal;
+    Locale locale = LocaleFromEnvironment();
+    int apiLevel = kDefaultApiLevel;
 };
 
 State& state() {
@@ -70,6 +116,10 @@ std::string_view JavaObject::className() const {
         case Kind::Activity: return kActivityClass;
         case Kind::PackageManager: return kPackageManagerClass;
         case Kind::Intent: return kIntentClass;
+        case Kind::Resources: return kResourcesClass;
+        case Kind::Configuration: return kConfigurationClass;
+        case Kind::LocaleList: return kLocaleListClass;
+        case Kind::Locale: return kLocaleClass;
         case Kind::Null: break;
     }
     return "null";
@@ -93,7 +143,56 @@ JavaObject JavaObject::CallObject(std::string_view method) const {
         record.Answer(kPackageManagerClass);
         return JavaObject(Kind::PackageManager);
     }
+    if (kind_ == Kind::Activity && method == "getResources") {
+        record.Answer(kResourcesClass);
+        return JavaObject(Kind::Resources);
+    }
+    if (kind_ == Kind::Resources && method == "getConfiguration") {
+        record.Answer(kConfigurationClass);
+        return JavaObject(Kind::Configuration);
+    }
+    if (kind_ == Kind::Configuration && method == "getLocales") {
+        if (state().apiLevel < 24) record.Raise("java.lang.NoSuchMethodError: " + std::string(method));
+        record.Answer(kLocaleListClass);
+        return JavaObject(Kind::LocaleList);
+    }
     record.Raise("java.lang.NoSuchMethodError: " + std::string(method));
+}
+
+JavaObject JavaObject::CallObject(std::string_view method, int argument) const {
+    Record record(JournalEntry::Call::CallObject, className(), method, std::to_string(argument));
+    if (isNull()) record.Raise("java.lang.NullPointerException");
+    record.FailIfAsked();
+    if (kind_ == Kind::LocaleList && method == "get") {
+        // The list holds the device's one locale (the root locale, without a language, when it has none).
+        if (argument != 0)
+            record.Raise("java.lang.IndexOutOfBoundsException: " + std::to_string(argument));
+        record.Answer(kLocaleClass);
+        return JavaObject(Kind::Locale);
+    }
+    record.Raise("java.lang.NoSuchMethodError: " + std::string(method));
+}
+
+std::string JavaObject::CallString(std::string_view method) const {
+    Record record(JournalEntry::Call::CallString, className(), method, {});
+    if (isNull()) record.Raise("java.lang.NullPointerException");
+    record.FailIfAsked();
+    if (kind_ == Kind::Locale && (method == "getLanguage" || method == "getCountry")) {
+        std::string value = method == "getLanguage" ? LegacyLanguageCode(state().locale.language) : state().locale.country;
+        record.Answer(value);
+        return value;
+    }
+    record.Raise("java.lang.NoSuchMethodError: " + std::string(method));
+}
+
+JavaObject JavaObject::CallStaticObject(std::string_view className, std::string_view method) {
+    Record record(JournalEntry::Call::CallStaticObject, className, method, {});
+    record.FailIfAsked();
+    if (className != kLocaleClass) record.Raise("java.lang.ClassNotFoundException: " + std::string(className));
+    if (method != "getDefault") record.Raise("java.lang.NoSuchMethodError: " + std::string(method));
+    // A device without a locale still has a default one; its language is then empty.
+    record.Answer(kLocaleClass);
+    return JavaObject(Kind::Locale);
 }
 
 JavaObject JavaObject::CallObject(std::string_view method, std::string_view argument) const {
@@ -142,6 +241,23 @@ void Platform::SetInstalledPackages(std::vector<std::string> launchablePackages)
     for (std::string& name : launchablePackages) InstallPackage(std::move(name));
 }
 
+void Platform::SetLocale(std::string language, std::string country) {
+    state().locale = Locale{std::move(language), std::move(country)};
+}
+
+void Platform::SetLocaleTag(std::string_view tag) { state().locale = ParseLocaleTag(tag); }
+
+std::string Platform::language() { return state().locale.language; }
+
+std::string Platform::country() { return state().locale.country; }
+
+void Platform::SetApiLevel(int level) {
+    state().apiLevel = level;
+    engine::Application::SetOperatingSystem("Android OS / API-" + std::to_string(level));
+}
+
+int Platform::apiLevel() { return state().apiLevel; }
+
 void Platform::SetFailingMember(std::string member) { state().failingMember = std::move(member); }
 
 void Platform::SetBackgroundHandler(BackgroundHandler handler) { state().backgroundHandler = std::move(handler); }
@@ -159,6 +275,8 @@ std::string_view CallName(JournalEntry::Call call) {
         case JournalEntry::Call::GetStaticObject: return "GetStaticObject";
         case JournalEntry::Call::CallObject: return "CallObject";
         case JournalEntry::Call::CallBool: return "CallBool";
+        case JournalEntry::Call::CallString: return "CallString";
+        case JournalEntry::Call::CallStaticObject: return "CallStaticObject";
     }
     return "?";
 }

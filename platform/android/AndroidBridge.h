@@ -2,8 +2,10 @@
 
 // Stand-in for the engine's bridge to the Android platform's classes. This build plays as Android on a
 // desktop, so the platform side lives in memory: the engine's player activity, its package manager with a
-// list of installed packages that tests set, and moving the task to the background, which is handed to a
-// handler the application may install. What the platform side raises (a missing class, field or method, a
+// list of installed packages that tests set, the device's locale (its resource configuration's locale list
+// and the default locale, both taken from the process's locale environment unless set) with the platform's
+// API level, and moving the task to the background, which is handed to a handler the application may
+// install. What the platform side raises (a missing class, field or method, a
 // call on null, a failure a test asks for) comes out as a JavaException, as the bridge turns a Java
 // exception into one. Every call across the bridge is kept in a journal in memory, for tests.
 
@@ -17,6 +19,8 @@ namespace android {
 
 // The engine's player activity class; its static field "currentActivity" is the running activity.
 inline constexpr std::string_view kPlayerActivityClass = "com.brenvik.engine.PlayerActivity";
+// The platform's locale class; its static method "getDefault" answers the default locale.
+inline constexpr std::string_view kLocaleClass = "java.util.Locale";
 
 class JavaException : public std::runtime_error {
 public:
@@ -36,20 +40,26 @@ public:
     // Instance methods answering an object, without an argument and with a string argument.
     JavaObject CallObject(std::string_view method) const;
     JavaObject CallObject(std::string_view method, std::string_view argument) const;
+    // Instance methods answering an object, with an int argument (a list's "get").
+    JavaObject CallObject(std::string_view method, int argument) const;
     // Instance methods answering a boolean, with a boolean argument.
     bool CallBool(std::string_view method, bool argument) const;
+    // Instance methods answering a string, without an argument.
+    std::string CallString(std::string_view method) const;
 
     // A static field of a platform class that holds an object.
     static JavaObject GetStaticObject(std::string_view className, std::string_view field);
+    // A static method of a platform class answering an object, without an argument.
+    static JavaObject CallStaticObject(std::string_view className, std::string_view method);
 
 private:
-    enum class Kind { Null, Activity, PackageManager, Intent };
+    enum class Kind { Null, Activity, PackageManager, Intent, Resources, Configuration, LocaleList, Locale };
     explicit JavaObject(Kind kind) : kind_(kind) {}
     Kind kind_ = Kind::Null;
 };
 
 struct JournalEntry {
-    enum class Call { GetStaticObject, CallObject, CallBool };
+    enum class Call { GetStaticObject, CallObject, CallBool, CallString, CallStaticObject };
     Call call = Call::CallObject;
     std::string target;    // the class of the static field, or the class of the object called
     std::string member;    // field or method name
@@ -68,6 +78,20 @@ public:
     static void UninstallPackage(std::string_view packageName);
     static void SetInstalledPackages(std::vector<std::string> launchablePackages);
 
+    // The device's locale, as language and country ("pt", "BR"); both empty when the device has none. Until
+    // set, it comes from the first of LC_ALL, LC_MESSAGES and LANG that is set ("pt_BR.UTF-8" is "pt",
+    // "BR"; "C" and "POSIX" are no locale). A country part of its own may hold more than one subtag.
+    static void SetLocale(std::string language, std::string country);
+    // A tag such as "pt-BR", "pt_BR.UTF-8" or "de": the language before the first '-' or '_', the country
+    // after it (without an encoding or modifier).
+    static void SetLocaleTag(std::string_view tag);
+    static std::string language();
+    static std::string country();
+    // The platform's API level, 33 until set; setting it makes the engine's operating-system description
+    // say "API-<level>", where the engine reads it.
+    static void SetApiLevel(int level);
+    static int apiLevel();
+
     // From now on every call of this method or field raises (tests of the failure path); empty for none.
     static void SetFailingMember(std::string member);
 
@@ -79,7 +103,8 @@ public:
 
     static const std::vector<JournalEntry>& journal();
     static void ClearJournal();
-    // Back to the start: nothing installed, no failure, no handler, empty journal.
+    // Back to the start: nothing installed, no failure, no handler, empty journal, the locale of the
+    // environment, API level 33.
     static void Reset();
 };
 

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/UiTesting.h"
 
 namespace engine {
 
@@ -17,7 +19,7 @@ void HeadlessBackend::Schedule(Event event) {
 void HeadlessBackend::PollInput(Engine& engine, Input& input) {
     elapsed_ = engine.clock().unscaledTime;
     while (next_ < events_.size() && events_[next_].at <= elapsed_ + 1e-9) {
-        const Event e = events_[next_++];
+        const Event& e = events_[next_++];
         switch (e.kind) {
             case Event::Kind::Tap: input.FeedTap(e.finger, e.position); break;
             case Event::Kind::Down: input.FeedFinger(e.finger, e.position, true); break;
@@ -27,6 +29,14 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             case Event::Kind::Pause: engine.SendApplicationPause(true); break;
             case Event::Kind::Resume: engine.SendApplicationPause(false); break;
             case Event::Kind::Quit: quit_ = true; break;
+            case Event::Kind::Press: {
+                std::string why;
+                if (const auto point = UiTesting::PressPoint(engine, e.name, &why))
+                    input.FeedTap(e.finger, *point);
+                else
+                    Log::Warning("script: press " + e.name + ": " + why);
+                break;
+            }
         }
     }
 }
@@ -65,6 +75,9 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
             e.kind = Event::Kind::Pause;
         } else if (verb == "resume") {
             e.kind = Event::Kind::Resume;
+        } else if (verb == "press") {
+            e.kind = Event::Kind::Press;
+            ok = static_cast<bool>(in >> e.name);
         } else if (verb == "quit") {
             e.kind = Event::Kind::Quit;
         } else {

@@ -20,16 +20,19 @@ namespace engine {
 //   1.2 move 0 560 300
 //   1.4 up 0
 //   2.0 back                  one press of the back key
+//   2.5 press AcceptButton    a tap on the centre of the active button of that object name (a warning
+//                             in the log, and no tap, when it is missing or cannot take the press)
 //   3.0 pause | resume        the application goes to the background / comes back
 //   9.0 quit
 class HeadlessBackend : public Backend {
 public:
     struct Event {
-        enum class Kind { Tap, Down, Move, Up, Back, Pause, Resume, Quit };
+        enum class Kind { Tap, Down, Move, Up, Back, Pause, Resume, Quit, Press };
         double at = 0;
         Kind kind = Kind::Tap;
         int finger = 0;
         Vec2 position;
+        std::string name;  // Press: the button's object name
     };
 
     explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}

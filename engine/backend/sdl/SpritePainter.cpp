@@ -567,6 +567,47 @@ void PaintLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
                Raster::Linear({0, ty}, kAmberLight, {0, ty + static_cast<float>(th)}, kAmberDeep));
 }
 
+// ---------------------------------------------------------------- publisher
+
+// The publisher's mark: an amber disc pierced by a cream arrow, and its name in cream beside it.
+void PaintCompanyLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
+    Raster& r = k.r;
+    const float mark = std::min(k.h, k.w * 0.3f);
+    std::vector<float> mask;
+    int tw = 0, th = 0;
+    if (lettering) {
+        int height = static_cast<int>(mark * 0.42f);
+        for (int tries = 0; tries < 6 && height > 4; ++tries) {
+            if (!lettering("BRENVIK GAMES", height, true, mask, tw, th)) {
+                mask.clear();
+                break;
+            }
+            const float room = k.w - mark * 1.15f;
+            if (static_cast<float>(tw) <= room) break;
+            height = static_cast<int>(static_cast<float>(height) * room / static_cast<float>(tw) * 0.98f);
+        }
+    }
+    const bool withWord = !mask.empty() && tw > 0 && th > 0;
+    const float total = withWord ? mark * 1.15f + static_cast<float>(tw) : mark;
+    const Vec2 centre{(k.w - total) / 2 + mark / 2, k.c.y};
+    const float radius = mark * 0.46f;
+    SoftCircle(r, centre + Vec2{0, mark * 0.03f}, radius, mark * 0.05f, Alpha(kNavyDeep, 0.5f));
+    r.FillCircle(centre, radius, Raster::Linear({0, centre.y - radius}, kAmberLight, {0, centre.y + radius}, kAmberDeep));
+    r.FillCircle(centre, radius * 0.62f, Raster::Solid(kNavy));
+    r.FillCircle(centre, radius * 0.3f, Raster::Solid(kAmber));
+    // The arrow crosses the disc from lower left to upper right.
+    const Vec2 from = centre + Vec2{-radius * 1.05f, radius * 1.05f}, to = centre + Vec2{radius * 0.55f, -radius * 0.55f};
+    r.StrokeLine(from, to, std::max(2.0f, mark * 0.06f), Raster::Solid(kCream));
+    const Vec2 dir = (to - from) * (1.0f / (to - from).Length());
+    const Vec2 side{-dir.y, dir.x};
+    const float head = mark * 0.16f;
+    r.FillPolygon({to + dir * head, to + side * (head * 0.6f), to - side * (head * 0.6f)}, Raster::Solid(kCream));
+    if (!withWord) return;
+    const int ix = static_cast<int>(std::lround((k.w - total) / 2 + mark * 1.15f));
+    const int iy = static_cast<int>(std::lround((k.h - static_cast<float>(th)) / 2));
+    r.FillMask(mask, tw, th, ix, iy, Raster::Solid(kCream));
+}
+
 // ---------------------------------------------------------------- unknown
 
 void PaintNeutral(Canvas& k) {
@@ -581,7 +622,7 @@ void PaintNeutral(Canvas& k) {
 enum class Picture {
     Disc, DiscOverlay, Arrow, Bow, StringAtRest, StringDrawn, Burst, LevelLocked, LevelCompleted, LevelCurrent,
     SoundOn, SoundOff, HapticOn, HapticOff, Logo, Button, Panel, Ring, Circle, VideoMark, IconBack, IconShop,
-    IconSettings, IconInfo, IconClose,
+    IconSettings, IconInfo, IconClose, CompanyLogo,
 };
 
 const std::unordered_map<std::string, Picture>& Table() {
@@ -615,6 +656,7 @@ const std::unordered_map<std::string, Picture>& Table() {
         add({"icon_settings"}, Picture::IconSettings);
         add({"icon_info"}, Picture::IconInfo);
         add({"icon_close"}, Picture::IconClose);
+        add({"company_logo", "publisher_logo"}, Picture::CompanyLogo);
         return t;
     }();
     return table;
@@ -641,7 +683,7 @@ const std::vector<std::string_view>& SpritePainter::Names() {
         "Gameplay/BowStringPrepared", "Gameplay/Burst", "level_locked", "level_completed", "level_current",
         "sound_on", "sound_off", "haptic_on", "haptic_off", "logo", "button_rounded", "panel_rounded",
         "ring_countdown", "circle", "video_mark", "icon_back", "icon_shop", "icon_settings", "icon_info",
-        "icon_close"};
+        "icon_close", "company_logo"};
     return names;
 }
 
@@ -679,6 +721,7 @@ bool SpritePainter::Paint(const SpritePaintRequest& request, Raster& out) const 
         case Picture::IconSettings: PaintIconSettings(k); break;
         case Picture::IconInfo: PaintIconInfo(k); break;
         case Picture::IconClose: PaintIconClose(k); break;
+        case Picture::CompanyLogo: PaintCompanyLogo(k, lettering_); break;
     }
     return true;
 }

@@ -32,7 +32,7 @@ struct SpritePaintRequest {
 // title wordmark ("logo"), and white shapes meant to be tinted by the image colour: "button_rounded",
 // "panel_rounded" (its corner radius follows the sprite's border), "ring_countdown", "circle",
 // "video_mark", and the buttons' icons "icon_back" (a chevron), "icon_shop" (a bag), "icon_settings" (a
-// gear), "icon_info" (an "i" in a disc), "icon_close" (an X).
+// gear), "icon_info" (an "i" in a disc), "icon_close" (an X); the publisher's mark and name ("company_logo").
 class SpritePainter {
 public:
     // Coverage (0..1, row by row) of a line of text in the game's font, for pictures with lettering. The

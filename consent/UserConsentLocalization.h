@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "consent/UserConsentLanguage.h"
+
+// The consent window's texts in every language, a read-only asset in resources under
+// "UserConsentLocalization". Loading it chooses the language from the device's.
+class UserConsentLocalization {
+public:
+    static constexpr const char* GDPRLocalizationFileName = "UserConsentLocalization";
+    static constexpr const char* EnglishIso = "en-US";
+
+    std::vector<UserConsentLanguage> localizations;
+    std::string currentLanguage;  // lower case
+    int currentLanguageIndex = -1;
+
+    // The texts of the chosen language; null when the record has no languages at all.
+    const UserConsentLanguage* current() const;
+
+    // Picks the texts for this tag (see the .cpp): the exact tag, else its language, else English after an
+    // error line. Sets currentLanguage and currentLanguageIndex.
+    void ChooseLanguage(std::string_view tag);
+
+    // The device's language tag from the Android platform, "pt-BR"; empty when it answers nothing.
+    static std::string DeviceLanguageTag();
+
+    // The record in this JSON text ({"localizations": [{"languageIso": ..., ...}, ...]}); nothing, with the
+    // reason in *error, when it is not such a record. The language is not chosen.
+    static std::optional<UserConsentLocalization> Parse(std::string_view json, std::string* error = nullptr);
+    // From resources, with the device's language chosen; nothing when the asset is missing or unreadable.
+    static std::optional<UserConsentLocalization> Load();
+};

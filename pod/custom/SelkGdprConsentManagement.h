@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "pod/IConsentManagement.h"
+
+namespace RookGamePod::Custom {
+
+// The pod's consent through the publisher's consent window alone. Callers who ask while a request runs
+// wait for the same answer: the window's stored consent when its flow ends.
+class SelkGdprConsentManagement : public IConsentManagement, public IConsentHandler {
+public:
+    bool _handleInProcess = false;
+    std::vector<std::function<void(bool)>> _onConfirmed;
+
+    IConsentHandler* GetHandler() override { return this; }
+    void ShowPrivacySettings() override;
+    void ShowConsentSettings() override;
+
+    bool hasUserConsent() const override;
+    void HandleConsent(std::function<void(bool consent)> onConfirmed) override;
+    // The window's flow is over.
+    void HandleConsent();
+};
+
+}  // namespace RookGamePod::Custom
