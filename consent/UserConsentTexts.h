@@ -11,10 +11,10 @@
 struct UserConsentTexts {
     // The Hebrew description is the package's own; it names this company, which becomes the settings'.
     static constexpr const char* kHebrewDescription =
-        "המשחק הזה מגיע אליך מ-Selk Games.\n"
-        "אנו אוספים נתוני שימוש כדי לשפר את המשחק\n"
-        "ולהציג לך פרסומות מתאימות. בלחיצה על אישור\n"
-        "את/ה מסכים/ה לתנאי השימוש ולמדיניות הפרטיות.";
+        "המשחק מגיע אליך מ-Selk Games.\n"
+        "אנו אוספים נתוני שימוש לשיפור המשחק\n"
+        "ולהצגת פרסומות. בלחיצה על אישור\n"
+        "את/ה מסכים/ה לתנאים ולמדיניות הפרטיות.";
     static constexpr const char* kHebrewCompanyName = "Selk Games";
     // Arabic descriptions start a new line before each word that begins with this letter (waw, "and").
     static constexpr char32_t kArabicLineLetter = U'\u0648';

@@ -25,7 +25,8 @@ void RookGamePod::Awake() {
 }
 
 void RookGamePod::Start() {
-    _consentManagement->GetHandler()->HandleConsent([this](bool consent) { HandleConsent(consent); });
+    IConsentHandler* handler = _consentManagement ? _consentManagement->GetHandler() : nullptr;
+    if (handler) handler->HandleConsent([this](bool consent) { HandleConsent(consent); });
 }
 
 void RookGamePod::HandleConsent(bool consent) {

@@ -50,7 +50,8 @@ Button& LinkButton(const char* name, GameObject& panel, float x, float y) {
     Button& button = ScreenBuilders::MakeButton(name, &panel, kTop, {x, y}, {420, 150}, "", kLinkColor);
     Text* label = LabelOf(button);
     label->rectTransform().Stretch({18, 10}, {-18, -10});
-    label->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    // Lines are the label's own (long ones are broken at a space): a word is shrunk, never split.
+    label->horizontalOverflow = Text::HorizontalWrap::Overflow;
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 24;
     label->resizeTextMaxSize = 52;

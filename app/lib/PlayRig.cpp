@@ -1,5 +1,8 @@
 #include "app/lib/PlayRig.h"
 
+#include "consent/UserConsentManager.h"
+#include "platform/android/AndroidBridge.h"
+
 #include <utility>
 
 #include "engine/Application.h"
@@ -40,12 +43,16 @@ void PlayRig::ResetProcessState() {
     engine::Screen::Reset();
     engine::Camera::main().orthographicSize = 5;
     haptics::Haptics::Reset();
+    UserConsentManager::Reset();
 }
 
 PlayRig::PlayRig(std::shared_ptr<const LevelPack> pack, std::optional<int> playerSeed, engine::Backend* window)
     : pack_(std::move(pack)), previousStore_(&engine::Prefs::store()) {
     engine::Prefs::SetStore(&prefs_);
     if (playerSeed) prefs_.SetInt(kPlayerSeedKey, *playerSeed);
+    // The rig plays as a player who answered the consent window in an earlier run, on a device in English.
+    prefs_.SetInt(UserConsentManager::kConsentKey, 1);
+    android::Platform::SetLocale("en", "US");
     ResetProcessState();
     backend_ = std::make_unique<engine::HeadlessBackend>(PlayField::frameSeconds);
     engine_ = std::make_unique<engine::Engine>();

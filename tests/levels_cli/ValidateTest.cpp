@@ -87,7 +87,7 @@ TEST_F(ValidateTest, ARecordOutOfRangeIsNamedOnceAndNotPlayed) {
     EXPECT_EQ(lines[2]["won"], true);
     EXPECT_EQ(lines[3]["summary"], "validate");
     EXPECT_EQ(lines[3]["ok"], false);
-    EXPECT_EQ(lines[3]["won"], 2);
+    EXPECT_EQ(lines[3]["won"], 2) << r.Dump();
     EXPECT_EQ(lines[3]["notPlayed"], 1);
 
     std::ifstream in(chart);

@@ -56,6 +56,8 @@ TEST_F(RookGamePodTest, BeforeSetUpRecordsAreDroppedQuietlyAndNothingIsThere) {
     ProgressionEvent progression;
     BusinessEvent purchase;
     UserPropertyEvent property;
+    // No consent answer yet: the adapter stands in for one that has not answered.
+    pod._consentManagement = nullptr;
     EXPECT_NO_THROW({
         pod.SendDesign(design);
         pod.SendProgression(progression);

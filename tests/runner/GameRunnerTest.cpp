@@ -67,8 +67,9 @@ TEST_F(GameRunner, EachRunIsASessionKeptInThePlayersStore) {
 }
 
 TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
-    // The back key on home asks; the dialog's "Yes" (the negative button, right of centre) quits 0.5 s later.
-    options.script = WriteScript("0.5 back\n1.0 tap 750 760\n");
+    // A new installation accepts the consent window first. Then the back key on home asks, and the
+    // dialog's "Yes" (the negative button, right of centre) quits 0.5 s later.
+    options.script = WriteScript("0.3 press AcceptButton\n0.5 back\n1.0 tap 750 760\n");
     options.seconds = 10;
     ::testing::internal::CaptureStdout();
     const int status = RunGame(options);
@@ -132,9 +133,9 @@ TEST_F(ScreenshotRun, TheScriptDrivesTheWindowInItsPixels) {
     std::filesystem::remove(options.screenshot);
     EXPECT_FALSE(engine::Application::isQuitting());
 
-    // The back key asks on home; "Yes" (right of centre, in the 540 x 960 window) quits 0.5 s later, before
+    // The consent window, still unanswered, is accepted; the back key asks on home; "Yes" (right of centre, in the 540 x 960 window) quits 0.5 s later, before
     // the picture is due: the script's presses reached the game.
-    options.script = WriteScript("0.5 back\n1.0 tap 375 380\n");
+    options.script = WriteScript("0.3 press AcceptButton\n0.5 back\n1.0 tap 375 380\n");
     ASSERT_EQ(Run(), 0);
     EXPECT_TRUE(engine::Application::isQuitting());
     EXPECT_FALSE(std::filesystem::exists(options.screenshot));

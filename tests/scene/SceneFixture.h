@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "consent/UserConsentManager.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -36,6 +37,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/purchasing/Store.h"
 #include "pod/custom/FacebookHandler.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/consentplatform/ConsentPlatform.h"
+#include "pod/RookGamePod.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
 #include "progress/SessionManager.h"
@@ -56,6 +60,8 @@ protected:
         engine::Prefs::SetStore(&prefs);
         engine::WallClock::SetFixed(kLaunchTime);
         ResetProcessState();
+        // Unless a test plays a new installation, the player answered the consent window in an earlier run.
+        if (answeredConsentBefore) engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);
         Prepare();
         Launch();
     }
@@ -75,6 +81,8 @@ protected:
 
     // Stored values of an earlier run, written before the scene is built.
     virtual void Prepare() {}
+    // Set false (in the test's constructor) to start as a new installation, with the consent window.
+    bool answeredConsentBefore = true;
 
     // Process-wide settings of a launch (directories, stand-in simulations), made again at every launch.
     virtual void BeforeLaunch() {}
@@ -212,6 +220,11 @@ private:
         facebook::FacebookSdk::Reset();
         RookGamePod::Custom::FacebookHandler::_waitInstruction.reset();
         purchasing::Store::Reset();
+        // A new launch makes its consent manager again; the device speaks American English.
+        UserConsentManager::Reset();
+        android::Platform::SetLocale("en", "US");
+        cmp::ConsentPlatform::Reset();
+        RookGamePod::RookGamePod::consentFlow = RookGamePod::RookGamePod::ConsentFlow::Gdpr;
     }
 
     std::unique_ptr<engine::Engine> engine_;
