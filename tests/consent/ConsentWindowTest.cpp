@@ -1,0 +1,181 @@
+#include <filesystem>
+#include <fstream>
+
+#include "../scene/SceneFixture.h"
+#include "consent/GDPRWindowController.h"
+#include "consent/UserConsentManager.h"
+#include "engine/Paths.h"
+#include "pod/RookGamePod.h"
+#include "pod/custom/SelkGdprConsentManagement.h"
+#include "scene/ConsentWindowBuilder.h"
+#include "screens/UIExtentions.h"
+
+namespace {
+
+// A new installation: nothing answered yet, so the consent window comes up over home at start.
+class FirstRun : public SceneFixture {
+protected:
+    FirstRun() { answeredConsentBefore = false; }
+
+    GameObject* Window() const { return engine().Find(ConsentWindowBuilder::kWindowName); }
+    RookGamePod::RookGamePod& Pod() const { return *scene.pod; }
+    int ConsentAnswers(const char* value) const {
+        return log.Count(engine::LogLevel::Info, std::string("consent answer: ") + value);
+    }
+};
+
+TEST_F(FirstRun, TheWindowWaitsForAcceptanceAndTheNextRunAnswersAtOnce) {
+    ASSERT_NE(Window(), nullptr);
+    RunFor(2);
+    EXPECT_EQ(ConsentAnswers(""), 0) << "the pod waits for the window";
+    EXPECT_FALSE(engine::Prefs::HasKey("cons"));
+    // It covers the game: home's buttons cannot be reached until it is gone.
+    const auto covered = WhyNotPressable("BtnPlay");
+    ASSERT_TRUE(covered.has_value());
+    EXPECT_NE(covered->find("covered"), std::string::npos) << *covered;
+
+    ASSERT_TRUE(Press("AcceptButton")) << Press("AcceptButton").reason;
+    Step(2);
+    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), 1);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(Pod()._hasConsent);
+    EXPECT_EQ(ConsentAnswers("True"), 1);
+    EXPECT_FALSE(WhyNotPressable("BtnPlay").has_value()) << *WhyNotPressable("BtnPlay");
+
+    log.Clear();
+    Restart();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(Pod()._hasConsent);
+    EXPECT_EQ(ConsentAnswers("True"), 1) << "answered on the first frame, without a window";
+}
+
+TEST_F(FirstRun, AConsentRemovedIsAnAnswerTooAndTheNextRunAsksNothing) {
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(2);
+    UserConsentManager::Instance().RemoveGDPRConsent();
+    EXPECT_FALSE(UserConsentManager::Instance().HasUserConsent());
+    log.Clear();
+    Restart();
+    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), -1);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(UserConsentManager::Instance().HasUserConsent());
+    EXPECT_FALSE(Pod()._hasConsent);
+    EXPECT_EQ(ConsentAnswers("False"), 1);
+}
+
+TEST_F(FirstRun, RequestsBeforeTheAnswerShareOneWindowAndHearTheSameAnswerInOrder) {
+    auto* gdpr = dynamic_cast<RookGamePod::Custom::SelkGdprConsentManagement*>(Pod()._consentManagement.get());
+    ASSERT_NE(gdpr, nullptr) << "the pod's adapter is the GDPR one";
+    std::vector<std::string> heard;
+    gdpr->HandleConsent([&](bool c) { heard.push_back(std::string("second ") + (c ? "true" : "false")); });
+    gdpr->HandleConsent([&](bool c) { heard.push_back(std::string("third ") + (c ? "true" : "false")); });
+    Step();
+    EXPECT_EQ(engine().FindObjectsOfType<GDPRWindowController>().size(), 1u);
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second true", "third true"}));
+    EXPECT_EQ(ConsentAnswers("True"), 1) << "the pod, which asked first, heard it too";
+    EXPECT_FALSE(gdpr->_handleInProcess);
+
+    // A later request starts anew; in the same run the window is shown again, as nothing was stored when
+    // the manager was made.
+    gdpr->HandleConsent(nullptr);
+    Step();
+    EXPECT_NE(Window(), nullptr);
+    EXPECT_TRUE(gdpr->_handleInProcess);
+}
+
+TEST_F(FirstRun, TheLinksOpenInTheBrowserAndTheWindowStaysUntilAccepted) {
+    const UserConsentSettings& settings = UserConsentManager::Instance().settings();
+    ASSERT_TRUE(Press("TermsButton"));
+    EXPECT_EQ(engine::Application::lastOpenedUrl(), settings.termsLink);
+    ASSERT_TRUE(Press("PrivacyButton"));
+    EXPECT_EQ(engine::Application::lastOpenedUrl(), settings.privacyLink);
+    Back();
+    Step(2);
+    EXPECT_NE(Window(), nullptr) << "the back key is no way out";
+    EXPECT_EQ(ConsentAnswers(""), 0);
+}
+
+// A player who answered long ago reviews the window from the game's screens.
+class FromTheSettings : public SceneFixture {
+protected:
+    void Prepare() override { engine::Prefs::SetInt("cons", -1); }
+    GameObject* Window() const { return engine().Find(ConsentWindowBuilder::kWindowName); }
+};
+
+TEST_F(FromTheSettings, InfoAndConsentScreensOpenTheWindowForInformationOnly) {
+    ASSERT_TRUE(Press("BtnInfo"));
+    RunFor(1);
+    ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
+    Step();
+    ASSERT_NE(Window(), nullptr);
+    RunFor(0.5);  // the press's own input block
+    const auto accepted = Press("AcceptButton");
+    ASSERT_TRUE(accepted) << accepted.reason;
+    Step(2);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), -1) << "accepting from the settings changes no answer";
+    EXPECT_FALSE(UserConsentManager::Instance().HasUserConsent());
+
+    // The small consent screen's privacy-policy button reaches the same window.
+    UIExtentions::Activate(scene.consent.root, false);
+    RunFor(0.5);
+    ASSERT_TRUE(Press("BtnPrivacyPolicy")) << Press("BtnPrivacyPolicy").reason;
+    Step();
+    EXPECT_NE(Window(), nullptr);
+}
+
+// The consent service's flow in the game: the window first, then the platform, which has no form to show
+// on this device.
+class ConsentServiceFlow : public FirstRun {
+protected:
+    void Prepare() override {
+        RookGamePod::RookGamePod::consentFlow = RookGamePod::RookGamePod::ConsentFlow::ConsentService;
+        engine::Prefs::SetInt(cmp::ConsentPlatform::kStatusKey, static_cast<int>(cmp::ConsentStatus::NotRequired));
+    }
+};
+
+TEST_F(ConsentServiceFlow, TheWindowsAnswerGoesThroughTheServiceToThePod) {
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(3);
+    EXPECT_TRUE(Pod()._hasConsent);
+    EXPECT_EQ(ConsentAnswers("True"), 1);
+    EXPECT_EQ(cmp::ConsentPlatform::journal().Count("requestConsentInfoUpdate"), 0) << "no form needed: not asked";
+}
+
+// The consent settings are missing from the build: the error is named, the game plays, and the pod never
+// gets an answer to set up with.
+class WithoutConsentSettings : public SceneFixture {
+protected:
+    void SetUp() override {
+        const std::filesystem::path shipped = engine::AssetsDirectory();
+        assets = std::filesystem::temp_directory_path() / ("gyrelance-no-consent-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(shipped, assets, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(assets / "Resources" / "UserConsentSettings.json");
+        engine::SetAssetsDirectory(assets);
+        SceneFixture::SetUp();
+    }
+    void TearDown() override {
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "Can't find User Consent Settings under Resources folder!"), 1)
+            << log.Dump();
+        log.Clear();
+        SceneFixture::TearDown();
+        engine::SetAssetsDirectory({});
+        std::filesystem::remove_all(assets);
+    }
+    std::filesystem::path assets;
+};
+
+TEST_F(WithoutConsentSettings, TheGameStillStartsAndPlays) {
+    ASSERT_TRUE(Press("BtnPlay")) << Press("BtnPlay").reason;
+    ASSERT_TRUE(RunUntil([&] { return !WhyNotPressable("Level-1"); }, 2)) << *WhyNotPressable("Level-1");
+    ASSERT_TRUE(Press("Level-1"));
+    EXPECT_TRUE(RunUntil([&] { return scene.playField.gamePlay->isGamePlay; }, 2));
+    EXPECT_FALSE(scene.pod->_hasConsent);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "consent answer"), 0);
+}
+
+}  // namespace
