@@ -109,6 +109,7 @@ TEST_F(PurchaseFlow, BuyingAgainAfterTheGamesDataWasWipedIsADuplicateAndASuccess
     // A reinstall: the game's stored values are gone, the store account still owns the product.
     prefs.DeleteAll();
     Restart();
+    AcceptConsentWindow();
     ASSERT_FALSE(AdFree());
     ASSERT_TRUE(scene.home.btnRemoveAds->gameObject().activeInHierarchy());
     RunFor(0.5);
@@ -193,6 +194,7 @@ TEST_F(PurchaseFlow, RestoringWithAnotherGameDataDirectoryFindsThePurchaseOfTheS
     data = std::make_unique<TempDir>();
     engine::SetDataDirectory(data->path());
     Restart();
+    AcceptConsentWindow();
     RunFor(0.5);
     ASSERT_FALSE(AdFree());
     sales->sent.clear();

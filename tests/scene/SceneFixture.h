@@ -132,6 +132,12 @@ protected:
         if (!control) return "no active control named " + std::string(buttonName);
         return engine::UiTesting::WhyNotPressable(*engine_, *control);
     }
+    // A new installation's first start: the consent window is accepted.
+    void AcceptConsentWindow() {
+        const engine::UiPressResult accepted = Press("AcceptButton");
+        ASSERT_TRUE(accepted) << accepted.reason;
+        Step(2);
+    }
     void Back() {
         engine_->input().FeedKeyPress(engine::KeyCode::Escape);
         Step();
