@@ -14,6 +14,15 @@ GYRELANCE_BUILD_PACKAGES=(
     fonts-dejavu-core fonts-noto-core
 )
 
+# What the browser build adds: Debian's emscripten (with node), the tools that unpack Debian source packages and
+# make SQLite's single-file source, and the browser of the browser test.
+# shellcheck disable=SC2034  # used by scripts/web
+GYRELANCE_WEB_PACKAGES=(
+    emscripten nodejs cmake ninja-build nlohmann-json3-dev
+    dpkg-dev xz-utils tcl gcc make python3
+    chromium fonts-dejavu-core
+)
+
 # Set GYRELANCE_DRY_RUN=1 to print the install commands instead of running them.
 GYRELANCE_DRY_RUN="${GYRELANCE_DRY_RUN:-0}"
 

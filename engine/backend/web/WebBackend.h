@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/backend/sdl/SpritePainter.h"
+
+namespace engine {
+
+class Image;
+class Text;
+class WebAudioDevice;
+class WebHapticsDevice;
+struct UiDrawItem;
+
+// The game in a web page (Emscripten): the page's canvas fills the viewport at the device's pixel ratio and
+// is drawn with its 2D context, world first (sprites and world text through the main camera, by sorting
+// order), then the UI canvases. Pictures are painted by the window's own painter (SpritePainter) at the
+// pixel size they cover and kept as the page's images; text is laid out and drawn by the page, whose fonts
+// shape every script. Pointers (mouse, pen, fingers) are touches, only the first while multi-touch is off;
+// Escape, Backspace and the browser's back are the back key; a hidden page pauses the application. Sound
+// goes to the page's audio, vibration to the device's, and web links open in a new tab.
+//
+// Everything the page reports between two frames is queued (web.js) and taken in PollInput, so a frame
+// sees its input at its start as on every other backend.
+class WebBackend final : public Backend {
+public:
+    struct Options {
+        bool audio = true;
+        bool haptics = true;
+        bool installUrlOpener = true;
+        // The backdrop behind the world, top to bottom.
+        Color backgroundTop = Color::Hex(0x22355A);
+        Color backgroundBottom = Color::Hex(0x121D30);
+    };
+
+    explicit WebBackend(const Options& options);
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    double FrameSeconds() override;
+    void PollInput(Engine& engine, Input& input) override;
+    void Present(Engine& engine) override;
+
+    // How long the last frame's game step took (ms), reported to the page with the frame.
+    void SetStepMilliseconds(double ms) { stepMs_ = ms; }
+    bool paused() const { return paused_; }
+    long spritePaints() const { return spritePaints_; }
+    long textLayouts() const { return textLayouts_; }
+
+private:
+    struct Cached {
+        int texture = 0;  // the page's picture; 0 none
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Finger {
+        bool down = false;
+        bool wentDownThisPoll = false;
+        int pointer = 0;
+        Vec2 position;
+    };
+    struct TextSpec {
+        std::string_view text;
+        std::string_view family;
+        int pixelSize = 14;
+        int style = 0;
+        float lineSpacing = 1;
+        float alignX = 0;
+        int wrapWidth = 0;
+        int maxHeight = 0;
+    };
+
+    void UpdateScreen();
+    void SetPaused(Engine& engine, bool paused);
+    void ReleaseHeld(Input& input);
+    void PointerDown(Input& input, int pointer, Vec2 position);
+    void PointerMove(Input& input, int pointer, Vec2 position);
+    void PointerUp(Input& input, int pointer, Vec2 position);
+    void Key(Input& input, KeyCode key, bool down);
+    Vec2 CanvasToScreen(float x, float y) const;
+
+    void DrawWorld(Engine& engine);
+    void DrawUi(Engine& engine);
+    void DrawImage(const UiDrawItem& item, const Image& image);
+    void DrawText(const UiDrawItem& item, const Text& text);
+    // Draws a picture whose corners (lower-left, upper-left, upper-right, lower-right) land on the screen points.
+    void DrawQuad(const Cached& picture, const std::array<Vec2, 4>& corners, Color color, bool flipX = false,
+                  bool flipY = false);
+    Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
+    Cached* TextTexture(const TextSpec& spec);
+    int BestFitSize(const Text& text, float pixelScale, Rect rect);
+    void Evict();
+    void ClearTextures();
+
+    Options options_;
+    int width_ = 1;
+    int height_ = 1;
+    float pixelRatio_ = 1;
+    bool paused_ = false;
+    bool typing_ = false;
+    double lastNow_ = 0;
+    double stepMs_ = 0;
+    std::uint64_t frame_ = 0;
+    std::array<Finger, Input::kMaxFingers> fingers_{};
+    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyPressedThisPoll_{};
+    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyDown_{};
+
+    SpritePainter painter_;
+    std::unique_ptr<WebAudioDevice> audio_;
+    std::unique_ptr<WebHapticsDevice> haptics_;
+    std::unordered_map<std::string, Cached> sprites_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::unordered_map<std::string, int> bestFit_;
+    std::set<std::string> unknownSprites_;
+    long spritePaints_ = 0;
+    long paintedThisFrame_ = 0;
+    long textLayouts_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,579 @@
+// The page's side of the browser backend (engine/backend/web/WebBackend.h): the canvas, pictures and text
+// drawn with the page's 2D context, input queued for the next frame, the page's sound, vibration and tabs.
+// Linked into the module with --js-library; the C++ side declares each gyre_web_* function extern "C".
+
+mergeInto(LibraryManager.library, {
+  $GyreWeb: {
+    canvas: null,
+    ctx: null,
+    events: [],
+    textures: [null],  // id -> canvas; 0 is no picture
+    free: [],
+    tinted: null,  // maps are made in gyre_web_start: a library's objects are copied as plain data
+    scratch: null,
+    clipped: false,
+    downPointers: null,  // pointerId -> true while pressed
+    audio: null,
+    master: null,
+    clips: [null],
+    voices: null,
+    nextVoice: 1,
+    masterVolume: 1,
+    audioPaused: false,
+    frames: 0,
+    // Families the game names, in the page's fonts; the browser falls back per character, so Arabic, Hebrew,
+    // Thai and Devanagari are shaped by whichever of the device's fonts has them.
+    families: '"DejaVu Sans", "Noto Sans", Roboto, "Helvetica Neue", Arial, sans-serif',
+
+    push: function(kind, id, x, y) {
+      GyreWeb.events.push([kind, id, x, y]);
+      if (GyreWeb.events.length > 512) GyreWeb.events.splice(0, GyreWeb.events.length - 512);
+    },
+
+    // The canvas fills the viewport in device pixels, kept portrait (at most 3 wide for 4 high).
+    fit: function() {
+      var c = GyreWeb.canvas;
+      var ratio = window.devicePixelRatio || 1;
+      var vw = window.innerWidth, vh = window.innerHeight;
+      var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = vh;
+      c.style.width = cssW + 'px';
+      c.style.height = cssH + 'px';
+      var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
+      if (c.width !== w || c.height !== h) {
+        c.width = w;
+        c.height = h;
+      }
+    },
+
+    toCanvas: function(e) {
+      var c = GyreWeb.canvas, r = c.getBoundingClientRect();
+      var x = (e.clientX - r.left) * c.width / Math.max(r.width, 1);
+      var y = (e.clientY - r.top) * c.height / Math.max(r.height, 1);
+      return [x, y];
+    },
+
+    // Browsers start sound only inside a player's gesture.
+    unlockAudio: function() {
+      if (!GyreWeb.audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        GyreWeb.audio = new Context();
+        GyreWeb.master = GyreWeb.audio.createGain();
+        GyreWeb.master.gain.value = GyreWeb.masterVolume;
+        GyreWeb.master.connect(GyreWeb.audio.destination);
+      }
+      if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) GyreWeb.audio.resume();
+    },
+
+    tint: function(id, r, g, b) {
+      var src = GyreWeb.textures[id];
+      if (!src || (r === 255 && g === 255 && b === 255)) return src;
+      var key = id + ':' + r + ',' + g + ',' + b;
+      var found = GyreWeb.tinted.get(key);
+      if (found) return found;
+      if (GyreWeb.tinted.size > 600) GyreWeb.tinted.clear();
+      var t = document.createElement('canvas');
+      t.width = src.width;
+      t.height = src.height;
+      var x = t.getContext('2d');
+      x.drawImage(src, 0, 0);
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      x.fillRect(0, 0, t.width, t.height);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(src, 0, 0);
+      t.gyreOwner = id;
+      GyreWeb.tinted.set(key, t);
+      return t;
+    },
+
+    font: function(family, pixelSize, style) {
+      var bold = (style & 1) !== 0, italic = (style & 2) !== 0;
+      return (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + pixelSize + 'px ' + GyreWeb.families;
+    },
+
+    measurer: function() {
+      if (!GyreWeb.scratch) GyreWeb.scratch = document.createElement('canvas').getContext('2d');
+      return GyreWeb.scratch;
+    },
+
+    // The same breaking as the window's text: at spaces to the wrap width, a word too wide for a line
+    // between characters, trailing spaces trimmed; then as many lines as fit the height (at least one).
+    layout: function(text, font, pixelSize, lineSpacing, wrapWidth, maxHeight) {
+      var m = GyreWeb.measurer();
+      m.font = font;
+      var width = function(s) { return Math.round(m.measureText(s).width); };
+      var isSpace = function(ch) { return ch === ' ' || ch === '\t' || ch === '\u00a0'; };
+      var trim = function(cs, from, to) {
+        while (to > from && (isSpace(cs[to - 1]) || cs[to - 1] === '\r')) --to;
+        return to;
+      };
+      var lines = [];
+      var paragraphs = text.split('\n');
+      for (var p = 0; p < paragraphs.length; ++p) {
+        var cs = Array.from(paragraphs[p]);
+        if (wrapWidth <= 0 || cs.length === 0) {
+          lines.push(cs.slice(0, trim(cs, 0, cs.length)).join(''));
+          continue;
+        }
+        var from = 0;
+        while (from < cs.length) {
+          var best = from;
+          for (var c = from + 1; c <= cs.length; ++c) {
+            var breakable = c === cs.length || (isSpace(cs[c - 1]) && !isSpace(cs[c]));
+            if (!breakable) continue;
+            if (width(cs.slice(from, trim(cs, from, c)).join('')) <= wrapWidth) best = c;
+            else break;
+          }
+          if (best === from) {
+            var end = from + 1;
+            for (var k = end + 1; k <= cs.length; ++k) {
+              if (width(cs.slice(from, k).join('')) > wrapWidth) break;
+              end = k;
+            }
+            best = end;
+          }
+          lines.push(cs.slice(from, trim(cs, from, best)).join(''));
+          from = best;
+          while (from < cs.length && isSpace(cs[from])) ++from;
+        }
+      }
+      var probe = m.measureText('Hg');
+      var ascent = Math.ceil(probe.fontBoundingBoxAscent || pixelSize * 0.93);
+      var descent = Math.ceil(probe.fontBoundingBoxDescent || pixelSize * 0.24);
+      var skip = Math.max(1, ascent + descent);
+      var pitch = skip * Math.max(lineSpacing, 0);
+      var kept = lines.length;
+      var truncated = false;
+      if (maxHeight > 0) {
+        kept = 1;
+        while (kept < lines.length && pitch * kept + skip <= maxHeight + 0.5) ++kept;
+        truncated = kept < lines.length;
+      }
+      var widths = [], widest = 0;
+      for (var i = 0; i < kept; ++i) {
+        widths.push(width(lines[i]));
+        widest = Math.max(widest, widths[i]);
+      }
+      return {
+        lines: lines.slice(0, kept), widths: widths, widest: widest, width: Math.max(widest, 1),
+        height: Math.ceil(pitch * (kept - 1)) + skip, ascent: ascent, pitch: pitch, truncated: truncated
+      };
+    },
+
+    // Text whose first letter with a direction reads right to left.
+    rtl: function(s) {
+      var m = /[A-Za-z\u00c0-\u024f\u0370-\u03ff\u0400-\u04ff\u0590-\u05ff\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/.exec(s);
+      return !!m && /[\u0590-\u05ff\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/.test(m[0]);
+    },
+
+    newTexture: function(canvas) {
+      var id = GyreWeb.free.length ? GyreWeb.free.pop() : GyreWeb.textures.length;
+      GyreWeb.textures[id] = canvas;
+      return id;
+    },
+  },
+
+  gyre_web_start__deps: ['$GyreWeb'],
+  gyre_web_start: function() {
+    GyreWeb.tinted = new Map();
+    GyreWeb.downPointers = new Map();
+    GyreWeb.voices = new Map();
+    var c = Module['canvas'] || document.getElementById('screen');
+    GyreWeb.canvas = c;
+    GyreWeb.ctx = c.getContext('2d', {alpha: false});
+    GyreWeb.fit();
+    window.addEventListener('resize', function() { GyreWeb.fit(); });
+
+    // Mouse, pen and fingers arrive as pointers: each is a touch.
+    var down = function(e) {
+      GyreWeb.unlockAudio();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      var at = GyreWeb.toCanvas(e);
+      GyreWeb.downPointers.set(e.pointerId, true);
+      if (c.setPointerCapture) { try { c.setPointerCapture(e.pointerId); } catch (err) {} }
+      GyreWeb.push(1, e.pointerId, at[0], at[1]);
+      e.preventDefault();
+    };
+    var move = function(e) {
+      if (!GyreWeb.downPointers.has(e.pointerId)) return;
+      var at = GyreWeb.toCanvas(e);
+      GyreWeb.push(2, e.pointerId, at[0], at[1]);
+      e.preventDefault();
+    };
+    var up = function(e) {
+      if (!GyreWeb.downPointers.has(e.pointerId)) return;
+      GyreWeb.downPointers.delete(e.pointerId);
+      var at = GyreWeb.toCanvas(e);
+      GyreWeb.push(3, e.pointerId, at[0], at[1]);
+      e.preventDefault();
+    };
+    c.addEventListener('pointerdown', down);
+    c.addEventListener('pointermove', move);
+    c.addEventListener('pointerup', up);
+    c.addEventListener('pointercancel', up);
+    c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    c.addEventListener('touchstart', function(e) { e.preventDefault(); }, {passive: false});
+
+    // Keys: 1 back, 2 return, 3 space (KeyCode on the C++ side); typed characters as text.
+    var keyOf = function(e) {
+      if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') return 1;
+      if (e.key === 'Backspace') return 4;
+      if (e.key === 'Enter') return 2;
+      if (e.key === ' ') return 3;
+      return 0;
+    };
+    window.addEventListener('keydown', function(e) {
+      GyreWeb.unlockAudio();
+      var k = keyOf(e);
+      if (k) {
+        if (!e.repeat || k === 4) GyreWeb.push(4, k, e.repeat ? 1 : 0, 0);
+        e.preventDefault();
+      } else if (e.key && e.key.length <= 2 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+        GyreWeb.events.push([8, 0, 0, 0, e.key]);
+      }
+    });
+    window.addEventListener('keyup', function(e) {
+      var k = keyOf(e);
+      if (k) {
+        GyreWeb.push(5, k, 0, 0);
+        e.preventDefault();
+      }
+    });
+
+    // The browser's back (button or gesture) is the game's back key: one history entry of our own is kept in
+    // front of the page's, and going back from it presses the key and puts it back.
+    if (!history.state || history.state.gyrelance !== 'game') history.pushState({gyrelance: 'game'}, '');
+    window.addEventListener('popstate', function() {
+      history.pushState({gyrelance: 'game'}, '');
+      GyreWeb.push(6, 1, 0, 0);
+    });
+
+    // A hidden page is the application sent to the background.
+    document.addEventListener('visibilitychange', function() {
+      GyreWeb.push(document.hidden ? 7 : 9, 0, 0, 0);
+      if (document.hidden && Module['gyrelanceFlush']) Module['gyrelanceFlush']();
+    });
+    window.addEventListener('pagehide', function() {
+      GyreWeb.push(7, 0, 0, 0);
+      if (Module['gyrelanceFlush']) Module['gyrelanceFlush']();
+    });
+    if (document.hidden) GyreWeb.push(7, 0, 0, 0);
+  },
+
+  // Takes the oldest queued event: answers its kind (0 when none) and writes id, x, y into out[0..2].
+  gyre_web_next_event__deps: ['$GyreWeb'],
+  gyre_web_next_event: function(out, textOut, textCapacity) {
+    var e = GyreWeb.events.shift();
+    if (!e) return 0;
+    HEAPF32[(out >> 2)] = e[1];
+    HEAPF32[(out >> 2) + 1] = e[2];
+    HEAPF32[(out >> 2) + 2] = e[3];
+    if (e[0] === 8) stringToUTF8(e[4], textOut, textCapacity);
+    return e[0];
+  },
+
+  gyre_web_canvas_size__deps: ['$GyreWeb'],
+  gyre_web_canvas_size: function(out) {
+    GyreWeb.fit();
+    HEAP32[(out >> 2)] = GyreWeb.canvas.width;
+    HEAP32[(out >> 2) + 1] = GyreWeb.canvas.height;
+    HEAPF32[(out >> 2) + 2] = window.devicePixelRatio || 1;
+  },
+
+  gyre_web_now: function() { return performance.now(); },
+
+  gyre_web_begin_frame__deps: ['$GyreWeb'],
+  gyre_web_begin_frame: function(top, bottom) {
+    var x = GyreWeb.ctx, c = GyreWeb.canvas;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.imageSmoothingEnabled = true;
+    var g = x.createLinearGradient(0, 0, 0, c.height);
+    var css = function(v) { return 'rgb(' + ((v >> 16) & 255) + ',' + ((v >> 8) & 255) + ',' + (v & 255) + ')'; };
+    g.addColorStop(0, css(top));
+    g.addColorStop(1, css(bottom));
+    x.fillStyle = g;
+    x.fillRect(0, 0, c.width, c.height);
+  },
+
+  gyre_web_end_frame__deps: ['$GyreWeb'],
+  gyre_web_end_frame: function(stepMs) {
+    if (GyreWeb.clipped) {
+      GyreWeb.ctx.restore();
+      GyreWeb.clipped = false;
+    }
+    GyreWeb.frames++;
+    var probe = Module['gyrelanceProbe'];
+    if (probe) probe(GyreWeb.frames, stepMs);
+  },
+
+  gyre_web_texture_create__deps: ['$GyreWeb'],
+  gyre_web_texture_create: function(width, height, rgba) {
+    var t = document.createElement('canvas');
+    t.width = width;
+    t.height = height;
+    var x = t.getContext('2d');
+    var image = x.createImageData(width, height);
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    x.putImageData(image, 0, 0);
+    return GyreWeb.newTexture(t);
+  },
+
+  gyre_web_texture_destroy__deps: ['$GyreWeb'],
+  gyre_web_texture_destroy: function(id) {
+    if (!GyreWeb.textures[id]) return;
+    GyreWeb.textures[id] = null;
+    GyreWeb.free.push(id);
+    GyreWeb.tinted.forEach(function(t, key) { if (t.gyreOwner === id) GyreWeb.tinted.delete(key); });
+  },
+
+  // Draws picture `id` through the affine map (a b c d e f) from its pixels to the canvas, tinted and faded.
+  gyre_web_draw__deps: ['$GyreWeb'],
+  gyre_web_draw: function(id, a, b, c, d, e, f, r, g, bl, alpha) {
+    var src = GyreWeb.tint(id, r, g, bl);
+    if (!src) return;
+    var x = GyreWeb.ctx;
+    x.setTransform(a, b, c, d, e, f);
+    x.globalAlpha = alpha;
+    x.drawImage(src, 0, 0);
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+  },
+
+  // A polygon of n canvas points: filled with the colour, or, with a picture, the picture drawn inside it.
+  gyre_web_draw_polygon__deps: ['$GyreWeb'],
+  gyre_web_draw_polygon: function(id, points, n, a, b, c, d, e, f, r, g, bl, alpha) {
+    var x = GyreWeb.ctx;
+    x.save();
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.beginPath();
+    for (var i = 0; i < n; ++i) {
+      var px = HEAPF32[(points >> 2) + 2 * i], py = HEAPF32[(points >> 2) + 2 * i + 1];
+      if (i === 0) x.moveTo(px, py);
+      else x.lineTo(px, py);
+    }
+    x.closePath();
+    x.globalAlpha = alpha;
+    if (id) {
+      var src = GyreWeb.tint(id, r, g, bl);
+      if (src) {
+        x.clip();
+        x.setTransform(a, b, c, d, e, f);
+        x.drawImage(src, 0, 0);
+      }
+    } else {
+      x.fillStyle = 'rgb(' + r + ',' + g + ',' + bl + ')';
+      x.fill();
+    }
+    x.restore();
+  },
+
+  gyre_web_clip__deps: ['$GyreWeb'],
+  gyre_web_clip: function(on, left, top, width, height) {
+    var x = GyreWeb.ctx;
+    if (GyreWeb.clipped) {
+      x.restore();
+      GyreWeb.clipped = false;
+    }
+    if (!on) return;
+    x.save();
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.beginPath();
+    x.rect(left, top, width, height);
+    x.clip();
+    GyreWeb.clipped = true;
+  },
+
+  // Lays out a block of text (see GyreWeb.layout); writes width, height, lines, widest line and truncated
+  // into out[0..4]; with `draw`, answers a white picture of it (0 otherwise).
+  gyre_web_text__deps: ['$GyreWeb'],
+  gyre_web_text: function(text, family, pixelSize, style, lineSpacing, alignX, wrapWidth, maxHeight, draw, out) {
+    var s = UTF8ToString(text);
+    var font = GyreWeb.font(UTF8ToString(family), pixelSize, style);
+    var block = GyreWeb.layout(s, font, pixelSize, lineSpacing, wrapWidth, maxHeight);
+    HEAP32[(out >> 2)] = block.width;
+    HEAP32[(out >> 2) + 1] = block.height;
+    HEAP32[(out >> 2) + 2] = block.lines.length;
+    HEAP32[(out >> 2) + 3] = block.widest;
+    HEAP32[(out >> 2) + 4] = block.truncated ? 1 : 0;
+    if (!draw || block.width > 4096 || block.height > 4096) return 0;
+    var t = document.createElement('canvas');
+    t.width = block.width;
+    t.height = block.height;
+    var x = t.getContext('2d');
+    x.font = font;
+    x.fillStyle = '#fff';
+    x.textBaseline = 'alphabetic';
+    for (var i = 0; i < block.lines.length; ++i) {
+      var line = block.lines[i];
+      if (!line) continue;
+      x.direction = GyreWeb.rtl(line) ? 'rtl' : 'ltr';
+      x.textAlign = x.direction === 'rtl' ? 'right' : 'left';
+      var left = Math.round((block.width - block.widths[i]) * alignX);
+      var baseline = Math.round(block.pitch * i) + block.ascent;
+      x.fillText(line, x.direction === 'rtl' ? left + block.widths[i] : left, baseline);
+    }
+    return GyreWeb.newTexture(t);
+  },
+
+  // One line as coverage (0..255 a pixel) for the painter's lettering: with capacity 0 only the size is written.
+  gyre_web_lettering__deps: ['$GyreWeb'],
+  gyre_web_lettering: function(text, pixelHeight, bold, out, capacity, size) {
+    var s = UTF8ToString(text);
+    var font = GyreWeb.font('default', pixelHeight, bold ? 1 : 0);
+    var block = GyreWeb.layout(s, font, pixelHeight, 1, 0, 0);
+    HEAP32[(size >> 2)] = block.width;
+    HEAP32[(size >> 2) + 1] = block.height;
+    if (capacity < block.width * block.height) return 0;
+    var t = document.createElement('canvas');
+    t.width = block.width;
+    t.height = block.height;
+    var x = t.getContext('2d', {willReadFrequently: true});
+    x.font = font;
+    x.fillStyle = '#fff';
+    x.fillText(block.lines[0] || '', 0, block.ascent);
+    var data = x.getImageData(0, 0, block.width, block.height).data;
+    for (var i = 0; i < block.width * block.height; ++i) HEAPU8[out + i] = data[i * 4 + 3];
+    return 1;
+  },
+
+  // ---- sound: the program's own samples played through the page's audio
+
+  gyre_web_audio_clip__deps: ['$GyreWeb'],
+  gyre_web_audio_clip: function(samples, count, rate) {
+    GyreWeb.clips.push({data: HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate: rate, buffer: null});
+    return GyreWeb.clips.length - 1;
+  },
+
+  gyre_web_audio_play__deps: ['$GyreWeb'],
+  gyre_web_audio_play: function(clipId, volume, loop, from) {
+    var clip = GyreWeb.clips[clipId];
+    var a = GyreWeb.audio;
+    if (!clip || !a) return 0;
+    if (!clip.buffer) {
+      clip.buffer = a.createBuffer(1, Math.max(clip.data.length, 1), clip.rate);
+      clip.buffer.getChannelData(0).set(clip.data);
+    }
+    var id = GyreWeb.nextVoice++;
+    var voice = {clip: clip, volume: volume, loop: !!loop, offset: from, node: null, gain: a.createGain(), startedAt: 0};
+    voice.gain.gain.value = volume;
+    voice.gain.connect(GyreWeb.master);
+    GyreWeb.voices.set(id, voice);
+    GyreWeb.startVoice(id, voice);
+    return id;
+  },
+
+  $GyreVoice__deps: ['$GyreWeb'],
+  $GyreVoice__postset: 'GyreWeb.startVoice = GyreVoice.start; GyreWeb.stopVoice = GyreVoice.stop;',
+  $GyreVoice: {
+    start: function(id, voice) {
+      var a = GyreWeb.audio;
+      var node = a.createBufferSource();
+      node.buffer = voice.clip.buffer;
+      node.loop = voice.loop;
+      node.connect(voice.gain);
+      var length = voice.clip.buffer.duration;
+      var offset = voice.loop ? voice.offset % Math.max(length, 1e-6) : voice.offset;
+      if (!voice.loop && offset >= length) {
+        GyreWeb.voices.delete(id);
+        return;
+      }
+      node.onended = function() {
+        if (voice.node === node) {
+          voice.gain.disconnect();
+          GyreWeb.voices.delete(id);
+        }
+      };
+      node.start(0, offset);
+      voice.node = node;
+      voice.startedAt = a.currentTime - offset;
+    },
+    stop: function(voice) {
+      if (!voice.node) return;
+      var node = voice.node;
+      voice.node = null;
+      try { node.stop(); } catch (err) {}
+      node.disconnect();
+    },
+  },
+
+  gyre_web_audio_stop__deps: ['$GyreWeb', '$GyreVoice'],
+  gyre_web_audio_stop: function(id) {
+    var v = GyreWeb.voices.get(id);
+    if (!v) return;
+    GyreVoice.stop(v);
+    v.gain.disconnect();
+    GyreWeb.voices.delete(id);
+  },
+
+  gyre_web_audio_pause__deps: ['$GyreWeb', '$GyreVoice'],
+  gyre_web_audio_pause: function(id) {
+    var v = GyreWeb.voices.get(id);
+    if (!v || !v.node) return;
+    v.offset = GyreWeb.audio.currentTime - v.startedAt;
+    GyreVoice.stop(v);
+  },
+
+  gyre_web_audio_resume__deps: ['$GyreWeb', '$GyreVoice'],
+  gyre_web_audio_resume: function(id) {
+    var v = GyreWeb.voices.get(id);
+    if (!v || v.node) return;
+    GyreVoice.start(id, v);
+  },
+
+  gyre_web_audio_volume__deps: ['$GyreWeb'],
+  gyre_web_audio_volume: function(id, volume) {
+    if (id === 0) {
+      GyreWeb.masterVolume = volume;
+      if (GyreWeb.master) GyreWeb.master.gain.value = volume;
+      return;
+    }
+    var v = GyreWeb.voices.get(id);
+    if (v) v.gain.gain.value = volume;
+  },
+
+  gyre_web_audio_suspend__deps: ['$GyreWeb'],
+  gyre_web_audio_suspend: function(paused) {
+    GyreWeb.audioPaused = !!paused;
+    if (!GyreWeb.audio) return;
+    if (paused) GyreWeb.audio.suspend();
+    else if (!document.hidden) GyreWeb.audio.resume();
+  },
+
+  // ---- vibration, links
+
+  gyre_web_vibrate: function(pattern, count) {
+    if (!navigator.vibrate) return 0;
+    var steps = [];
+    for (var i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
+    try { return navigator.vibrate(steps) ? 1 : 0; } catch (err) { return 0; }
+  },
+
+  gyre_web_open_tab: function(url) {
+    var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return w === null ? 0 : 1;
+  },
+});
+
+// Hands /data to IndexedDB; a flush asked for while one runs follows it, so the last one sees every write.
+mergeInto(LibraryManager.library, {
+  $GyreFlush: {busy: false, again: false, done: 0},
+  gyre_web_flush__deps: ['$GyreFlush'],
+  gyre_web_flush: function() {
+    if (GyreFlush.busy) {
+      GyreFlush.again = true;
+      return;
+    }
+    GyreFlush.busy = true;
+    FS.syncfs(false, function(error) {
+      GyreFlush.busy = false;
+      if (error) err('gyrelance: the data could not be saved in this browser (' + error + ')');
+      else Module['gyrelanceFlushes'] = ++GyreFlush.done;
+      if (GyreFlush.again) {
+        GyreFlush.again = false;
+        _gyre_web_flush();
+      }
+    });
+  },
+});

@@ -1,0 +1,181 @@
+// Headless chromium driven over its DevTools protocol through a pipe (--remote-debugging-pipe): no port is
+// opened, and no client library is needed. One page, attached in flat mode; its console lines are kept.
+import {spawn} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+
+export class Browser {
+  static async launch({width, height, binary = 'chromium'}) {
+    const profile = mkdtempSync(join(tmpdir(), 'gyrelance-chromium-'));
+    const args = [
+      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+      `--window-size=${width},${height}`, '--hide-scrollbars', '--mute-audio',
+      '--autoplay-policy=no-user-gesture-required', 'about:blank',
+    ];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const child = spawn(binary, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    const browser = new Browser(child, profile);
+    await browser.attach(width, height);
+    return browser;
+  }
+
+  constructor(child, profile) {
+    this.child = child;
+    this.profile = profile;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.console = [];
+    this.stderr = '';
+    this.exited = false;
+    let buffered = '';
+    child.stdio[4].on('data', (chunk) => {
+      buffered += chunk.toString('utf8');
+      let end;
+      while ((end = buffered.indexOf('\0')) >= 0) {
+        const message = JSON.parse(buffered.slice(0, end));
+        buffered = buffered.slice(end + 1);
+        this.dispatch(message);
+      }
+    });
+    child.stderr.on('data', (chunk) => {
+      this.stderr = (this.stderr + chunk.toString('utf8')).slice(-20000);
+    });
+    child.on('exit', () => {
+      this.exited = true;
+      for (const {reject} of this.pending.values()) reject(new Error('chromium exited\n' + this.stderr.slice(-2000)));
+      this.pending.clear();
+    });
+  }
+
+  dispatch(message) {
+    if (message.id !== undefined) {
+      const waiter = this.pending.get(message.id);
+      if (!waiter) return;
+      this.pending.delete(message.id);
+      if (message.error) waiter.reject(new Error(`${waiter.method}: ${message.error.message}`));
+      else waiter.resolve(message.result);
+      return;
+    }
+    if (message.method === 'Runtime.consoleAPICalled') {
+      this.console.push(message.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+    } else if (message.method === 'Runtime.exceptionThrown') {
+      const d = message.params.exceptionDetails;
+      this.console.push('exception: ' + (d.exception?.description ?? d.text));
+    }
+    for (const listener of this.listeners) listener(message);
+  }
+
+  send(method, params = {}, sessionId = this.session) {
+    if (this.exited) return Promise.reject(new Error('chromium is not running'));
+    const id = this.nextId++;
+    const message = {id, method, params};
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, {resolve, reject, method});
+      this.child.stdio[3].write(JSON.stringify(message) + '\0');
+    });
+  }
+
+  // The next event of this name (on the page's session), or an error after `ms`.
+  waitForEvent(method, ms) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.listeners = this.listeners.filter((l) => l !== listener);
+        reject(new Error(`no ${method} within ${ms} ms`));
+      }, ms);
+      const listener = (message) => {
+        if (message.method !== method) return;
+        clearTimeout(timer);
+        this.listeners = this.listeners.filter((l) => l !== listener);
+        resolve(message.params);
+      };
+      this.listeners.push(listener);
+    });
+  }
+
+  async attach(width, height) {
+    const {targetInfos} = await this.send('Target.getTargets', {}, null);
+    const page = targetInfos.find((t) => t.type === 'page');
+    if (!page) throw new Error('chromium opened no page');
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId: page.targetId, flatten: true}, null);
+    this.session = sessionId;
+    await this.send('Page.enable');
+    await this.send('Runtime.enable');
+    await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
+  }
+
+  async navigate(url) {
+    const loaded = this.waitForEvent('Page.loadEventFired', 30000);
+    await this.send('Page.navigate', {url});
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = this.waitForEvent('Page.loadEventFired', 30000);
+    await this.send('Page.reload', {ignoreCache: false});
+    await loaded;
+  }
+
+  async evaluate(expression) {
+    const result = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+    if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.exception?.description ?? result.exceptionDetails.text}`);
+    return result.result.value;
+  }
+
+  // Polls `expression` until it is truthy; answers its value.
+  async waitFor(expression, ms, what) {
+    const until = Date.now() + ms;
+    for (;;) {
+      const value = await this.evaluate(expression);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out after ${ms} ms waiting for ${what ?? expression}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
+  async mouseTap(x, y) {
+    await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+    await this.send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1});
+    await this.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1});
+  }
+
+  async touchTap(x, y) {
+    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+    await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  }
+
+  async key(key, code, keyCode) {
+    await this.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode});
+    await this.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode});
+  }
+
+  async screenshot() {
+    const {data} = await this.send('Page.captureScreenshot', {format: 'png'});
+    return Buffer.from(data, 'base64');
+  }
+
+  async close() {
+    if (!this.exited) {
+      const exited = new Promise((r) => this.child.once('exit', r));
+      this.send('Browser.close', {}, null).catch(() => {});
+      await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+      if (!this.exited) {
+        this.child.kill('SIGKILL');
+        await exited;
+      }
+    }
+    // Helpers of the browser may still be writing into the profile for a moment.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        rmSync(this.profile, {recursive: true, force: true});
+        return;
+      } catch (error) {
+        if (attempt >= 20) throw error;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+  }
+}
