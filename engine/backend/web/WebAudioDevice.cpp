@@ -1,6 +1,9 @@
 #include "engine/backend/web/WebAudioDevice.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "engine/SoundSynth.h"
 
 extern "C" {
 int gyre_web_audio_clip(const float* samples, int count, int rate);
@@ -15,11 +18,22 @@ void gyre_web_audio_suspend(int paused);
 namespace engine {
 
 AudioDevice::Voice WebAudioDevice::Play(const AudioClip& clip, float volume, bool loop, float fromSeconds) {
-    if (!clip.hasSamples() || clip.frequency() <= 0) return 0;
-    const std::string key = clip.name() + '#' + std::to_string(clip.samples()) + '@' + std::to_string(clip.frequency());
+    const bool own = clip.hasSamples() && clip.frequency() > 0;
+    // A clip without samples whose name the synthesiser knows plays the synthesised sound, as in the window.
+    if (!own && !SoundSynth::Knows(clip.name())) return 0;
+    const std::string key = own ? clip.name() + '#' + std::to_string(clip.samples()) + '@' + std::to_string(clip.frequency())
+                                : clip.name();
     auto found = clips_.find(key);
-    if (found == clips_.end())
-        found = clips_.emplace(key, gyre_web_audio_clip(clip.data().data(), clip.samples(), clip.frequency())).first;
+    if (found == clips_.end()) {
+        int id = 0;
+        if (own) {
+            id = gyre_web_audio_clip(clip.data().data(), clip.samples(), clip.frequency());
+        } else {
+            const std::vector<float> made = SoundSynth::Samples(clip.name(), SoundSynth::kSampleRate);
+            id = gyre_web_audio_clip(made.data(), static_cast<int>(made.size()), SoundSynth::kSampleRate);
+        }
+        found = clips_.emplace(key, id).first;
+    }
     return gyre_web_audio_play(found->second, std::clamp(volume, 0.0f, 1.0f), loop ? 1 : 0, std::max(fromSeconds, 0.0f));
 }
 

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Sound through the page's audio: each clip's own samples (the game synthesises them) become one of the
-// page's buffers the first time it plays, and every voice is a buffer source behind its own gain, under a
+// Sound through the page's audio: each clip's own samples (or, for a clip without samples, the synthesiser's
+// sound of that name) become one of the page's buffers the first time it plays, and every voice is a buffer source behind its own gain, under a
 // master gain. The page starts its audio on the player's first touch or key, as browsers require; what
 // plays before then is not heard. The listener's pause and the page going to the background both hold
 // every voice together, and coming back goes on where they were.
