@@ -1,3 +1,12 @@
+if(EMSCRIPTEN)
+  # In a web page the browser fetches the configuration (web/RemoteSource.cpp): no libcurl, no worker thread.
+  get_target_property(firebase_sources platform_firebase SOURCES)
+  list(FILTER firebase_sources EXCLUDE REGEX "/RemoteSource\\.cpp$")
+  list(APPEND firebase_sources ${CMAKE_CURRENT_LIST_DIR}/web/RemoteSource.cpp)
+  set_property(TARGET platform_firebase PROPERTY SOURCES ${firebase_sources})
+  target_link_libraries(platform_firebase PUBLIC platform_sdkcore)
+  return()
+endif()
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
 target_link_libraries(platform_firebase PUBLIC platform_sdkcore PRIVATE CURL::libcurl Threads::Threads)

@@ -1,6 +1,8 @@
 #include "pod/custom/AnAppsflyerAdRevenue.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/Log.h"
 #include "platform/appsflyer/AppsFlyerAdRevenue.h"
@@ -15,8 +17,18 @@ using appsflyer::AppsFlyerAdRevenue;
 // The shortest text that reads back as the same double ("0.0015", "2", "1E-05" is written "1e-05").
 std::string DefaultFormat(double value) {
     char text[32];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point to_chars: the fewest digits that read back.
+    if (value != value) return "NaN";
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+#else
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
     return error == std::errc() ? std::string(text, end) : std::string("NaN");
+#endif
 }
 
 }  // namespace

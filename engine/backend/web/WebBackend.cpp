@@ -57,6 +57,9 @@ enum EventKind { kNone, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp
 // Key numbers of the page's events.
 enum PageKey { kBack = 1, kEnter = 2, kSpaceKey = 3, kBackspace = 4 };
 
+// Added to a text's style for the page: the text is already in display order, drawn left to right as it stands.
+constexpr int kInDisplayOrder = 4;
+
 int Byte(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
 unsigned Rgb(Color c) {
@@ -493,7 +496,7 @@ void WebBackend::DrawText(const UiDrawItem& item, const Text& text) {
     spec.text = text.text;
     spec.family = text.font;
     spec.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-    spec.style = static_cast<int>(text.fontStyle);
+    spec.style = static_cast<int>(text.fontStyle) | (text.inDisplayOrder ? kInDisplayOrder : 0);
     spec.lineSpacing = text.lineSpacing;
     spec.alignX = AnchorX(text.alignment);
     if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)

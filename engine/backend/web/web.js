@@ -408,7 +408,9 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < block.lines.length; ++i) {
       var line = block.lines[i];
       if (!line) continue;
-      x.direction = GyreWeb.rtl(line) ? 'rtl' : 'ltr';
+      // Text the game has already put in display order is drawn as it stands (a left-to-right override).
+      if (style & 4) line = '\u202d' + line + '\u202c';
+      x.direction = (style & 4) || !GyreWeb.rtl(line) ? 'ltr' : 'rtl';
       x.textAlign = x.direction === 'rtl' ? 'right' : 'left';
       var left = Math.round((block.width - block.widths[i]) * alignX);
       var baseline = Math.round(block.pitch * i) + block.ascent;
