@@ -8,7 +8,6 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
-#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -17,6 +16,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
+#include "engine/WorldDrawList.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebHapticsDevice.h"
@@ -311,27 +311,6 @@ void WebBackend::DrawQuad(const Cached& picture, const std::array<Vec2, 4>& p, C
 }
 
 void WebBackend::DrawWorld(Engine& engine) {
-    struct Item {
-        int order;
-        const SpriteRenderer* sprite;
-        const TextMesh* text;
-    };
-    std::vector<Item> items;
-    engine.ForEachObject(
-        [&items](GameObject& o) {
-            if (!o.activeInHierarchy()) return;
-            for (const auto& c : o.components()) {
-                if (!c->enabled()) continue;
-                if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                    if (s->sprite && s->color.a > 0) items.push_back({s->sortingOrder, s, nullptr});
-                } else if (const auto* t = dynamic_cast<const TextMesh*>(c.get())) {
-                    if (!t->text.empty() && t->color.a > 0) items.push_back({t->sortingOrder, nullptr, t});
-                }
-            }
-        },
-        false);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-
     const Camera& camera = Camera::main();
     const float screenH = static_cast<float>(height_);
     auto toCanvas = [&](Vec2 world) {
@@ -340,18 +319,18 @@ void WebBackend::DrawWorld(Engine& engine) {
     };
     const float pixelsPerUnit = 1.0f / camera.unitsPerPixel();
 
-    for (const Item& item : items) {
+    for (const WorldDrawItem& item : WorldDrawList::Collect(engine, camera)) {
         if (item.sprite) {
             const SpriteRenderer& s = *item.sprite;
-            const std::array<Vec2, 4> corners = s.worldCorners();
             std::array<Vec2, 4> p{};
-            for (std::size_t i = 0; i < 4; ++i) p[i] = toCanvas(corners[i]);
+            for (std::size_t i = 0; i < 4; ++i) p[i] = Vec2{item.screenCorners[i].x, screenH - item.screenCorners[i].y};
             const float w = (p[2] - p[1]).Length(), h = (p[1] - p[0]).Length();
             Cached* picture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
             if (picture && picture->texture) DrawQuad(*picture, p, s.color, s.flipX, s.flipY);
             continue;
         }
         const TextMesh& t = *item.text;
+        if (t.text.empty()) continue;
         const Transform& transform = t.transform();
         const float scale = std::abs(transform.lossyScale().y);
         const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
