@@ -36,6 +36,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const PLAY = [270, 540];
 const LEVEL_1 = [105, 175];
 const SHOOT = [270, 660];
+const INSTA = [270, 725];
 const TILE_2 = {x: 180, y: 140, width: 70, height: 70};
 
 // ---------------------------------------------------------------- results
@@ -224,12 +225,31 @@ async function main() {
     const stillHere = await browser.evaluate('location.pathname === "/"');
     check("the browser's back is the back key and stays on the page", same(seen.d) && stillHere, describe(seen.d));
 
+    // A link of the home screen opens a new tab: window.open is replaced, so that nothing leaves the machine.
+    await browser.evaluate(`window.gyrelanceOpened = [];
+                            window.open = (url, target, features) => { window.gyrelanceOpened.push([url, target, features]); return null; };
+                            true`);
+    await browser.mouseTap(...INSTA);
+    const opened = await browser.waitFor('window.gyrelanceOpened.length && window.gyrelanceOpened[0]', 3000, 'a link to open')
+                                .catch(() => null);
+    check('a link button opens a web address in a new tab', !!opened && /^https?:\/\//.test(opened[0]) && opened[1] === '_blank'
+          && /noopener/.test(opened[2]), opened ? opened.join(' ') : 'nothing opened');
+
     const flushesNow = await browser.evaluate('Module.gyrelanceFlushes || 0');
     await browser.evaluate(`Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
                             document.dispatchEvent(new Event('visibilitychange')); true`);
     const hiddenFlush = await browser.waitFor(`(Module.gyrelanceFlushes || 0) > ${flushesNow}`, 5000, 'a flush when hidden')
                                      .catch(() => false);
     check('a hidden page hands the store to IndexedDB', !!hiddenFlush);
+
+    // A phone: the canvas covers the viewport at the device's pixel ratio.
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 2, mobile: true});
+    const fit = await browser.waitFor(`(() => { const c = document.getElementById('screen');
+                                          return c.width === 780 && c.height === 1688 ? [c.width, c.height, c.clientWidth, c.clientHeight] : null; })()`,
+                                      3000, 'the canvas to follow the viewport').catch(() => null);
+    check("on a phone's viewport the canvas fills it at the pixel ratio", !!fit && fit[2] === 390 && fit[3] === 844,
+          fit ? fit.join(' ') : 'not resized');
+    if (fit) await shot(browser, 'phone');
 
     const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));
     check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
