@@ -87,7 +87,7 @@ export class Browser {
         reject(new Error(`no ${method} within ${ms} ms`));
       }, ms);
       const listener = (message) => {
-        if (message.method !== method) return;
+        if (message.method !== method || (message.sessionId && message.sessionId !== this.session)) return;
         clearTimeout(timer);
         this.listeners = this.listeners.filter((l) => l !== listener);
         resolve(message.params);
@@ -107,6 +107,28 @@ export class Browser {
     await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
   }
 
+  // Another page of the same profile, loaded; answers its session for evaluate() and closePage().
+  async openSecondPage(url) {
+    const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'}, null);
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true}, null);
+    await this.send('Page.enable', {}, sessionId);
+    const loaded = new Promise((resolveLoad) => {
+      const listener = (message) => {
+        if (message.sessionId !== sessionId || message.method !== 'Page.loadEventFired') return;
+        this.listeners = this.listeners.filter((l) => l !== listener);
+        resolveLoad();
+      };
+      this.listeners.push(listener);
+    });
+    await this.send('Page.navigate', {url}, sessionId);
+    await loaded;
+    return {sessionId, targetId};
+  }
+
+  async closePage(other) {
+    await this.send('Target.closeTarget', {targetId: other.targetId}, null);
+  }
+
   async navigate(url) {
     const loaded = this.waitForEvent('Page.loadEventFired', 30000);
     await this.send('Page.navigate', {url});
@@ -119,8 +141,9 @@ export class Browser {
     await loaded;
   }
 
-  async evaluate(expression) {
-    const result = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+  async evaluate(expression, other = null) {
+    const result = await this.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true},
+                                   other ? other.sessionId : this.session);
     if (result.exceptionDetails) throw new Error(`${expression}: ${result.exceptionDetails.exception?.description ?? result.exceptionDetails.text}`);
     return result.result.value;
   }

@@ -251,7 +251,16 @@ async function main() {
           fit ? fit.join(' ') : 'not resized');
     if (fit) await shot(browser, 'phone');
 
-    const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));
+    // A second tab of the same profile does not start a second game over the same saved data.
+    const second = await browser.openSecondPage(`http://127.0.0.1:${port}/`);
+    await sleep(1500);
+    const secondState = await browser.evaluate(`({frames: window.gyrelance.frames,
+                                                 status: document.getElementById('status').textContent})`, second);
+    check('a second tab waits instead of starting a second game', secondState.frames === 0 && /another tab/.test(secondState.status),
+          JSON.stringify(secondState));
+    await browser.closePage(second);
+
+    const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));  // the first page's only
     check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {
     await browser.close();
