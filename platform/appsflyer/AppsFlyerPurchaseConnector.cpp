@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "platform/purchasing/Store.h"
 #include "platform/sdkcore/Callbacks.h"
 
 namespace appsflyer {
@@ -36,6 +37,7 @@ void Record(std::string_view call, nlohmann::json fields = nlohmann::json::objec
 
 void AppsFlyerPurchaseConnector::Init(engine::Component* host, Store) {
     State& s = state();
+    purchasing::Store::StopObservingTransactions(&s);
     s = State{};
     s.host = host;
     s.initialized = true;
@@ -70,6 +72,15 @@ void AppsFlyerPurchaseConnector::StartObservingTransactions() {
     State& s = state();
     s.observing = s.built;
     Record("start_observing_transactions", {{"observing", s.observing}});
+    if (!s.observing)
+        return;
+    purchasing::Store::ObserveTransactions(&s, [](const purchasing::Product& product) {
+        ObserveTransaction({product.definition.id, product.transactionID,
+                            product.definition.type == purchasing::ProductType::Subscription
+                                    ? TransactionKind::Subscription
+                                    : TransactionKind::InAppPurchase,
+                            product.metadata.localizedPrice, product.metadata.isoCurrencyCode});
+    });
 }
 
 void AppsFlyerPurchaseConnector::ObserveTransaction(const Transaction& transaction) {

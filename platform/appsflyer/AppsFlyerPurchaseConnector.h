@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in for AppsFlyer's purchase connector: configured, built, then observing the store's transactions.
-// The purchasing side reports each finished transaction with ObserveTransaction; while observing, the connector
+// Once observing, it hears each purchase the store stand-in completes (ObserveTransaction); then the connector
 // logs its revenue when that kind is to be logged automatically ("purchase_connector.purchase_revenue") and,
 // with the validation listeners on, answers on a later frame with the validation result
 // ("purchase_connector.validation"), heard by a host component that is a PurchaseValidationListener.
@@ -49,7 +49,7 @@ class AppsFlyerPurchaseConnector {
     static void Build();
     static void StartObservingTransactions();
 
-    // Called by the purchasing side once a transaction is finished; ignored unless observing.
+    // A finished transaction, as the store reports it; ignored unless observing.
     static void ObserveTransaction(const Transaction& transaction);
 
     static bool isBuilt();

@@ -1,1 +1,1 @@
-target_link_libraries(platform_appsflyer PUBLIC platform_sdkcore)
+target_link_libraries(platform_appsflyer PUBLIC platform_sdkcore platform_purchasing)

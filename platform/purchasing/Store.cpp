@@ -53,6 +53,7 @@ struct State {
     Controller controller;
     Extensions extensions;
     std::vector<IAPButton*> buttons;
+    std::vector<std::pair<const void*, Store::TransactionObserver>> observers;
     std::filesystem::path directory;
     std::filesystem::path licenseKeySettings;
     bool interactive = false;
@@ -206,6 +207,12 @@ IAPButton* ButtonFor(const Product& product) {
     return fallback;
 }
 
+// A new transaction: the observers hear of it first.
+void NotifyObservers(const Product& product) {
+    const auto observers = S().observers;  // one may stop observing while it hears
+    for (const auto& entry : observers) entry.second(product);
+}
+
 void DeliverComplete(Product& product, IAPButton* requester) {
     State& s = S();
     IAPButton* button = IsRegistered(requester) && requester->onPurchaseComplete ? requester : ButtonFor(product);
@@ -249,7 +256,10 @@ void PostFailure(const std::string& productId, PurchaseFailureReason reason, IAP
 void PostComplete(const std::string& productId, IAPButton* requester, double delay) {
     sdk::Callbacks::Post(delay, [productId, requester] {
         S().purchaseInFlight = false;
-        if (Product* product = Find(productId)) DeliverComplete(*product, requester);
+        if (Product* product = Find(productId)) {
+            NotifyObservers(*product);
+            DeliverComplete(*product, requester);
+        }
     }, "purchasing: purchase complete");
 }
 
@@ -288,6 +298,7 @@ void Buy(const std::string& productId, IAPButton* requester) {
                 later.AddOwned(*made);
                 SaveAccount(later);
                 Attach(*pending, *made);
+                NotifyObservers(*pending);
                 DeliverComplete(*pending, nullptr);
             }, "purchasing: pending purchase");
             return;
@@ -477,6 +488,18 @@ void Store::Reset() {
     s.dialog = StoreDialog::Parts{};
     s.purchaseInFlight = false;
     s.autoAnswer = 0;
+    s.observers.clear();
+}
+
+void Store::ObserveTransactions(const void* owner, TransactionObserver observer) {
+    StopObservingTransactions(owner);
+    if (observer) S().observers.emplace_back(owner, std::move(observer));
+}
+
+void Store::StopObservingTransactions(const void* owner) {
+    auto& list = S().observers;
+    list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& entry) { return entry.first == owner; }),
+               list.end());
 }
 
 }  // namespace purchasing

@@ -57,6 +57,13 @@ public:
     static StoreSimulation& simulation();
     static sdk::Journal& journal();
 
+    // What else on the device watches the store's transactions (an attribution SDK's purchase connector): it
+    // hears each purchase the store completes, before the game does; a restore is no new transaction. One
+    // observer per owner; Reset forgets them all.
+    using TransactionObserver = std::function<void(const Product&)>;
+    static void ObserveTransactions(const void* owner, TransactionObserver observer);
+    static void StopObservingTransactions(const void* owner);
+
     static void RegisterButton(IAPButton* button);
     static void UnregisterButton(IAPButton* button);
 
