@@ -1,12 +1,11 @@
 #include "platform/purchasing/ProductCatalog.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/purchasing/TextFile.h"
 
 namespace purchasing {
 namespace {
@@ -49,14 +48,12 @@ std::optional<ProductType> TypeNamed(const std::string& name) {
 }  // namespace
 
 ProductCatalog ProductCatalog::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = TextFile::Read(file);
+    if (!text) {
         engine::Log::Error("product catalogue " + file.string() + ": cannot be read; no products are sold");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 ProductCatalog ProductCatalog::Parse(std::string_view text, const std::string& source) {

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <openssl/bio.h>
@@ -15,6 +13,7 @@
 #include <openssl/x509.h>
 
 #include "platform/purchasing/Base64.h"
+#include "platform/purchasing/TextFile.h"
 
 namespace purchasing {
 
@@ -35,11 +34,9 @@ std::optional<ReceiptSigner> ReceiptSigner::LoadOrCreate(const std::filesystem::
     };
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) return fail("cannot be read");
-        const std::string pem = text.str();
+        const std::optional<std::string> text = TextFile::Read(file);
+        if (!text) return fail("cannot be read");
+        const std::string& pem = *text;
         BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
         EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
         BIO_free(bio);

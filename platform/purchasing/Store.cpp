@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +20,7 @@
 #include "platform/purchasing/ReceiptSigner.h"
 #include "platform/purchasing/StoreAccount.h"
 #include "platform/purchasing/StoreDialog.h"
+#include "platform/purchasing/TextFile.h"
 #include "platform/sdkcore/Callbacks.h"
 #include "platform/sdkcore/Simulation.h"
 
@@ -106,10 +105,8 @@ void PublishLicenseKey(const ReceiptSigner& signer) {
     json settings = json::object();
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        settings = json::parse(text.str(), nullptr, false);
+        const std::optional<std::string> text = TextFile::Read(file);
+        settings = text ? json::parse(*text, nullptr, false) : json();
         if (settings.is_discarded() || !settings.is_object()) {
             engine::Log::Error("purchasing: " + file.string() +
                                " is not a JSON object; the store's licence key is not entered in it");
@@ -120,17 +117,11 @@ void PublishLicenseKey(const ReceiptSigner& signer) {
     }
     settings["googlePlayPublicKey"] = signer.LicenseKey();
     if (!settings.contains("applicationIdentifier")) settings["applicationIdentifier"] = engine::Application::identifier();
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << settings.dump(2) << '\n';
-        if (!out) {
-            engine::Log::Error("purchasing: " + file.string() + ": cannot be written");
-            return;
-        }
+    std::string error;
+    if (!TextFile::Write(file, settings.dump(2) + "\n", &error)) {
+        engine::Log::Error("purchasing: " + error);
+        return;
     }
-    std::filesystem::rename(partial, file, ec);
     S().journal.Record("LicenseKeyEntered", {{"file", file.string()}});
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/purchasing/TextFile.h"
 
 namespace purchasing {
 
@@ -23,11 +23,9 @@ StoreAccount StoreAccount::Load(const std::filesystem::path& file, std::string* 
     account.file = file;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return account;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
-    if (!in || root.is_discarded() || !root.is_object()) {
+    const std::optional<std::string> text = TextFile::Read(file);
+    const json root = text ? json::parse(*text, nullptr, false) : json();
+    if (!text || root.is_discarded() || !root.is_object()) {
         if (error) *error = file.string() + ": not a store account file; it is left as it is";
         return account;
     }
@@ -58,23 +56,7 @@ bool StoreAccount::Save(std::string* error) const {
                          {"purchaseJson", p.purchaseJson},
                          {"signature", p.signature}});
     const json root = {{"owned", owner}, {"pending", pending}};
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << root.dump(2) << '\n';
-        if (!out) {
-            if (error) *error = file.string() + ": cannot be written";
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        if (error) *error = file.string() + ": cannot be written: " + ec.message();
-        return false;
-    }
-    return true;
+    return TextFile::Write(file, root.dump(2) + "\n", error);
 }
 
 const StoreAccount::Purchase* StoreAccount::Owned(const std::string& productId) const {
