@@ -25,13 +25,4 @@ std::string_view FailureReasonName(PurchaseFailureReason reason) {
     return "Unknown";
 }
 
-std::optional<PurchaseFailureReason> FailureReasonFromName(std::string_view text) {
-    for (const auto& [value, name] : kNames) {
-        if (text.substr(0, name.size()) != name) continue;
-        // The whole word: "Unknown" must not match "UnknownStore".
-        if (text.size() == name.size() || text[name.size()] == ':' || text[name.size()] == ' ') return value;
-    }
-    return std::nullopt;
-}
-
 }  // namespace purchasing

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace purchasing {
@@ -18,7 +17,5 @@ enum class PurchaseFailureReason {
 };
 
 std::string_view FailureReasonName(PurchaseFailureReason reason);
-// The reason named at the start of a failure description ("UserCancelled: ..."), if any.
-std::optional<PurchaseFailureReason> FailureReasonFromName(std::string_view text);
 
 }  // namespace purchasing

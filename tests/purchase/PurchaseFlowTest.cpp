@@ -146,6 +146,31 @@ TEST_F(PurchaseFlow, EveryOtherFailureShowsTheFailureDialogueAndStoresNothing) {
     EXPECT_TRUE(scene.home.btnRemoveAds->gameObject().activeInHierarchy());
 }
 
+TEST_F(PurchaseFlow, TheListenerTakesEveryFailureReasonByValueAndOnlyADuplicateAsASuccess) {
+    using purchasing::PurchaseFailureReason;
+    RouteSales();
+    RunFor(0.5);
+    const purchasing::Product& product = *Store::WithID(GameScene::kRemoveAdsProductId);
+    for (int value = 0; value <= 7; ++value) {
+        const auto reason = static_cast<PurchaseFailureReason>(value);
+        if (reason == PurchaseFailureReason::DuplicateTransaction) continue;
+        // Both handlers of the purchase button, the plain one and the one with a description.
+        scene.iapListener->OnPurchaseFailed(product, reason);
+        EXPECT_TRUE(MessageShows(kFailure)) << purchasing::FailureReasonName(reason);
+        scene.iapListener->OnPurchaseFailedDescription(product, {product.definition.id, reason, "store says no"});
+        EXPECT_TRUE(MessageShows(kFailure)) << purchasing::FailureReasonName(reason);
+        Step();
+        EXPECT_FALSE(AdFree()) << purchasing::FailureReasonName(reason);
+    }
+    EXPECT_EQ(static_cast<int>(PurchaseFailureReason::DuplicateTransaction), 6);
+    EXPECT_FALSE(prefs.HasKey("NoAdsPurchased"));
+    scene.iapListener->OnPurchaseFailedDescription(
+        product, {product.definition.id, PurchaseFailureReason::DuplicateTransaction, "already owned"});
+    EXPECT_TRUE(MessageShows(kSuccess));
+    Step();
+    EXPECT_TRUE(AdFree());
+}
+
 TEST_F(PurchaseFlow, ACancelInTheStoresWindowIsAFailureLikeAnyOther) {
     Store::SetInteractive(true);
     ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 1));
