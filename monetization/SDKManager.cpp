@@ -197,6 +197,11 @@ void SDKManager::ReportIAPToGameAnalyticsWithValidation(const purchasing::Produc
 }
 
 bool SDKManager::ValidateIAP(const purchasing::Product& product) {
+    // Nothing to check, whatever the settings say.
+    if (!product.hasReceipt()) {
+        engine::Log::Info("Invalid receipt");
+        return false;
+    }
     std::string error;
     const std::optional<PurchaseSettings> settings = PurchaseSettings::Load(&error);
     if (!settings) {
