@@ -11,7 +11,7 @@ GYRELANCE_BUILD_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libbox2d-dev libsqlite3-dev nlohmann-json3-dev
     libcurl4-openssl-dev libssl-dev libfribidi-dev zlib1g-dev
-    fonts-dejavu-core fonts-noto-core
+    fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
 )
 
 # What the browser build adds: Debian's emscripten (with node), the tools that unpack Debian source packages and

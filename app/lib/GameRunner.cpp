@@ -163,6 +163,7 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     engine.SetBackend(&scripted);
     // A person answers the store's window; a scripted or pictured run lets it answer by itself.
     purchasing::Store::SetInteractive(!screenshot && options.script.empty());
+    cmp::ConsentPlatform::SetInteractive(!screenshot && options.script.empty());
     GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;

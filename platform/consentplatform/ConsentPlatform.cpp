@@ -39,6 +39,7 @@ struct State {
     GameObject* form = nullptr;
     FormCallback onDismissed;
     sdk::Callbacks::Id autoAnswer = 0;
+    bool interactive = false;
 };
 
 State& S() {
@@ -161,8 +162,9 @@ void OpenForm(Form kind, FormCallback onDismissed) {
     s.form = &BuildForm(kind);
     s.onDismissed = std::move(onDismissed);
     ConsentPlatform::journal().Record("formShown", {{"form", kind == Form::Consent ? "consent" : "privacyOptions"}});
-    if (s.simulation.autoAnswer == "consent" || s.simulation.autoAnswer == "decline") {
-        const char* choice = s.simulation.autoAnswer == "consent" ? "consent" : "decline";
+    const std::string answer = s.simulation.autoAnswer.empty() && !s.interactive ? "consent" : s.simulation.autoAnswer;
+    if (answer == "consent" || answer == "decline") {
+        const char* choice = answer == "consent" ? "consent" : "decline";
         s.autoAnswer = sdk::Callbacks::Post(s.simulation.autoAnswerDelay, [choice] { CloseForm(choice); },
                                             "consent platform auto answer");
     }
@@ -296,6 +298,10 @@ void ConsentPlatform::ShowPrivacyOptionsForm(FormCallback onDismissed) {
 }
 
 engine::GameObject* ConsentPlatform::form() { return S().form; }
+
+void ConsentPlatform::SetInteractive(bool interactive) { S().interactive = interactive; }
+
+bool ConsentPlatform::interactive() { return S().interactive; }
 
 void ConsentPlatform::Configure(const Simulation& simulation) { S().simulation = simulation; }
 

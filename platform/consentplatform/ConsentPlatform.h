@@ -49,7 +49,8 @@ struct Simulation {
     std::optional<FormError> privacyError;
     double updateDelay = 0.3;  // real seconds before the update answers
     double formDelay = 0.2;    // before a form appears, or its error comes
-    // "consent" or "decline": the open form answers so by itself after autoAnswerDelay; "" waits for a press.
+    // "consent" or "decline": the open form answers so by itself after autoAnswerDelay; "" leaves it to a
+    // person in an interactive run (and to "consent" otherwise).
     std::string autoAnswer;
     double autoAnswerDelay = 1.0;
 
@@ -84,6 +85,11 @@ public:
     // The open form's root, or null.
     static engine::GameObject* form();
 
+    // A person answers the forms (a window run without a script); otherwise an open form answers
+    // "consent" by itself after autoAnswerDelay, unless the simulation names an answer of its own.
+    static void SetInteractive(bool interactive);
+    static bool interactive();
+
     static void Configure(const Simulation& simulation);
     static const Simulation& simulation();
     // From <data dir>/simulation/consentplatform.json; a bad file is named in one error line and the
@@ -93,7 +99,8 @@ public:
     static sdk::Journal& journal();
     // Forgets the stored status and choice (a new installation).
     static void ForgetConsent();
-    // Back to the start: default simulation, empty journal, no form. The stored status stays.
+    // Back to the start: default simulation, empty journal, no form, not interactive. The stored status
+    // stays.
     static void Reset();
 };
 

@@ -21,6 +21,7 @@ protected:
     ConsentPlatformTest() {
         engine::Prefs::SetStore(&prefs);
         ConsentPlatform::Reset();
+        ConsentPlatform::SetInteractive(true);  // the test presses the forms' buttons
         engine.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     }
     ~ConsentPlatformTest() override {
@@ -81,6 +82,20 @@ TEST_F(ConsentPlatformTest, EveryCallIsAJsonLineInTheJournal) {
     calls.erase(calls.begin(), calls.end() - 4);
     EXPECT_EQ(calls, (std::vector<std::string>{"requestConsentInfoUpdate", "showPrivacyOptionsForm", "formShown", "formDismissed"}));
     EXPECT_EQ(ConsentPlatform::journal().Calls("formDismissed").at(0)["choice"], "decline");
+}
+
+TEST_F(ConsentPlatformTest, WithoutAPersonTheFormAnswersByItself) {
+    ConsentPlatform::SetInteractive(false);
+    ConsentPlatform::RequestConsentInfoUpdate({}, nullptr);
+    engine.RunFor(0.5);
+    bool closed = false;
+    ConsentPlatform::LoadAndShowConsentFormIfRequired([&](std::optional<cmp::FormError> e) { closed = !e; });
+    engine.RunFor(0.5);
+    ASSERT_NE(ConsentPlatform::form(), nullptr);
+    engine.RunFor(ConsentPlatform::simulation().autoAnswerDelay + 0.1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ConsentPlatform::form(), nullptr);
+    EXPECT_EQ(ConsentPlatform::consentChoice(), true);
 }
 
 TEST(ConsentPlatformSimulation, SettingsFilesAreReadOrRefusedWithTheirReason) {

@@ -60,6 +60,7 @@ protected:
         engine::Prefs::SetStore(&prefs);
         engine::WallClock::SetFixed(kAfterEnableDate);
         ConsentPlatform::Reset();
+        ConsentPlatform::SetInteractive(true);  // the test presses the forms' buttons
         cmp::Simulation quick;
         quick.updateDelay = 0.1;
         quick.formDelay = 0.1;

@@ -30,7 +30,9 @@ TEST_F(TextTest, EachScriptHasItsFont) {
     const Case cases[] = {{U'A', Script::Latin, "DejaVuSans"},       {U'ж', Script::Latin, "DejaVuSans"},
                           {U'ب', Script::Arabic, "NotoSansArabic"},  {U'\uFEE0', Script::Arabic, "NotoSansArabic"},
                           {U'ש', Script::Hebrew, "NotoSansHebrew"},  {U'ก', Script::Thai, "NotoSansThai"},
-                          {U'क', Script::Devanagari, "NotoSansDevanagari"}};
+                          {U'क', Script::Devanagari, "NotoSansDevanagari"},
+                          {U'同', Script::Cjk, "wqy-microhei"},      {U'が', Script::Cjk, "wqy-microhei"},
+                          {U'한', Script::Cjk, "wqy-microhei"}};
     for (const Case& c : cases) {
         EXPECT_EQ(TextRenderer::ScriptOf(c.c), c.script);
         const std::string file = TextRenderer::FontFile(c.script, false, false);
@@ -68,6 +70,25 @@ TEST_F(TextTest, LinesBreakAtSpacesWithinTheWidthAndStopAtTheHeight) {
     EXPECT_LE(broken.widestLine, 80);
 
     EXPECT_EQ(Draw("Level\nComplete").lines, 2);
+}
+
+TEST_F(TextTest, ChineseJapaneseAndKoreanBreakBetweenCharactersButNotBeforeClosingMarks) {
+    TextRequest r;
+    r.text = "ゲームを無料でお楽しみいただくため、当社およびパートナーは、分析と広告の表示のために";
+    r.pixelSize = 30;
+    r.wrapWidth = 300;
+    const TextBlock block = text.Layout(r, false);
+    EXPECT_GT(block.lines, 2);
+    EXPECT_LE(block.widestLine, 300);
+    EXPECT_GT(block.widestLine, 240) << "lines are filled, not cut at the marks alone";
+    // A name in Latin letters before the text stays on the first line with it.
+    r.text = "Brenvik Gamesのゲームへようこそ。ゲームを無料でお楽しみください。";
+    r.wrapWidth = 420;
+    const TextBlock named = text.Layout(r, false);
+    r.text = "Brenvik Gamesのゲームへよ";
+    r.wrapWidth = 0;
+    EXPECT_LE(text.Layout(r, false).width, 420) << "the first line's text fits";
+    EXPECT_GE(named.widestLine, 300);
 }
 
 TEST_F(TextTest, RightToLeftTextIsShownInDisplayOrder) {

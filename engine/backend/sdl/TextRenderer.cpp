@@ -47,6 +47,7 @@ const char* ScriptTag(Script s) {
         case Script::Hebrew: return "Hebr";
         case Script::Thai: return "Thai";
         case Script::Devanagari: return "Deva";
+        case Script::Cjk: return "Hani";
         case Script::Latin: break;
     }
     return "Latn";
@@ -78,6 +79,23 @@ TextRenderer::~TextRenderer() {
     if (startedTtf_) TTF_Quit();
 }
 
+// Chinese and Japanese text may break between any two of its characters, except before closing punctuation
+// and small kana and after opening brackets. Korean breaks at its spaces, as Latin does.
+static bool BreaksAnywhere(char32_t c) {
+    const bool hangul = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+                        (c >= 0xAC00 && c <= 0xD7AF);
+    return !hangul && TextRenderer::ScriptOf(c) == Script::Cjk;
+}
+
+static bool CjkBreakBetween(char32_t before, char32_t after) {
+    if (!BreaksAnywhere(before) && !BreaksAnywhere(after)) return false;
+    if (IsSpace(before) || IsSpace(after)) return false;
+    static constexpr std::u32string_view kNoBreakBefore =
+        U"、。，．・：；？！」』）】〕〉》ーゝゞ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ”’,.!?:;)]}";
+    static constexpr std::u32string_view kNoBreakAfter = U"「『（【〔〈《“‘([{";
+    return kNoBreakBefore.find(after) == std::u32string_view::npos && kNoBreakAfter.find(before) == std::u32string_view::npos;
+}
+
 Script TextRenderer::ScriptOf(char32_t c) {
     if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
         IsPresentationForm(c))
@@ -85,6 +103,11 @@ Script TextRenderer::ScriptOf(char32_t c) {
     if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
     if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
     if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) return Script::Devanagari;
+    // Han, kana, Hangul and their punctuation and full-width forms.
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+        (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F))
+        return Script::Cjk;
     return Script::Latin;
 }
 
@@ -95,6 +118,8 @@ std::string TextRenderer::FontFile(Script script, bool bold, bool italic) {
         case Script::Hebrew: return std::string(kNoto) + "NotoSansHebrew-" + weight + ".ttf";
         case Script::Thai: return std::string(kNoto) + "NotoSansThai-" + weight + ".ttf";
         case Script::Devanagari: return std::string(kNoto) + "NotoSansDevanagari-" + weight + ".ttf";
+        // One face for Chinese, Japanese and Korean; bold is drawn by the renderer.
+        case Script::Cjk: return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
         case Script::Latin: break;
     }
     std::string name = "DejaVuSans";
@@ -170,7 +195,9 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
     }
     // Only the Latin family has an oblique face; the others lean by the renderer.
     const bool synthetic = italic && script != Script::Latin;
-    const auto key = std::make_pair(file + (synthetic ? "#italic" : ""), pixelSize);
+    // The CJK face has no bold of its own: the renderer thickens it.
+    const bool syntheticBold = bold && script == Script::Cjk;
+    const auto key = std::make_pair(file + (synthetic ? "#italic" : "") + (syntheticBold ? "#bold" : ""), pixelSize);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
     if (fonts_.size() >= kMaxOpenFonts) {
         for (auto& entry : fonts_)
@@ -186,7 +213,8 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
+    if (synthetic || syntheticBold)
+        TTF_SetFontStyle(font, (synthetic ? TTF_STYLE_ITALIC : 0) | (syntheticBold ? TTF_STYLE_BOLD : 0));
     fonts_.emplace(key, font);
     return font;
 }
@@ -351,7 +379,8 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
         while (from < p1) {
             std::size_t best = from;
             for (std::size_t c = from + 1; c <= p1; ++c) {
-                const bool breakable = c == p1 || (IsSpace(text[c - 1]) && !IsSpace(text[c]));
+                const bool breakable = c == p1 || (IsSpace(text[c - 1]) && !IsSpace(text[c])) ||
+                                       CjkBreakBetween(text[c - 1], text[c]);
                 if (!breakable) continue;
                 if (MeasureSpan(text, from, trimEnd(from, c), request, visualAlready) <= request.wrapWidth) best = c;
                 else break;

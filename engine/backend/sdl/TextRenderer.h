@@ -14,7 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 // Writing systems that get a font of their own.
-enum class Script { Latin, Arabic, Hebrew, Thai, Devanagari };
+enum class Script { Latin, Arabic, Hebrew, Thai, Devanagari, Cjk };
 
 // One block of text to lay out.
 struct TextRequest {
@@ -40,7 +40,8 @@ struct TextBlock {
 };
 
 // Text through SDL_ttf, which shapes with HarfBuzz. The font is chosen by script (DejaVu Sans for Latin,
-// Greek and Cyrillic; Noto for Arabic, Hebrew, Thai and Devanagari) and, within a line, per character when
+// Greek and Cyrillic; Noto for Arabic, Hebrew, Thai and Devanagari; WenQuanYi Micro Hei for Chinese, Japanese and
+// Korean) and, within a line, per character when
 // a font lacks a glyph. Mixed directions are split into runs by the bidirectional algorithm (FriBidi);
 // each run is shaped in its own direction and script, and the runs are placed in display order.
 //
