@@ -30,7 +30,7 @@ constexpr const char* kSuccess = "Ads Removed Successfully.";
 constexpr const char* kFailure = "Something went wrong with your purchase. Please try again later.";
 
 // The real scene with its own data and store directories, and a recording route for sales in place of the
-// pod's (which exists only once the pod's analytics are set up).
+// pod's own.
 class PurchaseFlow : public SceneFixture {
 protected:
     void BeforeLaunch() override {
@@ -42,12 +42,16 @@ protected:
         SceneFixture::TearDown();
         engine::SetDataDirectory({});
     }
-    void RouteSales() { scene.pod->_revenueAnalytics = sales; }
+    // Once the pod's set-up (when it runs at all) has made its own routes, which it would put over this one.
+    void RouteSales() {
+        RunUntil([&] { return scene.pod->adNetwork() != nullptr; }, 5);
+        scene.pod->_revenueAnalytics = sales;
+    }
 
     // Home's remove-ads button, then the store's window answering by itself, then the store's answer.
-    void BuyFromHome() {
+    void BuyFromHome(bool recordSales = true) {
         ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 1)) << "the store did not start";
-        RouteSales();
+        if (recordSales) RouteSales();
         ASSERT_TRUE(Press("BtnRemoveAds")) << Press("BtnRemoveAds").reason;
         ASSERT_TRUE(RunUntil([] { return Store::dialogOpen(); }, 1)) << "no store window";
         ASSERT_TRUE(RunUntil([] { return !Store::dialogOpen(); }, 3));
