@@ -12,7 +12,9 @@ export class Browser {
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
       `--window-size=${width},${height}`, '--hide-scrollbars', '--mute-audio',
-      '--autoplay-policy=no-user-gesture-required', 'about:blank',
+      '--autoplay-policy=no-user-gesture-required',
+      // Only the loopback page resolves: the game's links and checks reach nothing outside this machine.
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', 'about:blank',
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const child = spawn(binary, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});

@@ -37,6 +37,7 @@ const PLAY = [270, 540];
 const LEVEL_1 = [105, 175];
 const SHOOT = [270, 660];
 const INSTA = [270, 725];
+const ACCEPT = [270, 800];
 const TILE_2 = {x: 180, y: 140, width: 70, height: 70};
 
 // ---------------------------------------------------------------- results
@@ -145,15 +146,18 @@ async function main() {
   statSync(desktop);
 
   console.log('# desktop pictures');
+  // A new installation opens with the consent window: accepted first in every run.
+  const accept = tapLine(0.5, ACCEPT);
   const ref = {
-    home: desktopShot('home', null, 2),
-    levels: desktopShot('levels', tapLine(0.5, PLAY), 2),
-    level: desktopShot('level', tapLine(0.5, PLAY) + tapLine(1.5, LEVEL_1), 3),
+    consent: desktopShot('consent', null, 1.5),
+    home: desktopShot('home', accept, 2),
+    levels: desktopShot('levels', accept + tapLine(1.5, PLAY), 3),
+    level: desktopShot('level', accept + tapLine(1.5, PLAY) + tapLine(2.5, LEVEL_1), 4),
   };
   const wonData = join(out, 'desktop-data', 'won');
   rmSync(wonData, {recursive: true, force: true});
-  ref.complete = desktopShot('complete', tapLine(0.5, PLAY) + tapLine(1.5, LEVEL_1) + tapLine(3.0, SHOOT) +
-                             tapLine(4.2, SHOOT) + tapLine(5.4, SHOOT), 8, wonData);
+  ref.complete = desktopShot('complete', accept + tapLine(1.5, PLAY) + tapLine(2.5, LEVEL_1) + tapLine(4.0, SHOOT) +
+                             tapLine(5.2, SHOOT) + tapLine(6.4, SHOOT), 9, wonData);
   ref.levelsAfter = desktopShot('levels-after', tapLine(0.5, PLAY), 2, wonData);
 
   const {server, port} = await startServer();
@@ -173,8 +177,11 @@ async function main() {
     figures.firstFrameMs = first;
     check('the home screen draws its first frame', first > 0, `${first.toFixed(0)} ms after opening`);
 
-    await sleep(1500);
-    let seen = await waitForScreen(browser, 'home', ref.home, 5000);
+    let seen = await waitForScreen(browser, 'consent', ref.consent, 5000);
+    check('a new player meets the consent window, as in the window', same(seen.d), describe(seen.d));
+    await browser.mouseTap(...ACCEPT);
+    await sleep(1000);
+    seen = await waitForScreen(browser, 'home', ref.home, 5000);
     check('home looks as in the window', same(seen.d), describe(seen.d));
 
     await browser.mouseTap(...PLAY);
