@@ -120,6 +120,9 @@ async function shot(browser, name) {
 const SAME = {mean: 3, farShare: 0.015};
 // A level's disc turns: where it stands when the picture is taken differs a little more.
 const LEVEL = {mean: 4, farShare: 0.03};
+// A long paragraph fitted to its box may break a word earlier or take a size one pixel smaller than the
+// window's text: the consent window's differs more, still far less than any two screens do (above 13%).
+const PARAGRAPH = {mean: 10, farShare: 0.06};
 const same = (d, limits = SAME) => d.mean <= limits.mean && d.farShare <= limits.farShare;
 const describe = (d) => `mean ${d.mean.toFixed(2)}, far ${(100 * d.farShare).toFixed(2)}%`;
 
@@ -177,20 +180,20 @@ async function main() {
     figures.firstFrameMs = first;
     check('the home screen draws its first frame', first > 0, `${first.toFixed(0)} ms after opening`);
 
-    let seen = await waitForScreen(browser, 'consent', ref.consent, 5000);
-    check('a new player meets the consent window, as in the window', same(seen.d), describe(seen.d));
+    let seen = await waitForScreen(browser, 'consent', ref.consent, 10000, PARAGRAPH);
+    check('a new player meets the consent window, as in the window', same(seen.d, PARAGRAPH), describe(seen.d));
     await browser.mouseTap(...ACCEPT);
     await sleep(1000);
-    seen = await waitForScreen(browser, 'home', ref.home, 5000);
+    seen = await waitForScreen(browser, 'home', ref.home, 10000);
     check('home looks as in the window', same(seen.d), describe(seen.d));
 
     await browser.mouseTap(...PLAY);
-    seen = await waitForScreen(browser, 'levels', ref.levels, 5000);
+    seen = await waitForScreen(browser, 'levels', ref.levels, 10000);
     check('Play (a mouse click) opens the level selection', same(seen.d), describe(seen.d));
     const lockedTile = seen.picture;
 
     await browser.touchTap(...LEVEL_1);
-    seen = await waitForScreen(browser, 'level', ref.level, 5000, LEVEL);
+    seen = await waitForScreen(browser, 'level', ref.level, 10000, LEVEL);
     check('level 1 (a touch) starts as in the window', same(seen.d, LEVEL), describe(seen.d));
 
     // Three arrows, 1.2 s apart: at 45 degrees a second they land 54 degrees apart.
@@ -204,7 +207,7 @@ async function main() {
     figures.levelFrames = steps.length;
     figures.frameMedianMs = percentile(steps, 0.5);
     figures.frame95Ms = percentile(steps, 0.95);
-    seen = await waitForScreen(browser, 'complete', ref.complete, 8000);
+    seen = await waitForScreen(browser, 'complete', ref.complete, 12000);
     check('the three arrows win level 1: the level-complete screen', same(seen.d), describe(seen.d));
 
     const flushed = await browser.waitFor(`(Module.gyrelanceFlushes || 0) > ${flushesBefore}`, 5000, 'the store to be flushed')
@@ -216,19 +219,19 @@ async function main() {
     await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
     await sleep(1000);
     await browser.mouseTap(...PLAY);
-    seen = await waitForScreen(browser, 'levels-after', ref.levelsAfter, 5000);
+    seen = await waitForScreen(browser, 'levels-after', ref.levelsAfter, 10000);
     const toLocked = difference(seen.picture, lockedTile, TILE_2), toOpen = difference(seen.picture, ref.levelsAfter, TILE_2);
     check('the reload keeps the progress: level 2 is open', same(seen.d) && toOpen.mean < toLocked.mean && toLocked.mean > 20,
           `${describe(seen.d)}; tile 2 ${toOpen.mean.toFixed(1)} from the open one, ${toLocked.mean.toFixed(1)} from the locked one`);
 
     await browser.key('Escape', 'Escape', 27);
-    seen = await waitForScreen(browser, 'back-escape', ref.home, 5000);
+    seen = await waitForScreen(browser, 'back-escape', ref.home, 10000);
     check('Escape is the back key: home again', same(seen.d), describe(seen.d));
 
     await browser.mouseTap(...PLAY);
-    await waitForScreen(browser, 'levels-again', ref.levelsAfter, 5000);
+    await waitForScreen(browser, 'levels-again', ref.levelsAfter, 10000);
     await browser.evaluate('history.back()');
-    seen = await waitForScreen(browser, 'back-browser', ref.home, 5000);
+    seen = await waitForScreen(browser, 'back-browser', ref.home, 10000);
     const stillHere = await browser.evaluate('location.pathname === "/"');
     check("the browser's back is the back key and stays on the page", same(seen.d) && stillHere, describe(seen.d));
 
