@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -13,83 +7,9 @@
 #include "consent/NetworkStatusProvider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/common/LoopbackServer.h"
 
 namespace {
-
-// A one-connection-at-a-time HTTP server on the loopback address, started by the test. It answers each
-// request with a fixed status line, or reads the request and never answers.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(int status, bool answer = true) : status_(status), answer_(answer) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~LoopbackServer() {
-        stop_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/connectivity"; }
-    int requests() const { return requests_; }
-
-    // A port on which nothing listens: bound, then closed.
-    static std::string RefusingUrl() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(s);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-    }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            char buffer[2048];
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-                if (got <= 0) break;
-                request.append(buffer, static_cast<std::size_t>(got));
-            }
-            if (request.rfind("HEAD ", 0) == 0) ++requests_;
-            if (answer_) {
-                const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " Status\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            } else {
-                // Holds the connection without a word until the client gives up.
-                while (!stop_ && ::recv(client, buffer, sizeof buffer, 0) > 0) {
-                }
-            }
-            ::close(client);
-        }
-    }
-
-    int status_;
-    bool answer_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-};
 
 class NetworkStatusProviderTest : public ::testing::Test {
 protected:
@@ -121,19 +41,19 @@ TEST_F(NetworkStatusProviderTest, ASuccessStatusIsConnectedAndAnyOtherIsNot) {
                           {301, InternetConnectionStatus::NotConnected}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        LoopbackServer server(c.status);
-        NetworkStatusProvider provider(server.url());
+        LoopbackServer server(LoopbackServer::Reply(c.status));
+        NetworkStatusProvider provider(server.url("/connectivity"));
         EXPECT_EQ(provider.ConnectionStatus(), InternetConnectionStatus::Unknown);
         EXPECT_EQ(Check(provider), c.expected);
         EXPECT_EQ(provider.ConnectionStatus(), c.expected);
-        EXPECT_EQ(server.requests(), 1) << "one HEAD request";
+        EXPECT_EQ(server.requests("HEAD"), 1) << "one HEAD request";
     }
 }
 
 TEST_F(NetworkStatusProviderTest, ASilentServerTimesOutAndARefusedConnectionFails) {
     {
-        LoopbackServer silent(200, false);
-        NetworkStatusProvider provider(silent.url(), 0.5);
+        LoopbackServer silent("");
+        NetworkStatusProvider provider(silent.url("/connectivity"), 0.5);
         int frames = 0;
         EXPECT_EQ(Check(provider, &frames), InternetConnectionStatus::NotConnected);
         EXPECT_GT(frames, 10) << "the frames went on while the request waited";
