@@ -196,7 +196,9 @@ async function main() {
     seen = await waitForScreen(browser, 'level', ref.level, 10000, LEVEL);
     check('level 1 (a touch) starts as in the window', same(seen.d, LEVEL), describe(seen.d));
 
-    // Three arrows, 1.2 s apart: at 45 degrees a second they land 54 degrees apart.
+    // Three arrows, 1.2 s apart: at 45 degrees a second they land 54 degrees apart. The first waits, as the
+    // window's run does, until the level has settled and takes taps.
+    await sleep(1500);
     const flushesBefore = await browser.evaluate('Module.gyrelanceFlushes || 0');
     await browser.evaluate('window.gyrelance.steps = []');
     for (let i = 0; i < 3; ++i) {
