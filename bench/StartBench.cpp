@@ -16,6 +16,7 @@ void BM_HeadlessStart(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond);
+// One iteration: what a start costs once per run (sounds, fonts and packs made or read once) is its cost.
+BENCHMARK(BM_HeadlessStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

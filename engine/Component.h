@@ -85,7 +85,10 @@ private:
     bool enabledNotified_ = false;  // OnEnable sent and not yet matched by OnDisable
     bool destroyed_ = false;
     bool queuedStart_ = false;  // listed in the engine's pending starts
-    std::size_t updateIndex_ = 0;  // place in the engine's update order, so that leaving it is not a search
+    // Places in the engine's lists, so that leaving them is no search (kNone: not in the update order).
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t registryIndex_ = kNone;
+    std::size_t updateIndex_ = kNone;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ Engine*& CurrentEngine() {
 Engine::Engine() : previous_(CurrentEngine()) {
     CurrentEngine() = this;
     components_.reserve(256);
+    updaters_.reserve(256);
     pendingStart_.reserve(64);
     pendingDestroy_.reserve(64);
 }
@@ -158,14 +159,21 @@ void Engine::Clear() {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::Register(Component& component) {
-    component.updateIndex_ = components_.size();
+void Engine::Register(Component& component, bool updates) {
+    component.registryIndex_ = components_.size();
     components_.push_back(&component);
+    if (updates) {
+        component.updateIndex_ = updaters_.size();
+        updaters_.push_back(&component);
+    }
 }
 
 void Engine::Unregister(Component& component) {
-    const std::size_t i = component.updateIndex_;
-    if (i < components_.size() && components_[i] == &component) components_[i] = nullptr;
+    const std::size_t r = component.registryIndex_;
+    if (r < components_.size() && components_[r] == &component) components_[r] = nullptr;
+    const std::size_t u = component.updateIndex_;
+    if (u < updaters_.size() && updaters_[u] == &component) updaters_[u] = nullptr;
+    component.registryIndex_ = component.updateIndex_ = Component::kNone;
     componentsDirty_ = true;
     if (component.queuedStart_) {
         std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
@@ -241,9 +249,9 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         try {
             c->Update();
@@ -319,7 +327,9 @@ void Engine::EndOfFrame() {
 
     if (componentsDirty_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+        updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+        for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
         componentsDirty_ = false;
     }
 

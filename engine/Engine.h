@@ -125,7 +125,7 @@ public:
     }
 
     // Called by GameObject and Component; not for game code.
-    void Register(Component& component);
+    void Register(Component& component, bool updates = true);
     void NotifyActivation(GameObject& object, bool nowActive);
     void NotifyComponentEnabled(Component& component, bool enabled);
     void QueueStart(Component& component);
@@ -156,7 +156,8 @@ private:
     double fixedFrameSeconds_ = 1.0 / 60.0;
     bool paused_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; the order of Update
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> updaters_;    // those that declare Update, in creation order: the order of Update
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<SystemEntry> systems_;

@@ -24,11 +24,11 @@ GameObject* GameObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    engine_->Register(c);
+    engine_->Register(c, updates);
     if (activeInHierarchy_) {
         engine_->NotifyActivation(*this, true);
     }

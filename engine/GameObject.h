@@ -45,12 +45,20 @@ public:
     // A direct or deeper child by path of names ("Panel/Title"), active or not.
     GameObject* Find(std::string_view path) const;
 
+    // Whether T (or a class between it and Component) declares Update: only those take part in the
+    // frame's updates, so that a thousand labels cost a frame nothing. One declared out of sight (private)
+    // is taken to exist.
+    template <class T>
+    static constexpr bool HasOwnUpdate() {
+        if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else return true;
+    }
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), HasOwnUpdate<T>());
         return component;
     }
     template <class T>
@@ -90,7 +98,7 @@ public:
 private:
     friend class Transform;
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool updates);
     void RefreshHierarchy(bool parentActive);
 
     Engine* engine_;

@@ -164,3 +164,63 @@ TEST_F(SceneTest, ErrorInANotificationIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only components that declare Update take part in the frame's updates, in creation order, however the
+// declaration is reached (inherited, or private and out of the engine's sight).
+struct Quiet : Component {};
+struct Loud : Component {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void Update() override { log->push_back(id); }
+};
+struct LoudChild : Loud {};
+struct Secretive : Component {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+
+private:
+    void Update() override { log->push_back(id); }
+};
+
+static_assert(!GameObject::HasOwnUpdate<Quiet>());
+static_assert(GameObject::HasOwnUpdate<Loud>());
+static_assert(GameObject::HasOwnUpdate<LoudChild>());
+static_assert(GameObject::HasOwnUpdate<Secretive>());
+
+TEST(UpdateOrderTest, DeclaredUpdatesRunInCreationOrderAndLeaveWithTheirObjects) {
+    Engine engine;
+    std::vector<int> log;
+    auto loud = [&](GameObject& o, int id) -> Loud& {
+        Loud& c = id % 2 ? o.AddComponent<LoudChild>() : o.AddComponent<Loud>();
+        c.log = &log;
+        c.id = id;
+        return c;
+    };
+    GameObject& a = engine.CreateObject("a");
+    loud(a, 1);
+    a.AddComponent<Quiet>();
+    GameObject& b = engine.CreateObject("b");
+    b.AddComponent<Quiet>();
+    Secretive& s = b.AddComponent<Secretive>();
+    s.log = &log;
+    s.id = 2;
+    loud(a, 3);
+    GameObject& c = engine.CreateObject("c");
+    loud(c, 4);
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
+
+    engine.Destroy(b);
+    engine.Step();  // b still updates in the frame its destruction is asked for
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 4}));
+    loud(engine.CreateObject("d"), 5);
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 4, 5}));
+}
+
+}  // namespace
