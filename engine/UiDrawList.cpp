@@ -1,9 +1,11 @@
 #include "engine/UiDrawList.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <numeric>
+#include <utility>
 
 #include "engine/Canvas.h"
+#include "engine/ChildCulling.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -38,15 +40,34 @@ struct Context {
 };
 
 struct Bucket {
-    int sortingOrder;
+    int sortingOrder = 0;
     std::vector<UiDrawItem> items;
 };
 
+// What a collection keeps between frames, so that once it has grown a frame allocates nothing.
+struct Scratch {
+    std::vector<Bucket> buckets;  // the first `used` are this collection's
+    std::size_t used = 0;
+    std::vector<std::size_t> order;
+    struct Tint {
+        const Graphic* graphic;
+        std::size_t seq;
+        const Selectable* selectable;
+    };
+    std::vector<Tint> tints;
+    bool busy = false;
+};
+
+Scratch& SharedScratch() {
+    static thread_local Scratch scratch;
+    return scratch;
+}
+
 class Walker {
 public:
-    explicit Walker(Engine& engine) {
-        for (Selectable* s : engine.FindObjectsOfType<Selectable>())
-            if (Graphic* g = s->graphic()) tints_.emplace(g, s);
+    explicit Walker(Scratch& scratch) : scratch_(&scratch) {
+        scratch.used = 0;
+        scratch.tints.clear();
     }
     // A probe keeps no items: it only finds the graphic that would come last among those taking a press
     // at the point, so that a press allocates nothing.
@@ -56,6 +77,7 @@ public:
     // Outside any canvas: look for root canvases.
     void Search(GameObject& o) {
         if (!o.activeInHierarchy()) return;
+        NoteSelectables(o);
         if (Canvas* canvas = o.GetComponent<Canvas>()) {
             if (!canvas->enabled()) return;
             const RectTransform::Frame f = RectTransform::RootFrame(*canvas);
@@ -68,23 +90,56 @@ public:
         for (int i = 0; i < o.childCount(); ++i) Search(o.child(i));
     }
 
-    std::vector<UiDrawItem> Finish() {
-        std::stable_sort(buckets_.begin(), buckets_.end(),
-                         [](const Bucket& a, const Bucket& b) { return a.sortingOrder < b.sortingOrder; });
-        std::vector<UiDrawItem> all;
-        for (Bucket& b : buckets_)
-            for (UiDrawItem& item : b.items) {
-                item.order = static_cast<int>(all.size());
-                all.push_back(item);
+    // The items in draw order, each tinted by the selectable whose graphic it is; only the visible ones
+    // when asked.
+    void Finish(std::vector<UiDrawItem>& out, bool visibleOnly) {
+        Scratch& sc = *scratch_;
+        // The first selectable the walk met for a graphic tints it. (No std::stable_sort: it takes a buffer.)
+        std::sort(sc.tints.begin(), sc.tints.end(), [](const Scratch::Tint& a, const Scratch::Tint& b) {
+            return std::less<const Graphic*>{}(a.graphic, b.graphic) || (a.graphic == b.graphic && a.seq < b.seq);
+        });        sc.order.resize(sc.used);
+        std::iota(sc.order.begin(), sc.order.end(), std::size_t{0});
+        std::sort(sc.order.begin(), sc.order.end(), [&sc](std::size_t a, std::size_t b) {
+            const int oa = sc.buckets[a].sortingOrder, ob = sc.buckets[b].sortingOrder;
+            return oa < ob || (oa == ob && a < b);
+        });
+        out.clear();
+        int order = 0;
+        for (std::size_t b : sc.order)
+            for (UiDrawItem& item : sc.buckets[b].items) {
+                // The walk left the canvas groups' alpha in the colour and whether it shows apart from alpha.
+                const float groupAlpha = item.color.a;
+                Color color = item.graphic->color;
+                const auto tint = std::lower_bound(
+                    sc.tints.begin(), sc.tints.end(), item.graphic,
+                    [](const Scratch::Tint& entry, const Graphic* g) { return std::less<const Graphic*>{}(entry.graphic, g); });
+                if (tint != sc.tints.end() && tint->graphic == item.graphic) color = Multiply(color, tint->selectable->tint());
+                color.a *= groupAlpha;
+                item.color = color;
+                item.visible = item.visible && color.a > 0;
+                const int at = order++;
+                if (visibleOnly && !item.visible) continue;
+                item.order = at;
+                out.push_back(item);
             }
-        return all;
     }
 
 private:
     std::size_t NewBucket(int order) {
         if (probing_) return bucketCount_++;
-        buckets_.push_back({order, {}});
-        return buckets_.size() - 1;
+        Scratch& sc = *scratch_;
+        if (sc.used == sc.buckets.size()) sc.buckets.emplace_back();
+        Bucket& b = sc.buckets[sc.used];
+        b.sortingOrder = order;
+        b.items.clear();
+        return sc.used++;
+    }
+
+    void NoteSelectables(GameObject& o) {
+        if (probing_) return;
+        for (const auto& c : o.components())
+            if (const auto* s = dynamic_cast<const Selectable*>(c.get()))
+                if (const Graphic* g = s->graphic()) scratch_->tints.push_back({g, scratch_->tints.size(), s});
     }
 
     void Visit(GameObject& o, const Context& parent) {
@@ -121,6 +176,7 @@ private:
         }
         ctx.alpha = ignoreParents ? groupAlpha : ctx.alpha * groupAlpha;
         ctx.blocks = ignoreParents ? groupBlocks : ctx.blocks && groupBlocks;
+        NoteSelectables(o);
 
         if (const auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
             const Rect padded{local.x + mask->paddingMin.x, local.y + mask->paddingMin.y,
@@ -149,27 +205,43 @@ private:
             item.drawRect = item.image ? item.image->DrawRectIn(local, f.pivot) : local;
             item.corners = corners;
             item.screenRect = BoundsOf(corners);
-            Color color = g->color;
-            if (auto it = tints_.find(g); it != tints_.end()) color = Multiply(color, it->second->tint());
-            color.a *= ctx.alpha;
-            item.color = color;
+            item.color.a = ctx.alpha;  // the colour and its tint come in Finish, once every selectable is known
             item.pixelScale = (toScreen.ScaleX() + toScreen.ScaleY()) / 2;
             item.clipped = ctx.clipped;
             item.clipRect = ctx.clip;
-            item.sortingOrder = buckets_[ctx.bucket].sortingOrder;
+            item.sortingOrder = scratch_->buckets[ctx.bucket].sortingOrder;
             bool onScreen = true;
             if (ctx.clipped) {
                 const Rect shown = Intersect(ctx.clip, item.screenRect);
                 onScreen = shown.width > 0 && shown.height > 0;
             }
-            item.visible = color.a > 0 && local.width > 0 && local.height > 0 && onScreen;
+            item.visible = local.width > 0 && local.height > 0 && onScreen;
             // Alpha does not matter here: an invisible graphic still catches presses (a faded-out button's
             // face, a transparent blocker).
             item.raycastable = g->raycastTarget && ctx.blocks && onScreen;
-            buckets_[ctx.bucket].items.push_back(item);
+            scratch_->buckets[ctx.bucket].items.push_back(item);
         }
 
-        for (int i = 0; i < o.childCount(); ++i) Visit(o.child(i), ctx);
+        int first = 0, last = o.childCount() - 1;
+        if (ctx.clipped) ChildRange(o, toScreen, ctx.clip, first, last);
+        for (int i = first; i <= last; ++i) Visit(o.child(i), ctx);
+    }
+
+    // Narrows [first, last] to the children a culling layout says may show inside the clip.
+    static void ChildRange(GameObject& o, const Affine2D& toScreen, const Rect& clip, int& first, int& last) {
+        for (const auto& c : o.components()) {
+            const auto* culling = dynamic_cast<const ChildCulling*>(c.get());
+            if (!culling || !c->enabled()) continue;
+            const auto inverse = toScreen.Inverse();
+            if (!inverse) return;
+            const Rect local = BoundsOf({inverse->Apply({clip.x, clip.y}), inverse->Apply({clip.x, clip.yMax()}),
+                                         inverse->Apply({clip.xMax(), clip.yMax()}), inverse->Apply({clip.xMax(), clip.y})});
+            int from = 0, to = 0;
+            if (!culling->ChildrenInside(local, from, to)) return;
+            first = std::max(first, from);
+            last = std::min(last, to);
+            return;
+        }
     }
 
     // The same tests as RaycastAll makes of a collected item. The last one hit in the list's order wins:
@@ -195,8 +267,7 @@ private:
         topSeq_ = seq;
     }
 
-    std::vector<Bucket> buckets_;
-    std::unordered_map<const Graphic*, const Selectable*> tints_;
+    Scratch* scratch_ = nullptr;
 
     bool probing_ = false;
     Vec2 probe_;
@@ -210,11 +281,26 @@ private:
 
 }  // namespace
 
-std::vector<UiDrawItem> UiDrawList::CollectAll(Engine& engine) {
+namespace {
+// One collection at a time uses the shared scratch; a collection from inside another (a graphic's code
+// asking while it is drawn) gets a scratch of its own.
+void CollectInto(Engine& engine, std::vector<UiDrawItem>& out, bool visibleOnly) {
     UiSystem::Of(engine).ApplyLayouts();
-    Walker walker(engine);
+    Scratch& shared = SharedScratch();
+    Scratch own;
+    Scratch& scratch = shared.busy ? own : shared;
+    scratch.busy = true;
+    Walker walker(scratch);
     for (int i = 0; i < engine.rootCount(); ++i) walker.Search(engine.root(i));
-    return walker.Finish();
+    walker.Finish(out, visibleOnly);
+    scratch.busy = false;
+}
+}  // namespace
+
+std::vector<UiDrawItem> UiDrawList::CollectAll(Engine& engine) {
+    std::vector<UiDrawItem> all;
+    CollectInto(engine, all, false);
+    return all;
 }
 
 Graphic* UiDrawList::TopRaycastTarget(Engine& engine, Vec2 screenPoint) {
@@ -225,12 +311,11 @@ Graphic* UiDrawList::TopRaycastTarget(Engine& engine, Vec2 screenPoint) {
 }
 
 std::vector<UiDrawItem> UiDrawList::Collect(Engine& engine) {
-    std::vector<UiDrawItem> all = CollectAll(engine);
     std::vector<UiDrawItem> shown;
-    shown.reserve(all.size());
-    for (const UiDrawItem& item : all)
-        if (item.visible) shown.push_back(item);
+    CollectInto(engine, shown, true);
     return shown;
 }
+
+void UiDrawList::Collect(Engine& engine, std::vector<UiDrawItem>& out) { CollectInto(engine, out, true); }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ class UiDrawList {
 public:
     // What to draw: the visible items.
     static std::vector<UiDrawItem> Collect(Engine& engine);
+    // The same into `out`, whose storage is reused: a steady frame allocates nothing.
+    static void Collect(Engine& engine, std::vector<UiDrawItem>& out);
     // Every item, invisible ones too (what presses are tested against).
     static std::vector<UiDrawItem> CollectAll(Engine& engine);
     // The graphic a press at this screen point lands on: the first hit RaycastAll answers, found without

@@ -1,5 +1,8 @@
 #include "screens/LevelButtonGrid.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 
@@ -32,4 +35,29 @@ void LevelButtonGrid::Layout() {
     engine::RectTransform::Of(content).SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
                                                                  ContentHeight(count));
     laidOut_ = count;
+}
+
+bool LevelButtonGrid::ChildrenInside(const engine::Rect& clip, int& first, int& last) const {
+    engine::GameObject& content = gameObject();
+    const int count = content.childCount();
+    if (count != laidOut_ || columns <= 0 || cellSize.y <= 0) return false;
+    // Rows run down from the content's top edge (relative to its pivot); a row covers its button's
+    // height about its cell's centre.
+    const engine::Rect own = engine::RectTransform::Of(content).rect();
+    const float top = own.yMax() - paddingTop;
+    const float half = std::max(buttonSize.y, cellSize.y) * 0.5f;
+    // Row r's centre is at top - cellSize.y * (r + 0.5): rows whose span meets [clip.y, clip.yMax()].
+    const float fromRow = (top - clip.yMax() - half) / cellSize.y - 0.5f;
+    const float toRow = (top - clip.y + half) / cellSize.y - 0.5f;
+    const int rows = (count + columns - 1) / columns;
+    const int r0 = std::max(0, static_cast<int>(std::floor(fromRow)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::ceil(toRow)));
+    if (r1 < r0) {
+        first = 0;
+        last = -1;
+        return true;
+    }
+    first = r0 * columns;
+    last = std::min(count - 1, (r1 + 1) * columns - 1);
+    return true;
 }

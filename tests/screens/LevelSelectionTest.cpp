@@ -2,6 +2,7 @@
 
 #include "engine/InputField.h"
 #include "engine/ScrollRect.h"
+#include "engine/UiDrawList.h"
 #include "screens/LevelButtonGrid.h"
 #include "screens/LevelUnlocker.h"
 #include "engine/Canvas.h"
@@ -279,6 +280,46 @@ TEST_F(LevelSelectionTest, UnlockPanelReadsTheTypedNumber) {
     const std::pair<const char*, long long> table[] = {{"57", 57}, {" 12 ", 12}, {"", 0},          {"abc", 0},
                                                        {"4x", 0},  {"-3", -3},   {"99999999999", 0}};
     for (auto [text, value] : table) EXPECT_EQ(LevelUnlocker::ParseLevels(text), value) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The grid tells the UI walk which rows the scroll view shows: the walk then draws and presses exactly what
+// it did when it visited every button, at the top of the list and deep into it, before and after scrolling.
+TEST_F(LevelSelectionTest, CullingTheRowsOutOfViewDrawsExactlyWhatTheFullWalkDraws) {
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (const engine::UiDrawItem& item : engine::UiDrawList::Collect(engine))
+            names.push_back(item.graphic->gameObject().name());
+        return names;
+    };
+    auto compare = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const std::vector<std::string> culled = drawn();
+        levels.grid->SetEnabled(false);  // no culling: every button is visited
+        const std::vector<std::string> full = drawn();
+        levels.grid->SetEnabled(true);
+        EXPECT_EQ(culled, full);
+        int buttons = 0;
+        for (const std::string& name : culled) buttons += name.rfind("Level-", 0) == 0;
+        EXPECT_GT(buttons, 4);
+        EXPECT_LT(buttons, 40) << "only rows near the view are drawn";
+    };
+    SetProgress(1200);
+    OpenFromHome();
+    ASSERT_GT(container().childCount(), 1200);
+    compare("deep in the list");
+    levels.content->anchoredPosition = {0, 0};
+    Run(0.1);
+    compare("at the top");
+    levels.content->anchoredPosition.y += 333;  // between rows
+    Run(0.1);
+    compare("part way");
+    int first = 0, last = 0;
+    ASSERT_TRUE(levels.grid->ChildrenInside({-500, 1e6f, 1000, 10}, first, last));
+    EXPECT_GT(first, last) << "a clip above the list shows no row";
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ SDL_Vertex Vertex(Vec2 position, SDL_Color color, Vec2 uv = {}) {
     return v;
 }
 
-std::string Number(float v) { return std::to_string(static_cast<long>(std::lround(v * 100.0f))); }
 
 }  // namespace
 
@@ -486,26 +485,25 @@ void SdlBackend::DrawBackground() {
 }
 
 void SdlBackend::DrawWorld(Engine& engine) {
-    struct Item {
-        int order;
-        const SpriteRenderer* sprite;
-        const TextMesh* text;
-    };
-    std::vector<Item> items;
+    using Item = WorldItem;
+    std::vector<Item>& items = worldItems_;
+    items.clear();
     engine.ForEachObject(
         [&items](GameObject& o) {
             if (!o.activeInHierarchy()) return;
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
                 if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                    if (s->sprite && s->color.a > 0) items.push_back({s->sortingOrder, s, nullptr});
+                    if (s->sprite && s->color.a > 0) items.push_back({s->sortingOrder, items.size(), s, nullptr});
                 } else if (const auto* t = dynamic_cast<const TextMesh*>(c.get())) {
-                    if (!t->text.empty() && t->color.a > 0) items.push_back({t->sortingOrder, nullptr, t});
+                    if (!t->text.empty() && t->color.a > 0) items.push_back({t->sortingOrder, items.size(), nullptr, t});
                 }
             }
         },
         false);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    // By sorting order, then the walk's order (std::stable_sort would take a buffer every frame).
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.order < b.order || (a.order == b.order && a.seq < b.seq); });
 
     const Camera& camera = Camera::main();
     const float screenH = static_cast<float>(drawableHeight_);
@@ -563,7 +561,8 @@ void SdlBackend::DrawWorld(Engine& engine) {
 }
 
 void SdlBackend::DrawUi(Engine& engine) {
-    const std::vector<UiDrawItem> items = UiDrawList::Collect(engine);
+    UiDrawList::Collect(engine, uiItems_);
+    const std::vector<UiDrawItem>& items = uiItems_;
     bool clipping = false;
     for (const UiDrawItem& item : items) {
         if (item.clipped) {
@@ -640,10 +639,10 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     const int width = static_cast<int>(std::floor(rect.width * pixelScale + 0.5f));
     const int height = static_cast<int>(std::floor(rect.height * pixelScale + 0.5f));
     const bool wrap = text.horizontalOverflow == Text::HorizontalWrap::Wrap;
-    std::string key = text.text;
-    key += '\x1f' + text.font + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) + ':' + std::to_string(lo) + ':' +
-           std::to_string(hi) + ':' + std::to_string(width) + 'x' + std::to_string(height) + ':' + Number(pixelScale) + ':' +
-           Number(text.lineSpacing) + (wrap ? "w" : "o") + (text.inDisplayOrder ? "v" : "");
+    const TextureKey::View key{text.text,
+                               text.font,
+                               {static_cast<long>(text.fontStyle), lo, hi, width, height, TextureKey::Hundredths(pixelScale),
+                                TextureKey::Hundredths(text.lineSpacing), (wrap ? 1 : 0) + (text.inDisplayOrder ? 2 : 0)}};
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
     auto fits = [&](int size) {
@@ -669,7 +668,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
             b = mid - 1;
         }
     }
-    bestFit_.emplace(std::move(key), best);
+    bestFit_.emplace(TextureKey(key), best);
     return best;
 }
 
@@ -732,9 +731,7 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     const int h = std::clamp(static_cast<int>(std::ceil(height - 0.01f)), 1, kMaxTextureSide);
     const SpriteBorder& border = sprite.border();
     const bool bordered = border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0;
-    std::string key = sprite.name();
-    key += '#' + std::to_string(w) + 'x' + std::to_string(h);
-    if (bordered) key += '@' + Number(pixelsPerSpritePixel);
+    const TextureKey::View key{sprite.name(), {}, {w, h, bordered ? TextureKey::Hundredths(pixelsPerSpritePixel) : -1}};
     if (auto found = sprites_.find(key); found != sprites_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;
@@ -742,11 +739,10 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     const long pixels = static_cast<long>(w) * h;
     if (paintedThisFrame_ + pixels > kPaintBudgetPixels) {
         // Over the budget: the nearest size already painted, if any.
-        const std::string prefix = sprite.name() + '#';
         Cached* nearest = nullptr;
         long nearestGap = 0;
         for (auto& [other, cached] : sprites_) {
-            if (other.compare(0, prefix.size(), prefix) != 0 || !cached.texture) continue;
+            if (other.first() != sprite.name() || !cached.texture) continue;
             const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
             if (!nearest || gap < nearestGap) {
                 nearest = &cached;
@@ -771,20 +767,20 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     cached.lastUsed = frame_;
     cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (cached.texture) {
+        textureBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         SDL_UpdateTexture(cached.texture, nullptr, rgba.data(), w * 4);
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
     }
-    return &sprites_.emplace(std::move(key), cached).first->second;
+    return &sprites_.emplace(TextureKey(key), cached).first->second;
 }
 
 SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
-    std::string key(request.text);
-    key += '\x1f';
-    key += request.family;
-    key += '\x1f' + std::to_string(request.pixelSize) + ':' + std::to_string(static_cast<int>(request.style)) + ':' +
-           Number(request.lineSpacing) + ':' + Number(request.alignX) + ':' + std::to_string(request.wrapWidth) + ':' +
-           std::to_string(request.maxHeight) + (request.inDisplayOrder ? ":v" : "");
+    const TextureKey::View key{request.text,
+                               request.family,
+                               {request.pixelSize, static_cast<long>(request.style), TextureKey::Hundredths(request.lineSpacing),
+                                TextureKey::Hundredths(request.alignX), request.wrapWidth, request.maxHeight,
+                                request.inDisplayOrder ? 1 : 0}};
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;
@@ -802,15 +798,24 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
         for (std::size_t i = 0; i < block.alpha.size(); ++i) pixels[i * 4 + 3] = block.alpha[i];
         cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
         if (cached.texture) {
+            textureBytes_ += static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height) * 4;
             SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), block.width * 4);
             SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
         }
     }
-    return &texts_.emplace(std::move(key), cached).first->second;
+    return &texts_.emplace(TextureKey(key), cached).first->second;
 }
 
 void SdlBackend::Evict() {
+    auto drop = [this](TextureKeyMap<Cached>& cache, TextureKeyMap<Cached>::iterator it) {
+        if (it->second.texture) {
+            textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(it->second.width) *
+                                                         static_cast<std::size_t>(it->second.height) * 4);
+            SDL_DestroyTexture(it->second.texture);
+        }
+        return cache.erase(it);
+    };
     for (auto* cache : {&sprites_, &texts_}) {
         if (cache->size() <= kSoftTextureLimit) continue;
         for (auto it = cache->begin(); it != cache->end();) {
@@ -819,13 +824,29 @@ void SdlBackend::Evict() {
                     ++it;
                     continue;
                 }
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = cache->erase(it);
+                it = drop(*cache, it);
             } else {
                 ++it;
             }
         }
     }
+    // At least three screenfuls, so that a large window keeps what its screens show.
+    const std::size_t budget = std::max(kTextureBudgetBytes, 3 * static_cast<std::size_t>(drawableWidth_) *
+                                                                 static_cast<std::size_t>(drawableHeight_) * 4);
+    if (textureBytes_ <= budget) return;
+    // Over the budget (pop-ins and resizes leave many sizes behind): the least recently used go first.
+    for (auto* cache : {&sprites_, &texts_}) {
+        evictable_.clear();
+        for (auto it = cache->begin(); it != cache->end(); ++it)
+            if (it->second.lastUsed + 1 < frame_) evictable_.emplace_back(it->second.lastUsed, it);
+        std::sort(evictable_.begin(), evictable_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : evictable_) {
+            if (textureBytes_ <= budget / 2) break;
+            drop(*cache, it);
+        }
+    }
+    evictable_.clear();
 }
 
 void SdlBackend::ClearTextures() {
@@ -834,6 +855,7 @@ void SdlBackend::ClearTextures() {
             if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         cache->clear();
     }
+    textureBytes_ = 0;
 }
 
 // ---------------------------------------------------------------- screenshots

@@ -13,7 +13,9 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/UiDrawList.h"
 #include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/sdl/TextureKey.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -24,6 +26,8 @@ namespace engine {
 
 class Image;
 class SdlAudioDevice;
+class SpriteRenderer;
+class TextMesh;
 class SdlHapticsDevice;
 class SystemUrlOpener;
 class Text;
@@ -109,6 +113,11 @@ public:
     long spritePaints() const { return spritePaints_; }
     long textLayouts() const { return textLayouts_; }
     std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
+    // Bytes of pixels the cached textures hold.
+    std::size_t cachedTextureBytes() const { return textureBytes_; }
+    // Above this (or three screenfuls of pixels, if more) the least recently used textures go, down to half
+    // of it; those drawn in the last two frames stay.
+    static constexpr std::size_t kTextureBudgetBytes = 8u << 20;
 
 private:
     struct Cached {
@@ -181,9 +190,19 @@ private:
     std::future<AudioOpening> audioOpening_;
     std::unique_ptr<SdlHapticsDevice> haptics_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
-    std::unordered_map<std::string, Cached> sprites_;
-    std::unordered_map<std::string, Cached> texts_;
-    std::unordered_map<std::string, int> bestFit_;
+    TextureKeyMap<Cached> sprites_;
+    TextureKeyMap<Cached> texts_;
+    TextureKeyMap<int> bestFit_;
+    std::size_t textureBytes_ = 0;
+    struct WorldItem {
+        int order;
+        std::size_t seq;
+        const SpriteRenderer* sprite;
+        const TextMesh* text;
+    };
+    std::vector<WorldItem> worldItems_;  // reused every frame
+    std::vector<UiDrawItem> uiItems_;
+    std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
     long spritePaints_ = 0;
