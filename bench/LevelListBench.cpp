@@ -46,7 +46,7 @@ void BM_OpenLevelList(benchmark::State& state) {
     }
     state.counters["buttons"] = buttons;
 }
-BENCHMARK(BM_OpenLevelList)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenLevelList)->Arg(0)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A steady frame with the level list open: it should not grow with the buttons, of which a screenful shows.
 void BM_LevelListFrame(benchmark::State& state) {
@@ -57,6 +57,6 @@ void BM_LevelListFrame(benchmark::State& state) {
     for (auto _ : state) engine.Step();
     state.counters["buttons"] = open.list->levelButtonContainer->childCount();
 }
-BENCHMARK(BM_LevelListFrame)->Arg(0)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelListFrame)->Arg(0)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/lib/PlayRig.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -42,7 +43,13 @@ void BM_WindowFrame(benchmark::State& state) {
         engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
         engine.StepFrames(180);  // past the level's opening animations
         const long paints = window->spritePaints(), layouts = window->textLayouts();
+        AllocationCounter::Start();
         for (auto _ : state) engine.Step();
+        const AllocationCounter::Tally tally = AllocationCounter::Stop();
+        const double frames = static_cast<double>(state.iterations());
+        // The game's own (operator new); the GL driver's C allocations are counted apart.
+        state.counters["allocs/frame"] = static_cast<double>(tally.news) / frames;
+        state.counters["C allocs/frame"] = static_cast<double>(tally.cAllocs) / frames;
         state.counters["paints"] = static_cast<double>(window->spritePaints() - paints);
         state.counters["layouts"] = static_cast<double>(window->textLayouts() - layouts);
         state.counters["textures"] = static_cast<double>(window->cachedTextures());
