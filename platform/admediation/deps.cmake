@@ -1,0 +1,1 @@
+target_link_libraries(platform_admediation PUBLIC platform_sdkcore)
