@@ -1,0 +1,52 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pod/IAdDisplayListener.h"
+#include "pod/IAdListener.h"
+#include "pod/IAdRevenueListener.h"
+#include "pod/IAdRewarded.h"
+#include "pod/custom/AdSubscriptions.h"
+
+namespace RookGamePod {
+
+// Rewarded ads over the ad SDK. One show grants at most one reward, through the callback given with it; every
+// close or failure requests the next ad at once. Reacts to every rewarded callback (one per network).
+class AdRewardedApplovin : public IAdRewarded {
+public:
+    // Told after each rewarded ad has closed, whether or not it paid out; the game decides from its own flag.
+    using DismissedHook = std::function<void()>;
+
+    AdRewardedApplovin(std::string rewardedAdUnitId, std::shared_ptr<IAdListener> rewardedListener,
+                       std::shared_ptr<IAdRevenueListener> rewardedRevenueListener,
+                       std::shared_ptr<IAdDisplayListener> rewardedDisplayListener,
+                       DismissedHook onDismissed = nullptr);
+
+    bool isRewardedAvailable() const override;
+    void LoadRewarded() override;
+    void ShowRewardedAd(std::any reward, RewardCallback onComplete, const std::string& placement) override;
+    // Drops the SDK subscriptions.
+    void Dispose() override;
+
+    AdInfo GetAdInfo() const;
+
+    std::string _rewardedAdUnitId;
+    std::shared_ptr<IAdListener> _rewardedListener;
+    std::shared_ptr<IAdRevenueListener> _rewardedRevenueListener;
+    std::shared_ptr<IAdDisplayListener> _rewardedDisplayListener;
+    bool _rewardedDisplayed = false;
+    bool _showOnLoad = false;
+    std::any _rewardId;
+    RewardCallback _onReward;
+
+private:
+    void Show(const std::string& placement);
+    void OnFailed(int errorCode);
+    DismissedHook onDismissed_;
+    AdSubscriptions subscriptions_;
+};
+
+}  // namespace RookGamePod
