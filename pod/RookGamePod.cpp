@@ -2,6 +2,10 @@
 
 #include "engine/Log.h"
 #include "pod/AdDisplayPause.h"
+#include "pod/AnalyticsComposite.h"
+#include "pod/adlisteners/AnalyticsAdListener.h"
+#include "pod/adlisteners/AnalyticsAdRevenueListener.h"
+#include "pod/custom/AdNetworkApplovin.h"
 #include "pod/custom/SelkCmpConsentManagement.h"
 #include "pod/custom/SelkGdprConsentManagement.h"
 
@@ -22,16 +26,6 @@ RookGamePod::~RookGamePod() {
 void RookGamePod::Awake() {
     // The engine keeps one scene for the whole run, so surviving scene changes needs nothing here.
     _instance = this;
-}
-
-void RookGamePod::Start() {
-    IConsentHandler* handler = _consentManagement ? _consentManagement->GetHandler() : nullptr;
-    if (handler) handler->HandleConsent([this](bool consent) { HandleConsent(consent); });
-}
-
-void RookGamePod::HandleConsent(bool consent) {
-    _hasConsent = consent;
-    engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
 }
 
 bool RookGamePod::isRewardedAdAvailable() {
@@ -64,9 +58,89 @@ void RookGamePod::ShowConsentSettings() {
     if (_consentManagement) _consentManagement->ShowConsentSettings();
 }
 
+void RookGamePod::Start() {
+    IConsentHandler* handler = _consentManagement ? _consentManagement->GetHandler() : nullptr;
+    if (handler) handler->HandleConsent([this](bool consent) { HandleConsent(consent); });
+}
+
+void RookGamePod::HandleConsent(bool consent) {
+    _hasConsent = consent;
+    engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
+    StartCoroutine(Setup(consent));
+}
+
 void RookGamePod::SetAdFree(bool adFree) {
     if (adFree == _isAdFree) return;
     _isAdFree = adFree;
+    // Before the ad step has stored a network the flag is all: that step reads it.
+    if (_adNetwork) StartCoroutine(InitAds(_hasConsent, _adAnalytics, _adRevenueAnalytics));
+}
+
+void RookGamePod::DisposeAdNetwork() {
+    if (auto* disposable = dynamic_cast<IDisposable*>(_adNetwork.get())) disposable->Dispose();
+}
+
+void RookGamePod::Clear() {
+    DisposeAdNetwork();
+    _adNetwork = nullptr;
+    _disposeContainer.DisposeAndClear();
+}
+
+engine::Routine RookGamePod::Setup(bool adsConsent) {
+    engine::Log::Info(std::string("Setup(adsConsent: ") + (adsConsent ? "True" : "False") + ")");
+    Clear();
+    co_await engine::WaitForSeconds{1};
+    co_await InitAnalytics(true);
+    co_await engine::WaitForSeconds{1};
+    co_await InitAds(adsConsent, _adAnalytics, _adRevenueAnalytics);
+    if (remoteConfigReady.count() > 0) remoteConfigReady.Raise();
+}
+
+engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
+    engine::Log::Info("Init Analytics");
+    _adAnalytics = Reg(std::make_shared<AnalyticsComposite>());
+    _adRevenueAnalytics = Reg(std::make_shared<AnalyticsComposite>());
+    _revenueAnalytics = Reg(std::make_shared<AnalyticsComposite>());
+    _progressionAnalytics = Reg(std::make_shared<AnalyticsComposite>());
+    _designAnalytics = Reg(std::make_shared<AnalyticsComposite>());
+    if (!enableAnalytics) co_return;
+    co_await engine::WaitForSeconds{0.1};
+}
+
+engine::Routine RookGamePod::InitAds(bool adsConsent, std::shared_ptr<IAnalytics> adAnalytics,
+                                     std::shared_ptr<IAnalytics> adRevenueAnalytics) {
+    engine::Log::Info("Init ads");
+    // The field keeps the disposed network until the new one is stored.
+    DisposeAdNetwork();
+    auto revenueListener = std::make_shared<AdListeners::AnalyticsAdRevenueListener>(adRevenueAnalytics,
+                                                                                     AnalyticAdType::Unknown);
+    auto bannerListener = std::make_shared<AdListeners::AnalyticsAdListener>(adAnalytics, AnalyticAdType::Banner);
+    auto interstitialListener =
+        std::make_shared<AdListeners::AnalyticsAdListener>(adAnalytics, AnalyticAdType::Interstitial);
+    auto rewardedListener =
+        std::make_shared<AdListeners::AnalyticsAdListener>(adAnalytics, AnalyticAdType::RewardedVideo);
+
+    auto network = std::make_shared<AdNetworkApplovin>(maxSDKKey, adUnitIdsAndroid.banner,
+                                                       adUnitIdsAndroid.interstitial, adUnitIdsAndroid.rewarded);
+    network->rewardedDismissed = [this] {
+        if (onRewardedAdDismissed) onRewardedAdDismissed();
+    };
+    co_await network->Init(*this, IsDebug);
+    network->SetUserConsent(adsConsent);
+    _adNetwork = network;
+    if (!_isAdFree) {
+        network->InitBanner(bannerListener, revenueListener);
+        network->InitInterstitial(interstitialListener, revenueListener, _adDisplayReaction);
+    }
+    network->InitRewarded(rewardedListener, revenueListener, _adDisplayReaction);
+
+    co_await engine::WaitForSeconds{1};
+    if (IAdBanner* banner = network->banner()) banner->LoadBanner();
+    co_await engine::WaitForSeconds{0.1};
+    if (IAdInterstitial* interstitial = network->interstitial()) interstitial->LoadInterstitial();
+    co_await engine::WaitForSeconds{0.1};
+    if (IAdRewarded* rewarded = network->rewarded()) rewarded->LoadRewarded();
+    engine::Log::Info("Ad network inited");
 }
 
 void RookGamePod::AddAdDisplayListener(std::shared_ptr<IAdDisplayListener> displayListener) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "common/StaticEvent.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "pod/AdDisplayListenerComposite.h"
 #include "pod/BusinessEvent.h"
 #include "pod/DesignEvent.h"
@@ -44,6 +46,9 @@ public:
     AdUnitIds adUnitIdsIos;  // not read by this build
     std::string devKey;
     std::string appID;
+    // How the game hears that a rewarded ad has closed, paid out or not; set by the scene, so that the pod
+    // knows nothing of the game.
+    std::function<void()> onRewardedAdDismissed;
 
     // --- state ---
     DisposeContainer _disposeContainer;  // what one set-up made, disposed before the next
@@ -84,9 +89,22 @@ public:
     void ShowPrivacySettings();
     void ShowConsentSettings();
 
-    // Stores the ad-free standing, which decides the formats of the next ad network; the same value again
-    // changes nothing.
+    // Stores the ad-free standing; once an ad network exists, rebuilds it in a routine of its own (without
+    // banner and interstitial when ad-free). The same value again changes nothing.
     void SetAdFree(bool adFree);
+
+    // The consent answer: each one runs the whole set-up again with it.
+    void HandleConsent(bool consent);
+    // Remote configuration, analytics, the ad network, the social SDK, then remoteConfigReady; each step
+    // after the previous one has ended.
+    engine::Routine Setup(bool adsConsent);
+    // Five analytics composites, filled with the services when enableAnalytics.
+    engine::Routine InitAnalytics(bool enableAnalytics);
+    // Disposes the current ad network and builds a new one with its formats, then requests the first ads.
+    engine::Routine InitAds(bool adsConsent, std::shared_ptr<IAnalytics> adAnalytics,
+                            std::shared_ptr<IAnalytics> adRevenueAnalytics);
+    // Disposes the ad network and everything the last set-up registered.
+    void Clear();
 
     // Heard after the clock stop, in the order added.
     void AddAdDisplayListener(std::shared_ptr<IAdDisplayListener> displayListener);
@@ -104,8 +122,9 @@ public:
     void Awake() override;
     // Asks for consent, once.
     void Start() override;
-    // The answer of the consent adapter.
-    void HandleConsent(bool consent);
+
+private:
+    void DisposeAdNetwork();
 };
 
 }  // namespace RookGamePod

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Time.h"
+#include "platform/admediation/AdMediation.h"
+#include "platform/sdkcore/Journal.h"
+#include "pod/DesignEvent.h"
+#include "pod/RookGamePod.h"
+#include "tests/engine_io/TempDir.h"
+
+using admediation::AdMediation;
+using Pod = RookGamePod::RookGamePod;
+
+namespace {
+
+// The pod's set-up over the SDK stand-ins, from a consent answer on.
+class PodSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetDataDirectory(dir.path());
+        engine::Application::Reset();
+        pod = &engine.CreateObject("RookGamePod").AddComponent<Pod>();
+        pod->maxSDKKey = "test-sdk-key";
+        pod->adUnitIdsAndroid = {"banner-unit", "interstitial-unit", "rewarded-unit"};
+        pod->remoteConfigReady.Add(this, [this] { readyAt.push_back(engine::Time::time()); });
+        engine.Step();
+    }
+    void TearDown() override {
+        engine::Application::Reset();
+        engine::SetDataDirectory({});
+    }
+
+    // The pod's own lines, in order.
+    std::vector<std::string> PodLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines())
+            if (line.text.rfind("Setup(", 0) == 0 || line.text == "Init Analytics" || line.text == "Init ads" ||
+                line.text == "Ad network inited")
+                lines.push_back(line.text);
+        return lines;
+    }
+    bool SetUpDone() const { return !readyAt.empty(); }
+    int Journaled(const char* call) const { return AdMediation::journal().Count(call); }
+
+    TempDir dir;
+    engine::Engine engine;
+    engine::LogCapture log;
+    Pod* pod = nullptr;
+    std::vector<double> readyAt;
+};
+
+TEST_F(PodSetupTest, AConsentAnswerRunsTheWholeSetUpInOrder) {
+    for (bool consent : {true, false}) {
+        SCOPED_TRACE(consent ? "consent given" : "consent refused");
+        log.Clear();
+        readyAt.clear();
+        const double start = engine::Time::time();
+        pod->HandleConsent(consent);
+        EXPECT_EQ(pod->_hasConsent, consent);
+        ASSERT_TRUE(engine.RunUntil([&] { return pod->_adAnalytics != nullptr; }, 5));
+        EXPECT_EQ(pod->adNetwork(), nullptr) << "analytics come before the ad network";
+        ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+        EXPECT_EQ(PodLines(), (std::vector<std::string>{consent ? "Setup(adsConsent: True)" : "Setup(adsConsent: False)",
+                                                        "Init Analytics", "Init ads", "Ad network inited"}));
+        EXPECT_GE(readyAt.front() - start, 3.3) << "the waits of the set-up and its ad step";
+        EXPECT_EQ(AdMediation::journal().Calls("SetHasUserConsent").back()["value"].get<bool>(), consent);
+        ASSERT_NE(pod->adNetwork(), nullptr);
+        EXPECT_NE(pod->adNetwork()->banner(), nullptr);
+        EXPECT_NE(pod->adNetwork()->interstitial(), nullptr);
+        EXPECT_NE(pod->adNetwork()->rewarded(), nullptr);
+    }
+    EXPECT_EQ(log.Errors(), 0) << log.Dump();
+    // The second answer disposed the first network: one adapter per format is subscribed.
+    EXPECT_EQ(AdMediation::Interstitial().OnAdLoadedEvent.count(), 1);
+    EXPECT_EQ(AdMediation::Banner().OnAdLoadedEvent.count(), 1);
+}
+
+TEST_F(PodSetupTest, TheFirstAdsAreRequestedAndArrive) {
+    pod->HandleConsent(true);
+    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+    EXPECT_EQ(Journaled("CreateBanner"), 1);
+    EXPECT_EQ(Journaled("LoadInterstitial"), 1);
+    EXPECT_EQ(Journaled("LoadRewardedAd"), 1);
+    engine.RunFor(1.0);
+    EXPECT_TRUE(pod->adNetwork()->interstitial()->isInterstitialAvailable());
+    EXPECT_TRUE(Pod::isRewardedAdAvailable());
+    EXPECT_TRUE(AdMediation::IsBannerShown("banner-unit"));
+}
+
+TEST_F(PodSetupTest, WithoutInternetTheSetUpWaitsAtTheAdStep) {
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    pod->HandleConsent(true);
+    engine.RunFor(5.0);
+    EXPECT_FALSE(SetUpDone());
+    EXPECT_EQ(pod->adNetwork(), nullptr);
+    EXPECT_EQ(Journaled("InitializeSdk"), 0);
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
+    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 3.5));
+    EXPECT_EQ(Journaled("InitializeSdk"), 1);
+}
+
+TEST_F(PodSetupTest, AdFreeBeforeTheAdStepOnlyStoresTheFlag) {
+    pod->SetAdFree(true);
+    pod->HandleConsent(true);
+    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+    EXPECT_EQ(pod->adNetwork()->banner(), nullptr);
+    EXPECT_EQ(pod->adNetwork()->interstitial(), nullptr);
+    EXPECT_NE(pod->adNetwork()->rewarded(), nullptr);
+    EXPECT_EQ(Journaled("CreateBanner"), 0);
+    EXPECT_EQ(Journaled("LoadInterstitial"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Init ads"), 1) << "no rebuild of its own";
+}
+
+TEST_F(PodSetupTest, AdFreeAfterTheAdStepRebuildsTheNetworkWithoutBannerAndInterstitial) {
+    pod->HandleConsent(false);
+    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+    engine.RunFor(1.0);
+    ASSERT_TRUE(AdMediation::IsBannerShown("banner-unit"));
+    RookGamePod::IAdNetwork* old = pod->adNetwork();
+
+    pod->SetAdFree(true);
+    EXPECT_FALSE(AdMediation::IsBannerShown("banner-unit")) << "disposing the old network hides its banner";
+    EXPECT_EQ(pod->adNetwork(), old) << "the disposed network stays until the new one is stored";
+    EXPECT_EQ(old->banner(), nullptr);
+    ASSERT_TRUE(engine.RunUntil([&] { return pod->adNetwork() != old; }, 3));
+    EXPECT_EQ(pod->adNetwork()->banner(), nullptr);
+    EXPECT_EQ(pod->adNetwork()->interstitial(), nullptr);
+    ASSERT_NE(pod->adNetwork()->rewarded(), nullptr);
+    EXPECT_FALSE(AdMediation::journal().Calls("SetHasUserConsent").back()["value"].get<bool>())
+        << "the rebuild keeps the consent last given";
+    engine.RunFor(2.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Ad network inited"), 2);
+
+    // The same standing again changes nothing.
+    pod->SetAdFree(true);
+    engine.RunFor(2.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Init ads"), 2);
+    EXPECT_EQ(AdMediation::Rewarded().OnAdLoadedEvent.count(), 1);
+}
+
+}  // namespace
