@@ -5,10 +5,14 @@
 namespace RookGamePod {
 
 void AdDisplayPause::AdDisplayed(const AdInfo& /*adInfo*/) {
-    _timeScale = engine::Time::timeScale();
+    if (!_displayed) _timeScale = engine::Time::timeScale();
+    _displayed = true;
     engine::Time::SetTimeScale(0);
 }
 
-void AdDisplayPause::AdHidden(const AdInfo& /*adInfo*/) { engine::Time::SetTimeScale(_timeScale); }
+void AdDisplayPause::AdHidden(const AdInfo& /*adInfo*/) {
+    _displayed = false;
+    engine::Time::SetTimeScale(_timeScale);
+}
 
 }  // namespace RookGamePod

@@ -29,6 +29,22 @@ TEST(AdDisplayPauseTest, StopsTheClockAndGivesBackTheScaleItFound) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
+TEST(AdDisplayPauseTest, ASecondDisplayBeforeTheHideKeepsTheScaleOfTheFirst) {
+    engine::Engine engine;
+    AdDisplayPause pause;
+    Time::SetTimeScale(0.5f);
+    pause.AdDisplayed(AdInfo{});
+    pause.AdDisplayed(AdInfo{});  // a second full-screen ad reported on screen before the first was hidden
+    pause.AdHidden(AdInfo{});
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f) << "the clock runs again instead of staying stopped for good";
+
+    // Once hidden, the next display saves afresh.
+    Time::SetTimeScale(0.25f);
+    pause.AdDisplayed(AdInfo{});
+    pause.AdHidden(AdInfo{});
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+}
+
 // Something of the game that runs on the game clock: a timed invocation and a timed routine.
 struct ClockWatcher : engine::Component {
     bool invoked = false;
