@@ -139,9 +139,11 @@ void AppLovinAdManager::ShowInterstitialOnAppResume() {
 
 void AppLovinAdManager::ShowRewarded(RewardedAdObjective _rewardedAdObjective, const std::string& placement) {
     rewardedAdObjective = _rewardedAdObjective;
+    // Cleared before the availability test: a reward granted to an earlier ad must not swallow the close
+    // that belongs to this objective.
+    rewardedAdRewardGiven = false;
     RookGamePod::IAdRewarded* rewarded = Rewarded();
     if (!rewarded || !rewarded->isRewardedAvailable()) return;
-    rewardedAdRewardGiven = false;
     rewarded->ShowRewardedAd(
         _rewardedAdObjective, [this](const std::any& rewardId) { OnRewardComplete(rewardId); }, placement);
 }

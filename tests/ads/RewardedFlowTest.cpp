@@ -89,8 +89,23 @@ TEST_F(RewardedFlowTest, NothingReadyMeansNoShowAndNobodyIsTold) {
     ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
     EXPECT_TRUE(rewarded().shows.empty());
     EXPECT_EQ(ads->rewardedAdObjective, RewardedAdObjective::Level_Skip) << "the objective is stored first";
-    EXPECT_TRUE(ads->rewardedAdRewardGiven);
+    EXPECT_FALSE(ads->rewardedAdRewardGiven) << "an earlier reward does not carry over to this objective";
     EXPECT_EQ(gamePlay->gamePlayTime, 15);
+}
+
+TEST_F(RewardedFlowTest, ARefusedShowDoesNotLetAnEarlierRewardSwallowTheNextClose) {
+    // A skip paid out...
+    ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
+    rewarded().Displayed();
+    rewarded().Earned();
+    rewarded().Hidden();
+    // ...then a rescue asked for while nothing is ready, and a rewarded close that comes unpaid: the rescue
+    // is refused and the level fails, instead of the close being taken for the paid skip's.
+    rewarded().loaded = false;
+    ads->ShowRewarded(RewardedAdObjective::Level_Rescue, "on_rescue");
+    ads->CallDismissedBeforeCompleting();
+    EXPECT_TRUE(gamePlayUI->hasLevelFinished);
+    EXPECT_EQ(Sent(ProgressionEventStatus::Fail), 1);
 }
 
 TEST_F(RewardedFlowTest, AnUnknownTokenPaysNothingButStillRestartsTheInterval) {
