@@ -19,9 +19,11 @@ void AdsOnIdleTimeHandler::Update() {
     AppLovinAdManager* ads = AppLovinAdManager::Instance();
     if (now - _lastIdleTime > static_cast<float>(ads->UserIdleTimer) && !_isAdShownOnIdleTime &&
         ads->IsInterstitialAvailable()) {
-        ads->ShowInterstitialAppIdle();
+        // Marked before the call: for an ad-free player it switches this watcher off, whose reset must be
+        // the last word, so that the watcher fires again once it is switched back on.
         _isAdShownOnIdleTime = true;
         _lastIdleTime = now;
+        ads->ShowInterstitialAppIdle();
     }
 }
 

@@ -141,6 +141,22 @@ TEST_F(IdleRuleTest, AnAdFreePlayerSwitchesTheWatcherOff) {
     EXPECT_FALSE(watcherObject->activeSelf());
 }
 
+TEST_F(IdleRuleTest, SwitchedOffForAnAdFreePlayerItComesBackArmed) {
+    ads->UserIdleTimer = 5;
+    profile->isUserAdFree = true;
+    watcherObject->SetActive(true);
+    engine.RunFor(6.0);
+    ASSERT_FALSE(watcherObject->activeSelf());
+    EXPECT_FALSE(watcher->_isAdShownOnIdleTime) << "switching itself off leaves no idle ad marked as shown";
+
+    // No longer ad-free (the debug option, say) and switched on again: the next idle stretch brings an ad.
+    profile->isUserAdFree = false;
+    interstitial().loaded = true;
+    watcherObject->SetActive(true);
+    engine.RunFor(6.0);
+    EXPECT_EQ(interstitial().shows, std::vector<std::string>{"app_idle"});
+}
+
 TEST_F(IdleRuleTest, TheWatcherDoesNothingWhileInactive) {
     engine.RunFor(30.0);
     EXPECT_TRUE(interstitial().shows.empty());
