@@ -58,6 +58,8 @@ void RookGamePod::ShowConsentSettings() {
     if (_consentManagement) _consentManagement->ShowConsentSettings();
 }
 
+void RookGamePod::ShowMediationDebugger() { AdNetworkApplovin::ShowMediationDebugger(); }
+
 void RookGamePod::Start() {
     IConsentHandler* handler = _consentManagement ? _consentManagement->GetHandler() : nullptr;
     if (handler) handler->HandleConsent([this](bool consent) { HandleConsent(consent); });

@@ -88,6 +88,8 @@ public:
 
     void ShowPrivacySettings();
     void ShowConsentSettings();
+    // The ad SDK's mediation debugger: the ad units, their formats and states.
+    void ShowMediationDebugger();
 
     // Stores the ad-free standing; once an ad network exists, rebuilds it in a routine of its own (without
     // banner and interstitial when ad-free). The same value again changes nothing.

@@ -39,7 +39,7 @@ engine::Routine InitRoutine(std::string sdkKey) {
 // One handler for the whole run, shared by every network started in debug mode.
 const std::function<void(const admediation::SdkConfiguration&)>& OpenDebuggerOnInit() {
     static const std::function<void(const admediation::SdkConfiguration&)> handler =
-        [](const admediation::SdkConfiguration&) { AdMediation::ShowMediationDebugger(); };
+        [](const admediation::SdkConfiguration&) { AdNetworkApplovin::ShowMediationDebugger(); };
     return handler;
 }
 
@@ -60,6 +60,8 @@ engine::Coroutine AdNetworkApplovin::Init(engine::Component& runner, bool isDebu
 }
 
 void AdNetworkApplovin::SetUserConsent(bool hasConsent) { AdMediation::SetHasUserConsent(hasConsent); }
+
+void AdNetworkApplovin::ShowMediationDebugger() { AdMediation::ShowMediationDebugger(); }
 
 IAdBanner* AdNetworkApplovin::InitBanner(std::shared_ptr<IAdListener> bannerListener,
                                          std::shared_ptr<IAdRevenueListener> bannerRevenueListener) {

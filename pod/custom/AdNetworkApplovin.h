@@ -32,6 +32,8 @@ public:
     // opens when the SDK has initialised.
     engine::Coroutine Init(engine::Component& runner, bool isDebug);
     void SetUserConsent(bool hasConsent);
+    // The SDK's panel of ad units and their states; it needs no initialised SDK.
+    static void ShowMediationDebugger();
 
     // Each first removes the format's current adapter; an empty identifier logs an error and answers null.
     IAdBanner* InitBanner(std::shared_ptr<IAdListener> bannerListener,
