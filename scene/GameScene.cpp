@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/RectTransform.h"
@@ -35,6 +37,8 @@
 #include "monetization/TarnIAPListener.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
+#include "monetization/CheatManager.h"
+#include "pod/PodSettings.h"
 #include "pod/RookGamePod.h"
 #include "scene/ConsentWindowBuilder.h"
 #include "progress/GameProgressManager.h"
@@ -59,6 +63,14 @@ constexpr int kLinkFontSize = 44;
 const AppLovinAdsSettings& AdSettings() {
     static const AppLovinAdsSettings settings;
     return settings;
+}
+
+// The debug panel's switch: the asset "DebugSettings", read in development builds only.
+bool DebugPanelSwitchedOn() {
+    if (!engine::Application::isDevelopmentBuild()) return false;
+    if (!engine::Resources::Exists("DebugSettings")) return false;
+    const engine::JsonAsset asset = engine::Resources::LoadJson("DebugSettings");
+    return asset && engine::Json::Get(*asset, "debugPanel", false);
 }
 
 // A root object switched off at once, so that nothing on it is created before the scene switches it on.
@@ -228,6 +240,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();
+    RookGamePod::PodSettings::ApplyTo(*scene.pod);
 
     // The game's consent gate, beside the pod that settles consent.
     GameObject& consentGate = MakeDormant(engine, "GDPRConsentManager");
@@ -263,6 +276,14 @@ GameScene GameScene::Build(engine::Engine& engine) {
     scene.ads->rookGamePod = scene.pod;
     scene.ads->settings = &AdSettings();
     scene.ads->adsOnIdleTimeHandler = &idle;
+    // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
+    AppLovinAdManager* adManager = scene.ads;
+    scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+
+    // The team's debug panel: in development builds whose debug settings switch it on.
+    GameObject& cheats = MakeDormant(engine, "CheatManager");
+    scene.cheats = &cheats.AddComponent<Brenvik::Gyrelance::Cheats::CheatManager>();
+    Brenvik::Gyrelance::Cheats::CheatManager::Enabled = DebugPanelSwitchedOn();
 
     // --- A/B tests, remote settings and attribution keys ---
     GameObject& abTests = MakeDormant(engine, "ABManager");
@@ -308,5 +329,6 @@ GameScene GameScene::Build(engine::Engine& engine) {
     scene.appflyer->devKey = scene.pod->devKey;
     scene.appflyer->appID = scene.pod->appID;
     scene.appflyer->isDebug = RookGamePod::RookGamePod::IsDebug;
+    cheats.SetActive(true);
     return scene;
 }

@@ -29,6 +29,9 @@ class UIController;
 namespace RookGamePod {
 class RookGamePod;
 }
+namespace Brenvik::Gyrelance::Cheats {
+class CheatManager;
+}
 
 // The game's one scene, in code: every object the game's classes name or find, their references set, their
 // buttons bound, the screen templates registered. Objects are built switched off and switched on at the end
@@ -68,6 +71,7 @@ struct GameScene {
     ABManager* abManager = nullptr;
     FirebaseController* remoteSettings = nullptr;  // bound to the pod's remoteConfigReady
     Brenvik::Frameworks::AppflyerManager* appflyer = nullptr;
+    Brenvik::Gyrelance::Cheats::CheatManager* cheats = nullptr;  // the debug panel (development builds)
 
     // The product the remove-ads and restore buttons name; the store's catalogue describes it.
     static constexpr const char* kRemoveAdsProductId = "gyrelance_remove_ads";

@@ -34,6 +34,7 @@ constexpr Color kButton = ScreenBuilders::kButtonColor;
 
 constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
@@ -110,6 +111,12 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     parts.btnClose = &ScreenBuilders::MakeButton("BtnClose", &panel, kTopRight, {-80, -80}, {120, 120}, "X", kButton);
     ScreenBuilders::MakeButtonIcon(*parts.btnClose, "icon_close");
     parts.btnClose->onClick.AddPersistentListener([screen] { screen->OnCloseButtonPressed(); });
+    // The ad SDK's debugger, in the corner opposite the close button: a tool for the team.
+    parts.btnMediationDebugger =
+        &ScreenBuilders::MakeButton("BtnMediationDebugger", &panel, kTopLeft, {80, -80}, {120, 120}, "AD", kButton);
+    LabelOf(*parts.btnMediationDebugger)->fontSize = 44;
+    parts.btnMediationDebugger->onClick.AddPersistentListener([screen] { screen->ShowMediationDebugger(); });
+    parts.btnMediationDebugger->gameObject().SetActive(withSplit);
 
     parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, "Version : ", 56, Color::White());
     parts.txtVersion->rectTransform().Place(kTopCentre, kCentre, {0, -300}, {800, 100});

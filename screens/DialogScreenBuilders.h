@@ -45,6 +45,7 @@ public:
         engine::Button* btnClose = nullptr;             // OnCloseButtonPressed
         engine::Button* btnRestore = nullptr;           // OnRestoreButtonPressed
         engine::Button* btnManageGDPRConsent = nullptr;  // OnManageDataButtonPressed
+        engine::Button* btnMediationDebugger = nullptr;  // ShowMediationDebugger; development builds only
         engine::Dropdown* dropdownSplitSelection = nullptr;  // development builds only
     };
 

@@ -41,8 +41,8 @@ void InfoScreen::ShowRestoreStatus() {
 }
 
 void InfoScreen::ShowMediationDebugger() {
-    // The ad adapter of this build offers no mediation debugger; the press gives only its feedback.
     if (!ButtonOpening()) return;
+    if (RookGamePod::RookGamePod* pod = RookGamePod::RookGamePod::instance()) pod->ShowMediationDebugger();
 }
 
 void InfoScreen::OnManageDataButtonPressed() {
