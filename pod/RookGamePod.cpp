@@ -2,10 +2,17 @@
 
 #include "engine/Log.h"
 #include "pod/AdDisplayPause.h"
+#include "pod/AnExcludeProductType.h"
 #include "pod/AnalyticsComposite.h"
+#include "pod/FirebasePlatform.h"
 #include "pod/adlisteners/AnalyticsAdListener.h"
 #include "pod/adlisteners/AnalyticsAdRevenueListener.h"
 #include "pod/custom/AdNetworkApplovin.h"
+#include "pod/custom/AnAppsflyerAdRevenue.h"
+#include "pod/custom/AnAppsflyerPurchase.h"
+#include "pod/custom/AnalyticsAppsflyer.h"
+#include "pod/custom/AnalyticsGA.h"
+#include "pod/custom/FacebookHandler.h"
 #include "pod/custom/SelkCmpConsentManagement.h"
 #include "pod/custom/SelkGdprConsentManagement.h"
 
@@ -91,10 +98,17 @@ void RookGamePod::Clear() {
 engine::Routine RookGamePod::Setup(bool adsConsent) {
     engine::Log::Info(std::string("Setup(adsConsent: ") + (adsConsent ? "True" : "False") + ")");
     Clear();
+    _firebase = Reg(std::make_shared<FirebasePlatform>());
+    co_await _firebase->Init(this, IsDebug);
+    _remoteConfig = _firebase->InitRemoteConfig();
     co_await engine::WaitForSeconds{1};
     co_await InitAnalytics(true);
     co_await engine::WaitForSeconds{1};
     co_await InitAds(adsConsent, _adAnalytics, _adRevenueAnalytics);
+    if (std::shared_ptr<Custom::FacebookHandler::WaitInstruction> facebook = Custom::FacebookHandler::Init())
+        co_await facebook->Wait();
+    else
+        co_await engine::NextFrame{};
     if (remoteConfigReady.count() > 0) remoteConfigReady.Raise();
 }
 
@@ -107,6 +121,36 @@ engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
     _designAnalytics = Reg(std::make_shared<AnalyticsComposite>());
     if (!enableAnalytics) co_return;
     co_await engine::WaitForSeconds{0.1};
+
+    // AppsFlyer: the core inside the ad-revenue extension inside the purchase connector, started from outside.
+    std::shared_ptr<Custom::IAppsflyerAnalytics> appsflyer =
+        std::make_shared<Custom::AnalyticsAppsflyer>(this, devKey, appID, IsDebug);
+    appsflyer = std::make_shared<Custom::AnAppsflyerAdRevenue>(appsflyer, IsDebug);
+    appsflyer = std::make_shared<Custom::AnAppsflyerPurchase>(appsflyer, this, IsDebug);
+    appsflyer->Start();
+    Composite(_adRevenueAnalytics).AddService(appsflyer);
+    Composite(_revenueAnalytics)
+        .AddService(std::make_shared<AnExcludeProductType>(
+            appsflyer, std::vector<BusinessEvent::ProductType>{BusinessEvent::ProductType::Consumable,
+                                                               BusinessEvent::ProductType::Subscription}));
+    co_await engine::WaitForSeconds{0.1};
+
+    std::shared_ptr<IAnalytics> firebase = _firebase->InitAnalytics();
+    Composite(_adRevenueAnalytics).AddService(firebase);
+    Composite(_progressionAnalytics).AddService(firebase);
+    Composite(_designAnalytics).AddService(firebase);
+    co_await engine::WaitForSeconds{0.1};
+
+    auto gameAnalytics = std::make_shared<Custom::AnalyticsGA>(false);
+    Composite(_adAnalytics).AddService(gameAnalytics);
+    Composite(_revenueAnalytics).AddService(gameAnalytics);
+    Composite(_progressionAnalytics).AddService(gameAnalytics);
+    Composite(_designAnalytics).AddService(gameAnalytics);
+}
+
+AnalyticsComposite& RookGamePod::Composite(const std::shared_ptr<IAnalytics>& route) {
+    // Every route is made as a composite by the step above.
+    return static_cast<AnalyticsComposite&>(*route);
 }
 
 engine::Routine RookGamePod::InitAds(bool adsConsent, std::shared_ptr<IAnalytics> adAnalytics,

@@ -21,6 +21,7 @@
 
 namespace RookGamePod {
 
+class AnalyticsComposite;
 class FirebasePlatform;
 
 // The one object through which the game reaches ads, analytics, remote configuration and consent. Until
@@ -127,6 +128,7 @@ public:
 
 private:
     void DisposeAdNetwork();
+    static AnalyticsComposite& Composite(const std::shared_ptr<IAnalytics>& route);
 };
 
 }  // namespace RookGamePod

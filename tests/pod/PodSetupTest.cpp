@@ -10,9 +10,16 @@
 #include "engine/Time.h"
 #include "platform/admediation/AdMediation.h"
 #include "platform/sdkcore/Journal.h"
+#include "platform/gameanalytics/GameAnalytics.h"
+#include "pod/AnExcludeProductType.h"
+#include "pod/AnalyticsComposite.h"
+#include "pod/AnalyticsFirebase.h"
 #include "pod/DesignEvent.h"
+#include "pod/custom/AnAppsflyerPurchase.h"
+#include "pod/custom/AnalyticsGA.h"
 #include "pod/RookGamePod.h"
-#include "tests/engine_io/TempDir.h"
+#include "pod/custom/FacebookHandler.h"
+#include "tests/pod/StandInFixture.h"
 
 using admediation::AdMediation;
 using Pod = RookGamePod::RookGamePod;
@@ -20,10 +27,9 @@ using Pod = RookGamePod::RookGamePod;
 namespace {
 
 // The pod's set-up over the SDK stand-ins, from a consent answer on.
-class PodSetupTest : public ::testing::Test {
+class PodSetupTest : public podtest::StandInFixture {
 protected:
     void SetUp() override {
-        engine::SetDataDirectory(dir.path());
         engine::Application::Reset();
         pod = &engine.CreateObject("RookGamePod").AddComponent<Pod>();
         pod->maxSDKKey = "test-sdk-key";
@@ -31,10 +37,7 @@ protected:
         pod->remoteConfigReady.Add(this, [this] { readyAt.push_back(engine::Time::time()); });
         engine.Step();
     }
-    void TearDown() override {
-        engine::Application::Reset();
-        engine::SetDataDirectory({});
-    }
+    void TearDown() override { engine::Application::Reset(); }
 
     // The pod's own lines, in order.
     std::vector<std::string> PodLines() const {
@@ -48,8 +51,6 @@ protected:
     bool SetUpDone() const { return !readyAt.empty(); }
     int Journaled(const char* call) const { return AdMediation::journal().Count(call); }
 
-    TempDir dir;
-    engine::Engine engine;
     engine::LogCapture log;
     Pod* pod = nullptr;
     std::vector<double> readyAt;
@@ -68,7 +69,7 @@ TEST_F(PodSetupTest, AConsentAnswerRunsTheWholeSetUpInOrder) {
         ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
         EXPECT_EQ(PodLines(), (std::vector<std::string>{consent ? "Setup(adsConsent: True)" : "Setup(adsConsent: False)",
                                                         "Init Analytics", "Init ads", "Ad network inited"}));
-        EXPECT_GE(readyAt.front() - start, 3.3) << "the waits of the set-up and its ad step";
+        EXPECT_GE(readyAt.front() - start, 3.5) << "the waits of the set-up and of its analytics and ad steps";
         EXPECT_EQ(AdMediation::journal().Calls("SetHasUserConsent").back()["value"].get<bool>(), consent);
         ASSERT_NE(pod->adNetwork(), nullptr);
         EXPECT_NE(pod->adNetwork()->banner(), nullptr);
@@ -142,6 +143,42 @@ TEST_F(PodSetupTest, AdFreeAfterTheAdStepRebuildsTheNetworkWithoutBannerAndInter
     engine.RunFor(2.0);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "Init ads"), 2);
     EXPECT_EQ(AdMediation::Rewarded().OnAdLoadedEvent.count(), 1);
+}
+
+TEST_F(PodSetupTest, RecordsAreDroppedBeforeTheAnalyticsStepAndRoutedAfterIt) {
+    RookGamePod::DesignEvent design;
+    design.name = "custom_design_event";
+    design.paramName = "display:lobby";
+    design.eventValue = 1;
+    pod->SendDesign(design);
+    pod->HandleConsent(true);
+    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+    EXPECT_EQ(gameanalytics::GameAnalytics::journal().Count("design_event"), 0) << "dropped without a word";
+    EXPECT_EQ(log.Errors(), 0) << log.Dump();
+
+    // Each route holds its services in the order of the table: AppsFlyer before Firebase, GameAnalytics last.
+    enum Kind { AppsFlyer, AppsFlyerWithoutConsumables, Firebase, GameAnalytics, Other };
+    auto kinds = [](const std::shared_ptr<RookGamePod::IAnalytics>& route) {
+        std::vector<Kind> found;
+        for (const auto& service : static_cast<const RookGamePod::AnalyticsComposite&>(*route)) {
+            const RookGamePod::IAnalytics* s = service.get();
+            if (dynamic_cast<const RookGamePod::Custom::AnAppsflyerPurchase*>(s)) found.push_back(AppsFlyer);
+            else if (dynamic_cast<const RookGamePod::AnExcludeProductType*>(s)) found.push_back(AppsFlyerWithoutConsumables);
+            else if (dynamic_cast<const RookGamePod::AnalyticsFirebase*>(s)) found.push_back(Firebase);
+            else if (dynamic_cast<const RookGamePod::Custom::AnalyticsGA*>(s)) found.push_back(GameAnalytics);
+            else found.push_back(Other);
+        }
+        return found;
+    };
+    EXPECT_EQ(kinds(pod->_adAnalytics), (std::vector<Kind>{GameAnalytics}));
+    EXPECT_EQ(kinds(pod->_adRevenueAnalytics), (std::vector<Kind>{AppsFlyer, Firebase}));
+    EXPECT_EQ(kinds(pod->_revenueAnalytics), (std::vector<Kind>{AppsFlyerWithoutConsumables, GameAnalytics}));
+    EXPECT_EQ(kinds(pod->_progressionAnalytics), (std::vector<Kind>{Firebase, GameAnalytics}));
+    EXPECT_EQ(kinds(pod->_designAnalytics), (std::vector<Kind>{Firebase, GameAnalytics}));
+
+    pod->SendDesign(design);
+    EXPECT_EQ(gameanalytics::GameAnalytics::journal().Count("design_event"), 1);
+    ASSERT_NE(pod->remoteConfig(), nullptr);
 }
 
 }  // namespace
