@@ -309,16 +309,20 @@ public:
     // Runs on the main thread once the task is done (at once when it already is). The callback observes
     // the task, so a failure it handles is not logged as unobserved.
     void ContinueWith(std::function<void(const Task&)> callback) const {
-        auto state = state_;
-        auto run = [state, callback = std::move(callback)] {
+        if (state_->done) {
+            state_->observed = true;
+            callback(Task(state_));
+            return;
+        }
+        // Held weakly: the state keeps its continuations, and a task that never completes (its engine ended
+        // first) must not keep itself alive through them.
+        std::weak_ptr<detail::TaskState<T>> weak = state_;
+        state_->continuations.push_back([weak, callback = std::move(callback)] {
+            const auto state = weak.lock();
+            if (!state) return;
             state->observed = true;
             callback(Task(state));
-        };
-        if (state_->done) {
-            run();
-        } else {
-            state_->continuations.push_back(std::move(run));
-        }
+        });
     }
 
     detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>{state_}; }
