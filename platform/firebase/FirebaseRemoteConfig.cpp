@@ -95,22 +95,31 @@ void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
 }
 
 // Polls the worker once per frame; the answer never comes before `notBefore` on the unscaled clock.
-void Await(std::shared_ptr<RemoteSource> reader, std::string where, double notBefore,
-           engine::TaskCompletionSource<> done) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [reader, where, notBefore, done, poll]() {
+// Polls once a frame until the reader is done. Each poll posts a copy of itself: nothing refers back to
+// itself, so an engine that ends before the answer frees everything with its pending callbacks.
+struct Poll {
+    std::shared_ptr<RemoteSource> reader;
+    std::string where;
+    double notBefore;
+    engine::TaskCompletionSource<> done;
+
+    void operator()() {
         const double now = engine::Engine::current().clock().unscaledTime;
         if (!reader->done() || now + 1e-9 < notBefore) {
-            sdk::Callbacks::Post(0, *poll, "firebase remote config fetch");
+            sdk::Callbacks::Post(0, *this, "firebase remote config fetch");
             return;
         }
-        *poll = nullptr;  // breaks the cycle
         const RemoteSource::Result& result = reader->result();
         Outcome outcome = result.ok ? Parse(where, result.body)
                                     : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error};
         Finish(std::move(outcome), done);
-    };
-    sdk::Callbacks::Post(0, *poll, "firebase remote config fetch");
+    }
+};
+
+void Await(std::shared_ptr<RemoteSource> reader, std::string where, double notBefore,
+           engine::TaskCompletionSource<> done) {
+    sdk::Callbacks::Post(0, Poll{std::move(reader), std::move(where), notBefore, std::move(done)},
+                         "firebase remote config fetch");
 }
 
 }  // namespace
