@@ -1,6 +1,7 @@
 #include "app/lib/PlayRig.h"
 
 #include "consent/UserConsentManager.h"
+#include "platform/admediation/AdMediation.h"
 #include "platform/android/AndroidBridge.h"
 
 #include <utility>
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kPlayerSeedKey = "UniquePlayerSeed";
 // The result screens open 0.3 s after a level ends; a little more covers the frame they open in.
 constexpr double kResultWait = 1.0;
+// Longer than any full-screen ad of the simulation plays.
+constexpr double kAdWait = 60.0;
 }  // namespace
 
 void PlayRig::ResetProcessState() {
@@ -100,6 +103,8 @@ void PlayRig::FinishLevel() {
     // Decided, or struck and waiting for the rescue decision: a result screen is on its way.
     const bool pending = life.hasLevelFinished || (!gamePlay().isGamePlay && gamePlay().arrowRemaining > 0);
     if (pending) engine_->RunUntil(shown, kResultWait);
+    // A player cannot go on while a full-screen ad covers the result screen: it ends by itself headless.
+    engine_->RunUntil([] { return !admediation::AdMediation::IsFullScreenAdShown(); }, kAdWait);
 }
 
 void PlayRig::BeginLevel(int n) {
