@@ -75,7 +75,6 @@ void RookGamePod::Start() {
 void RookGamePod::HandleConsent(bool consent) {
     _hasConsent = consent;
     engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
-    StartCoroutine(Setup(consent));
 }
 
 void RookGamePod::SetAdFree(bool adFree) {

@@ -96,7 +96,7 @@ public:
     // banner and interstitial when ad-free). The same value again changes nothing.
     void SetAdFree(bool adFree);
 
-    // The consent answer: each one runs the whole set-up again with it.
+    // The consent answer, kept for the set-up (Setup) and for a later rebuild of the ad network.
     void HandleConsent(bool consent);
     // Remote configuration, analytics, the ad network, the social SDK, then remoteConfigReady; each step
     // after the previous one has ended.

@@ -35,6 +35,7 @@ protected:
         pod->maxSDKKey = "test-sdk-key";
         pod->adUnitIdsAndroid = {"banner-unit", "interstitial-unit", "rewarded-unit"};
         pod->remoteConfigReady.Add(this, [this] { readyAt.push_back(engine::Time::time()); });
+        pod->_consentManagement = nullptr;  // the tests give the answers themselves
         engine.Step();
     }
     void TearDown() override { engine::Application::Reset(); }
@@ -49,6 +50,11 @@ protected:
         return lines;
     }
     bool SetUpDone() const { return !readyAt.empty(); }
+    // A consent answer, then the set-up with it.
+    void Answer(bool consent) {
+        pod->HandleConsent(consent);
+        pod->StartCoroutine(pod->Setup(consent));
+    }
     int Journaled(const char* call) const { return AdMediation::journal().Count(call); }
 
     engine::LogCapture log;
@@ -62,7 +68,7 @@ TEST_F(PodSetupTest, AConsentAnswerRunsTheWholeSetUpInOrder) {
         log.Clear();
         readyAt.clear();
         const double start = engine::Time::time();
-        pod->HandleConsent(consent);
+        Answer(consent);
         EXPECT_EQ(pod->_hasConsent, consent);
         ASSERT_TRUE(engine.RunUntil([&] { return pod->_adAnalytics != nullptr; }, 5));
         EXPECT_EQ(pod->adNetwork(), nullptr) << "analytics come before the ad network";
@@ -83,7 +89,7 @@ TEST_F(PodSetupTest, AConsentAnswerRunsTheWholeSetUpInOrder) {
 }
 
 TEST_F(PodSetupTest, TheFirstAdsAreRequestedAndArrive) {
-    pod->HandleConsent(true);
+    Answer(true);
     ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
     EXPECT_EQ(Journaled("CreateBanner"), 1);
     EXPECT_EQ(Journaled("LoadInterstitial"), 1);
@@ -96,7 +102,7 @@ TEST_F(PodSetupTest, TheFirstAdsAreRequestedAndArrive) {
 
 TEST_F(PodSetupTest, WithoutInternetTheSetUpWaitsAtTheAdStep) {
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
-    pod->HandleConsent(true);
+    Answer(true);
     engine.RunFor(5.0);
     EXPECT_FALSE(SetUpDone());
     EXPECT_EQ(pod->adNetwork(), nullptr);
@@ -108,7 +114,7 @@ TEST_F(PodSetupTest, WithoutInternetTheSetUpWaitsAtTheAdStep) {
 
 TEST_F(PodSetupTest, AdFreeBeforeTheAdStepOnlyStoresTheFlag) {
     pod->SetAdFree(true);
-    pod->HandleConsent(true);
+    Answer(true);
     ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
     EXPECT_EQ(pod->adNetwork()->banner(), nullptr);
     EXPECT_EQ(pod->adNetwork()->interstitial(), nullptr);
@@ -119,7 +125,7 @@ TEST_F(PodSetupTest, AdFreeBeforeTheAdStepOnlyStoresTheFlag) {
 }
 
 TEST_F(PodSetupTest, AdFreeAfterTheAdStepRebuildsTheNetworkWithoutBannerAndInterstitial) {
-    pod->HandleConsent(false);
+    Answer(false);
     ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
     engine.RunFor(1.0);
     ASSERT_TRUE(AdMediation::IsBannerShown("banner-unit"));
@@ -151,7 +157,7 @@ TEST_F(PodSetupTest, RecordsAreDroppedBeforeTheAnalyticsStepAndRoutedAfterIt) {
     design.paramName = "display:lobby";
     design.eventValue = 1;
     pod->SendDesign(design);
-    pod->HandleConsent(true);
+    Answer(true);
     ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
     EXPECT_EQ(gameanalytics::GameAnalytics::journal().Count("design_event"), 0) << "dropped without a word";
     EXPECT_EQ(log.Errors(), 0) << log.Dump();
