@@ -2,7 +2,47 @@
 
 namespace engine {
 
+namespace {
+
+// Where the text nests arrays and objects deeper than `limit`, as "line L, column C", or nothing. Copying,
+// comparing and writing a value recurse once per level, so a value this deep would overflow the stack
+// long before it is used.
+std::optional<std::string> TooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    int line = 1;
+    std::size_t lineStart = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Json::Value> Json::Parse(std::string_view text, std::string* error) {
+    if (auto where = TooDeep(text, kMaxDepth)) {
+        if (error)
+            *error = "parse error at " + *where + ": arrays and objects nested deeper than " +
+                     std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Value::parse(text.begin(), text.end());
     } catch (const Value::exception& e) {

@@ -20,6 +20,9 @@ class Json {
 public:
     using Value = nlohmann::json;
 
+    // Records of this program nest a few levels; anything deeper than this is refused as malformed.
+    static constexpr int kMaxDepth = 64;
+
     // The parsed value, or nothing with the reason in *error ("line 3, column 7: ...").
     static std::optional<Value> Parse(std::string_view text, std::string* error = nullptr);
 

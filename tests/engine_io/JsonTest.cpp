@@ -31,6 +31,34 @@ TEST(Json, ParseReportsWhereAndWhyWithoutThrowing) {
     EXPECT_EQ((*good)["a"].size(), 5u);
 }
 
+TEST(Json, NestingDeeperThanTheLimitIsRefusedWhereItGoesTooDeep) {
+    const auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    // 10,000 levels in 20 KB: written back, such a value would overflow the stack.
+    for (const auto& [open, close] : {std::pair{"[", "]"}, std::pair{"{\"k\":", "}"}}) {
+        std::string error;
+        EXPECT_FALSE(Json::Parse(nested(10000, open, close), &error)) << open;
+        EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+        EXPECT_NE(error.find("line 1, column "), std::string::npos) << error;
+    }
+    // Inside a record's field, on a later line.
+    std::string error;
+    EXPECT_FALSE(Json::Parse("{\"allLevels\": [\n{\"levelIndex\": " + nested(100, "[", "]") + "}]}", &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+
+    const auto deepest = Json::Parse(nested(Json::kMaxDepth, "[", "]"));
+    ASSERT_TRUE(deepest) << "the limit itself is allowed";
+    EXPECT_FALSE(Json::ToJson(*deepest).empty());
+    const auto quoted = Json::Parse("{\"text\": \"" + std::string(1000, '[') + "\\\"{{\"}");
+    ASSERT_TRUE(quoted) << "brackets inside strings do not nest";
+    EXPECT_EQ(quoted->at("text").get<std::string>().size(), 1003u);
+}
+
 struct Record {
     int speed = 90;
     float scale = 1.5f;
