@@ -22,6 +22,7 @@
 
 #include "app/lib/DifficultyChart.h"
 #include "app/lib/LevelBot.h"
+#include "app/lib/Options.h"
 #include "app/lib/PlayRig.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -53,6 +54,8 @@ constexpr int kPlayerSeedMax = 1999;
 constexpr int kSharedShuffleSpan = 1000;  // endless positions served by the shuffle everyone shares
 // How long `play` goes on after its last tap when the level is still open.
 constexpr double kPlayAfterLastTap = 3.0;
+// No level lasts an hour; a tap later than that would only make a run that never ends.
+constexpr int kLongestTapSeconds = 3600;
 
 constexpr const char* kUsage = R"(usage: gyrelance levels show N [--player-seed S] [--pack PATH]
        gyrelance levels validate [--pack PATH] [--chart FILE.svg]
@@ -137,17 +140,15 @@ std::optional<int> ReadSeed(const std::string& text) {
     return static_cast<int>(*v);
 }
 
-// "0.5,1.25,2": non-negative seconds, in increasing order once sorted.
+// "0.5,1.25,2": seconds from 0 to kLongestTapSeconds, in increasing order once sorted.
 std::optional<std::vector<double>> ReadTaps(const std::string& text) {
     std::vector<double> taps;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        char* end = nullptr;
-        const double v = std::strtod(item.c_str(), &end);
-        if (item.empty() || !end || *end != '\0' || !std::isfinite(v) || v < 0) return std::nullopt;
-        taps.push_back(v);
+        const auto v = ReadDecimal(std::string_view(text).substr(start, comma - start), 0, kLongestTapSeconds);
+        if (!v) return std::nullopt;
+        taps.push_back(*v);
         start = comma + 1;
     }
     std::sort(taps.begin(), taps.end());
@@ -635,7 +636,8 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     const auto taps = ReadTaps(tapsGiven->second);
     if (!taps) {
-        err << who << ": --taps needs non-negative seconds separated by commas, not '" << tapsGiven->second << "'\n";
+        err << who << ": --taps needs seconds from 0 to " << kLongestTapSeconds << " separated by commas, not '"
+            << tapsGiven->second << "'\n";
         return 2;
     }
     std::optional<int> seed;

@@ -1,13 +1,48 @@
 #include "app/lib/Options.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+std::optional<double> ReadDecimal(std::string_view text, double low, double high) {
+    // from_chars reads no hex in this format and no leading '+' or space, but does read "inf" and "nan".
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || p != end || !std::isfinite(value)) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> CheckDirectoryOption(std::string_view option, const std::string& value) {
+    const std::string name(option);
+    if (value.empty()) return name + " needs a directory, not an empty name";
+    // The nearest part of the path that exists must be a directory for the rest to be made in it.
+    std::filesystem::path part = value;
+    std::error_code error;
+    while (!part.empty() && !std::filesystem::exists(std::filesystem::symlink_status(part, error))) {
+        const std::filesystem::path up = part.parent_path();
+        if (up == part) break;
+        part = up;
+    }
+    if (!part.empty() && std::filesystem::exists(part, error) && !std::filesystem::is_directory(part, error)) {
+        return part == std::filesystem::path(value) ? name + " '" + value + "' is not a directory"
+                                                    : name + " '" + value + "': '" + part.string() +
+                                                          "' is not a directory";
+    }
+    return std::nullopt;
+}
 
 namespace {
-bool ReadDouble(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0';
+// Seconds of a time option, checked; the error names the option and the value.
+std::optional<std::string> ReadSeconds(const char* option, const std::optional<std::string>& text, double& out) {
+    const auto value = text ? ReadDecimal(*text, 0, kLongestRunSeconds) : std::nullopt;
+    if (!value)
+        return std::string(option) + " needs a number of seconds from 0 to " +
+               std::to_string(static_cast<long long>(kLongestRunSeconds)) + ", not '" + text.value_or("") + "'";
+    out = *value;
+    return std::nullopt;
 }
 
 // "540x960": two whole numbers, each from 1 to 16384.
@@ -58,6 +93,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             if (arg == "--data-dir") {
                 auto v = value("--data-dir");
                 if (!v) return "--data-dir needs a directory";
+                if (auto error = CheckDirectoryOption(arg, *v)) return error;
                 out.dataDir = *v;
             } else {
                 out.command.push_back(arg);
@@ -73,20 +109,21 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
         } else if (arg == "--data-dir") {
             auto v = value(arg.c_str());
             if (!v) return "--data-dir needs a directory";
+            if (auto error = CheckDirectoryOption(arg, *v)) return error;
             out.dataDir = *v;
         } else if (arg == "--store-dir") {
             auto v = value(arg.c_str());
-            if (!v || v->empty()) return "--store-dir needs a directory";
+            if (!v) return "--store-dir needs a directory";
+            if (auto error = CheckDirectoryOption(arg, *v)) return error;
             out.storeDir = *v;
         } else if (arg == "--script") {
             auto v = value(arg.c_str());
-            if (!v) return "--script needs a file";
+            if (!v || v->empty()) return "--script needs a file";
+            std::error_code error;
+            if (std::filesystem::is_directory(*v, error)) return "--script '" + *v + "' is a directory, not a file";
             out.script = *v;
         } else if (arg == "--seconds") {
-            auto v = value(arg.c_str());
-            double s = 0;
-            if (!v || !ReadDouble(*v, s) || s < 0) return "--seconds needs a number of seconds, not '" + v.value_or("") + "'";
-            out.seconds = s;
+            if (auto error = ReadSeconds("--seconds", value(arg.c_str()), out.seconds)) return error;
         } else if (arg == "--seed") {
             auto v = value(arg.c_str());
             unsigned long long s = 0;
@@ -103,10 +140,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             if (!v) return "--screenshot needs a file name";
             out.screenshot = *v;
         } else if (arg == "--after") {
-            auto v = value(arg.c_str());
-            double s = 0;
-            if (!v || !ReadDouble(*v, s) || s < 0) return "--after needs a number of seconds, not '" + v.value_or("") + "'";
-            out.screenshotAfter = s;
+            if (auto error = ReadSeconds("--after", value(arg.c_str()), out.screenshotAfter)) return error;
         } else if (arg == "--window") {
             auto v = value(arg.c_str());
             if (!v || !ReadSize(*v, out.windowWidth, out.windowHeight))

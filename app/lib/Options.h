@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line of the gyrelance executable.
@@ -23,6 +24,16 @@ struct Options {
     bool consentService = false;    // --consent-flow cmp: the pod asks through the consent service
     std::vector<std::string> command;  // a subcommand and its words ("levels validate ...")
 };
+
+// The longest run a time option may ask for: a day. Larger values would make runs that never end.
+constexpr double kLongestRunSeconds = 86400;
+
+// The checked reading of every numeric option: a plain decimal number (an exponent allowed; no hex, no inf
+// or nan, no sign other than a leading minus, nothing around it) from `low` to `high`, or nothing.
+std::optional<double> ReadDecimal(std::string_view text, double low, double high);
+// A directory option's value: not empty, and neither it nor the nearest part of it that exists is anything
+// but a directory. On an error answers its text, naming the option.
+std::optional<std::string> CheckDirectoryOption(std::string_view option, const std::string& value);
 
 // Reads argv; on an error answers its text (naming the argument).
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);

@@ -39,6 +39,12 @@ TEST_F(ValidateTest, BadArgumentsGetOneClearLineAndStatusTwo) {
         {{"play", "1"}, "needs --taps"},
         {{"play", "1", "--taps", "0.5,x"}, "--taps"},
         {{"play", "1", "--taps", "-1"}, "--taps"},
+        // Taps no level lasts long enough for, or that are no plain number, would make a run that never ends.
+        {{"play", "1", "--taps", "1e9"}, "--taps needs seconds from 0 to 3600"},
+        {{"play", "1", "--taps", "0.5,inf"}, "'0.5,inf'"},
+        {{"play", "1", "--taps", "nan"}, "--taps"},
+        {{"play", "1", "--taps", "0x10"}, "--taps"},
+        {{"play", "1", "--taps", "0.5,,1"}, "--taps"},
         {{"play", "--taps", "1"}, "needs one level number"},
     };
     for (const auto& [words, fragment] : cases) {

@@ -1,6 +1,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -83,8 +85,13 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
         } else {
             return "script line " + std::to_string(number) + ": unknown action '" + verb + "'";
         }
-        if (!ok || e.finger < 0 || e.finger >= Input::kMaxFingers || e.at < 0)
+        if (!ok || e.finger < 0 || e.finger >= Input::kMaxFingers || !std::isfinite(e.position.x) ||
+            !std::isfinite(e.position.y))
             return "script line " + std::to_string(number) + ": bad arguments for '" + verb + "'";
+        // A time beyond a day would keep the run going for ever waiting for it.
+        if (!(e.at >= 0 && e.at <= kLongestScriptSeconds))
+            return "script line " + std::to_string(number) + ": the time must be from 0 to " +
+                   std::to_string(static_cast<int>(kLongestScriptSeconds)) + " seconds";
         if (e.kind == Event::Kind::Up) e.position = last[e.finger];
         if (e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Tap)
             last[e.finger] = e.position;
@@ -95,6 +102,8 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
 }
 
 std::optional<std::string> HeadlessBackend::LoadScriptFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return "input script " + path + " is a directory, not a file";
     std::ifstream file(path);
     if (!file) return "cannot read input script " + path;
     std::stringstream all;

@@ -44,6 +44,9 @@ public:
 
     void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
     void Schedule(Event event);
+    // A script's times run from 0 to a day.
+    static constexpr double kLongestScriptSeconds = 86400;
+
     // Reads a script; answers an error text naming the line that could not be read.
     std::optional<std::string> LoadScript(const std::string& text);
     std::optional<std::string> LoadScriptFile(const std::string& path);
