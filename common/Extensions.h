@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     static void SetRight(engine::RectTransform& rt, float right);    // upper-right offset (-right, y)
     static void SetTop(engine::RectTransform& rt, float top);        // upper-right offset (x, -top)
     static void SetBottom(engine::RectTransform& rt, float bottom);  // lower-left offset (x, bottom)
+
+    // a + b, held at the int range's ends instead of wrapping: counters read from the store may sit at the top.
+    static int AddSaturated(int a, int b) {
+        int sum = 0;
+        if (!__builtin_add_overflow(a, b, &sum)) return sum;
+        return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    }
 
     // Fisher-Yates from the end of the list, with a seeded generator.
     template <class T>

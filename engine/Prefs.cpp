@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -85,6 +86,12 @@ namespace {
 // Stored in the type column; the value column has no declared type, so each value keeps its own class.
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 constexpr int kSchemaVersion = 1;
+// How long to wait for another process's transaction: long at start and at the last save, short on the
+// frame's path, where a failed save is tried again on a later frame.
+constexpr int kPatientBusyMillis = 2000;
+constexpr int kFrameBusyMillis = 100;
+// After a failed save, the frames' saves are skipped 1, 2, 4 ... up to this many times before the next try.
+constexpr int kMostSavesSkipped = 64;
 
 enum class Outcome { Ok, Damaged, Unusable };
 
@@ -151,6 +158,10 @@ struct SqlitePrefs::Impl {
     std::set<std::string, std::less<>> changed;  // keys to write or delete at the next Save
     bool cleared = false;                         // DeleteAll since the last Save
     bool reportedSaveFailure = false;
+    bool lostChanges = false;  // something changed that has not reached the file
+    int savesToSkip = 0;
+    int backoff = 0;
+    std::string lastProblem;
 
     ~Impl() { Close(); }
 
@@ -178,8 +189,12 @@ struct SqlitePrefs::Impl {
         } else if (outcome == Outcome::Unusable) {
             Close();
             Log::Error("prefs: cannot open " + file.string() + " (" + problem +
-                       "); preferences are kept in memory for this run");
+                       "); preferences are kept in memory for this run and progress will not be saved");
         }
+        if (!db) return;
+        if (sqlite3_db_readonly(db, "main") == 1)
+            Log::Error("prefs: " + file.string() + " is read-only; progress will not be saved while it stays so");
+        sqlite3_busy_timeout(db, kFrameBusyMillis);
     }
 
     // Opens the file, checks that it is a store of this shape and creates the table in a new one.
@@ -191,6 +206,7 @@ struct SqlitePrefs::Impl {
             return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
         }
         sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kPatientBusyMillis);
 
         // Reading the header is what tells a foreign or broken file apart.
         {
@@ -228,13 +244,13 @@ struct SqlitePrefs::Impl {
         }
         Statement columns(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
         if (!columns.ok()) return Failure(columns.rc(), problem);
-        std::string layout;
+        // Columns added by somebody else are theirs; ours must be there.
+        std::set<std::string, std::less<>> names;
         while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-            if (!layout.empty()) layout += ',';
-            layout += reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+            if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0))) names.emplace(name);
         }
         if (rc != SQLITE_DONE) return Failure(rc, problem);
-        if (layout != "key,type,value") {
+        if (!names.contains("key") || !names.contains("type") || !names.contains("value")) {
             problem = "unexpected table layout";
             return Outcome::Damaged;
         }
@@ -260,7 +276,9 @@ struct SqlitePrefs::Impl {
         return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
     }
 
-    // Reads every entry; an entry that this program could not have written means the file is not ours.
+    // Reads every entry. An entry this program could not have written (another kind, an int beyond 32 bits, a
+    // NULL or a blob) is left out with one warning naming its key, and stays in the file untouched: one odd row
+    // must not cost the player the rest of the store.
     Outcome Load(std::string& problem) {
         Statement stmt(db, "SELECT key, type, value FROM prefs");
         if (!stmt.ok()) return Failure(stmt.rc(), problem);
@@ -268,38 +286,49 @@ struct SqlitePrefs::Impl {
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             sqlite3_stmt* row = stmt.get();
-            if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-                problem = "an entry without a key or kind";
-                return Outcome::Damaged;
-            }
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            const std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-            const int valueType = sqlite3_column_type(row, 2);
-            const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
-            if (kind == kInt && valueType == SQLITE_INTEGER) {
-                const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-                if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-                    problem = "an int entry out of range";
-                    return Outcome::Damaged;
-                }
-                loaded.Put(key, static_cast<int>(value));
-            } else if (kind == kFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
-                loaded.Put(key, static_cast<float>(sqlite3_column_double(row, 2)));
-            } else if (kind == kFloat && valueType == SQLITE_NULL) {
-                // SQLite keeps a NaN as NULL.
-                loaded.Put(key, std::numeric_limits<float>::quiet_NaN());
-            } else if (kind == kString && valueType == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                loaded.Put(key, std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+            std::string key;
+            if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+                const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+                key.assign(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
             } else {
-                problem = "an entry of unknown kind";
-                return Outcome::Damaged;
+                Log::Warning("prefs: " + file.string() + " has an entry without a text key; left it out");
+                continue;
             }
+            if (const char* why = Read(row, key, loaded))
+                Log::Warning("prefs: left out the entry '" + key + "' of " + file.string() + " (" + why + ")");
         }
         if (rc != SQLITE_DONE) return Failure(rc, problem);
         memory = std::move(loaded);
         memory.MarkClean();
         return Outcome::Ok;
+    }
+
+    // Puts one row's value into `loaded`; answers why not when it cannot be read.
+    static const char* Read(sqlite3_stmt* row, const std::string& key, MemoryPrefs& loaded) {
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return "no kind";
+        const int valueType = sqlite3_column_type(row, 2);
+        const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+        if (kind == kInt) {
+            if (valueType != SQLITE_INTEGER) return "an int entry without a whole number";
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+                return "an int beyond 32 bits";
+            loaded.Put(key, static_cast<int>(value));
+        } else if (kind == kFloat) {
+            if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
+                loaded.Put(key, static_cast<float>(sqlite3_column_double(row, 2)));
+            else if (valueType == SQLITE_NULL)
+                loaded.Put(key, std::numeric_limits<float>::quiet_NaN());  // SQLite keeps a NaN as NULL
+            else
+                return "a float entry without a number";
+        } else if (kind == kString) {
+            if (valueType != SQLITE_TEXT) return "a string entry without text";
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            loaded.Put(key, std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+        } else {
+            return "unknown kind";
+        }
+        return nullptr;
     }
 
     // Moves the file (and its journal) aside under a name of its own, then starts a fresh store in its place.
@@ -383,13 +412,20 @@ struct SqlitePrefs::Impl {
         return SQLITE_OK;
     }
 
-    void Save() {
+    // `last`: the run is ending, so wait as long as it takes another process to finish and skip no try.
+    void Save(bool last = false) {
         if (!dirty()) return;
         if (!db) {
             // Memory only: there is nowhere to write, and saying so every frame helps nobody.
             MarkSaved();
+            lostChanges = true;
             return;
         }
+        if (!last && savesToSkip > 0) {
+            --savesToSkip;
+            return;
+        }
+        if (last) sqlite3_busy_timeout(db, kPatientBusyMillis);
         std::string problem;
         int rc = Write(problem);
         if (rc != SQLITE_OK && IsDamage(rc) && ReplaceDamaged(problem)) {
@@ -398,19 +434,39 @@ struct SqlitePrefs::Impl {
             for (const auto& [key, value] : memory.values()) changed.insert(key);
             rc = Write(problem);
         }
+        if (db) sqlite3_busy_timeout(db, kFrameBusyMillis);
         if (rc == SQLITE_OK) {
             MarkSaved();
+            if (reportedSaveFailure) Log::Info("prefs: saved to " + file.string() + " again");
             reportedSaveFailure = false;
+            lostChanges = false;
+            savesToSkip = backoff = 0;
             return;
         }
         if (!db) {
             MarkSaved();  // ReplaceDamaged fell back to memory and said so
+            lostChanges = true;
             return;
         }
-        // Kept dirty, so the next Save tries again; one line until it works.
+        // Kept dirty, so a later Save tries again; one line until it works.
+        lostChanges = true;
+        backoff = std::min(std::max(1, backoff * 2), kMostSavesSkipped);
+        savesToSkip = backoff;
         if (!reportedSaveFailure)
             Log::Error("prefs: cannot save to " + file.string() + " (" + problem + "); will try again");
         reportedSaveFailure = true;
+        lastProblem = problem;
+    }
+
+    bool Flush() {
+        Save(true);
+        if (!lostChanges) return true;
+        Log::Error("prefs: progress could not be saved to " + file.string() +
+                   (lastProblem.empty() ? std::string(" (the store is kept in memory only)") : " (" + lastProblem + ")") +
+                   "; what changed in this run is lost");
+        MarkSaved();  // said once; closing does not wait for the file again
+        lostChanges = false;
+        return false;
     }
 };
 
@@ -421,7 +477,7 @@ SqlitePrefs::SqlitePrefs(const std::filesystem::path& directory) : impl_(std::ma
     impl_->Open();
 }
 
-SqlitePrefs::~SqlitePrefs() { impl_->Save(); }
+SqlitePrefs::~SqlitePrefs() { impl_->Save(true); }
 
 void SqlitePrefs::SetInt(std::string_view key, int value) {
     if (impl_->memory.Put(key, value)) impl_->Changed(key);
@@ -452,14 +508,16 @@ void SqlitePrefs::DeleteAll() {
     impl_->cleared = true;
 }
 void SqlitePrefs::Save() {
-    const bool hadChanges = impl_->dirty();
+    // A save skipped while failed tries are spaced out is no moment worth tracing.
+    const bool tries = impl_->dirty() && !(impl_->db && impl_->savesToSkip > 0);
     const std::size_t keys = impl_->changed.size();
     impl_->Save();
-    if (hadChanges)
+    if (tries)
         Trace::Event("prefs_saved")
             .Int("keys", static_cast<long long>(keys))
             .Bool("written", !impl_->dirty() && impl_->db != nullptr);
 }
+bool SqlitePrefs::Flush() { return impl_->Flush(); }
 bool SqlitePrefs::dirty() const { return impl_->dirty(); }
 const std::filesystem::path& SqlitePrefs::file() const { return impl_->file; }
 bool SqlitePrefs::persistent() const { return impl_->db != nullptr; }

@@ -58,9 +58,11 @@ private:
 };
 
 // Kept in <directory>/prefs.sqlite3. Reads come from memory; Save writes the changes in one transaction.
-// A file that is not a readable store of this shape is moved aside as prefs.sqlite3.damaged-<time> and a
-// fresh store takes its place (one error line says so); if no file can be used at all the values live in
-// memory for this run. Unsaved changes are written when the store is closed.
+// A file that SQLite cannot open or read is moved aside as prefs.sqlite3.damaged-<time> and a fresh store
+// takes its place (one error line says so); an entry it cannot read is left out with a warning naming its
+// key. If no file can be used at all the values live in memory for this run. A store busy in another
+// process is waited for; a save that fails is tried again on later saves. Unsaved changes are written when
+// the store is closed.
 class SqlitePrefs : public PrefsStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
@@ -81,6 +83,10 @@ public:
     void DeleteAll() override;
     void Save() override;
     bool dirty() const override;
+
+    // The last save of a run: waits for a busy file and tries even while later tries are being spaced out.
+    // False, after an error line, when something changed in this run that did not reach the file.
+    bool Flush();
 
     const std::filesystem::path& file() const;
     // False when the store could not use its file and keeps values in memory only.

@@ -10,6 +10,8 @@ void BGMusicController::OnEnable() {
 void BGMusicController::OnDisable() { ProfileManager::OnSoundStatusChangedEvent.Remove(this); }
 
 void BGMusicController::StartBgMusic() {
+    // Already started (sound switched off and on before the start was due): the track plays on.
+    if (hasInitialised) return;
     if (!ProfileManager::Instance()->isSoundEnabled || !audioSource) return;
     audioSource->SetClip(clip_bgmusic);
     audioSource->SetLoop(true);

@@ -103,6 +103,8 @@ void GamePlay::StartLevel(int levelIndex) {
         return;
     }
     LayOutLevel(levelIndex, level);
+    // A start still pending from an earlier level would cut this one's pause short.
+    CancelInvoke("StartGamePlay");
     Invoke("StartGamePlay", [this] { StartGamePlay(); }, kStartDelay);
 }
 
@@ -118,6 +120,10 @@ void GamePlay::ResetGame() {
     arrowSuccessThrownCount = 0;
     ShowArrowRemaining();
     isGamePlay = false;
+    // What the level start set going belongs to the attempt being cleared: left running, it would arm play
+    // again behind whatever screen comes next.
+    CancelInvoke("StartGamePlay");
+    if (bowControl) bowControl->CancelInvoke("AddAdditionalArrow");
 
     // Collected first: returning an arrow to the pool moves it in the tree being walked.
     resetBuffer_.clear();

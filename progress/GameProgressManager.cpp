@@ -40,6 +40,18 @@ void GameProgressManager::Awake() {
 bool GameProgressManager::LoadPack(const char* loadPath) {
     engine::JsonAsset asset = engine::Resources::LoadJson(loadPath);
     std::shared_ptr<LevelPack> pack = asset ? LevelPack::FromJson(*asset, asset.path()) : nullptr;
+    // A record out of range can hang a level start (a disc of millions of arrows): checked as the level
+    // tool checks it, and the pack refused as one that does not read.
+    if (pack) {
+        const std::vector<std::string> problems = pack->Validate(static_cast<int>(pack->allLevels.size()));
+        if (!problems.empty()) {
+            const auto file = engine::Resources::Find(asset.path());
+            std::string line = "GameProgressManager: " + (file ? file->string() : asset.path()) + ": " + problems.front();
+            if (problems.size() > 1) line += " (and " + std::to_string(problems.size() - 1) + " more)";
+            engine::Log::Error(line + "; the pack is not used");
+            pack = nullptr;
+        }
+    }
     if (levelPack) retiredPacks_.push_back(levelPack);
     levelPack = pack;
     packFromSource_ = pack.get();
@@ -62,10 +74,13 @@ void GameProgressManager::InitializeProgressController() {
     } else {
         totalLevels = static_cast<int>(levelPack->allLevels.size());
         // Without a pack every older value would look out of range; keep it for a start that has one.
+        // An older value beyond the pack, or below zero, counts as none; a lower one never replaces the
+        // newer progress (a store can hold both keys after a downgrade and an upgrade).
         if (engine::Prefs::HasKey(kOlderProgressKey)) {
-            if (engine::Prefs::GetInt(kOlderProgressKey) > totalLevels) engine::Prefs::SetInt(kOlderProgressKey, 0);
-            const int older = engine::Prefs::GetInt(kOlderProgressKey);
-            engine::Prefs::SetString(kProgressKey, EncryptionHandler::Encrypt(std::to_string(older)));
+            int older = engine::Prefs::GetInt(kOlderProgressKey);
+            if (older < 0 || older > totalLevels) older = 0;
+            if (older > GetLevelsCompleted())
+                engine::Prefs::SetString(kProgressKey, EncryptionHandler::Encrypt(std::to_string(older)));
             engine::Prefs::DeleteKey(kOlderProgressKey);
         }
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/Extensions.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -87,7 +88,7 @@ void SessionManager::CheckForSessionStatus() {
     const engine::WallClock::TimePoint nowPoint = engine::WallClock::Now();
     const std::int64_t now = UtcTicks(nowPoint);
 
-    const int count = engine::Prefs::HasKey(kSessionCountKey) ? engine::Prefs::GetInt(kSessionCountKey) + 1 : 1;
+    const int count = engine::Prefs::HasKey(kSessionCountKey) ? Extensions::AddSaturated(engine::Prefs::GetInt(kSessionCountKey), 1) : 1;
     engine::Prefs::SetInt(kSessionCountKey, count);
 
     engine::Prefs::DeleteKey(kLastPauseKey);
@@ -95,7 +96,7 @@ void SessionManager::CheckForSessionStatus() {
     const engine::WallClock::Local local = engine::WallClock::ToLocal(nowPoint);
     const std::string dayKey =
         kSessionOfDayPrefix + std::to_string(local.year) + "_" + std::to_string(local.dayOfYear);
-    const int ofDay = engine::Prefs::GetInt(dayKey, 0) + 1;
+    const int ofDay = Extensions::AddSaturated(engine::Prefs::GetInt(dayKey, 0), 1);
     engine::Prefs::SetInt(dayKey, ofDay);
 
     const SessionInfo::TimeSpan sinceLast(now - ReadStoredTime(kLastAccessedKey).value_or(now));

@@ -23,6 +23,10 @@ void GamePlayUI::SetLevel(int levelId) {
         txtCurrentLevel->SetEnabled(true);
     }
     currentLevelId = levelId;
+    // A new attempt starts clean, however the last one was left.
+    hasLevelFinished = false;
+    hasRescueDone = false;
+    rescuePending = false;
     if (gamePlay) {
         gamePlay->gameObject().SetActive(true);
         gamePlay->StartLevel(levelId);
@@ -53,12 +57,14 @@ void GamePlayUI::OnLevelCompleted(int levelIndex, float delay) {
 }
 
 void GamePlayUI::CheckForRescue(int /*levelIndex*/) {
-    if (hasLevelFinished) return;
+    // One strike, one decision: an arrow still in flight that strikes while the offer runs changes nothing.
+    if (hasLevelFinished || rescuePending) return;
     if (CanRescue()) {
         engine::Trace::Event("rescue_offered")
             .Int("level", currentLevelId)
             .Int("arrowsLeft", gamePlay ? gamePlay->arrowRemaining : 0);
         // The attempt stays open while the offer runs.
+        rescuePending = true;
         StartCoroutine(ShowRescueScreen());
         SDKManager::Instance()->OneMoreChanceShownGA();
     } else {
@@ -83,6 +89,9 @@ void GamePlayUI::OnLevelFail() {
 }
 
 void GamePlayUI::OnRescueStatusChanged(bool rescueSuccess) {
+    // Only the attempt that waits for an answer takes one: a late or repeated reward revives nothing.
+    if (!rescuePending) return;
+    rescuePending = false;
     hasLevelFinished = false;
     UIController* ui = UIController::Instance();
     if (rescueSuccess) {
@@ -102,6 +111,7 @@ void GamePlayUI::OnRescueStatusChanged(bool rescueSuccess) {
 void GamePlayUI::ResetGame() {
     hasLevelFinished = false;
     hasRescueDone = false;
+    rescuePending = false;
     if (gamePlay) gamePlay->ResetGame();
 }
 

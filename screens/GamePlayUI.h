@@ -19,6 +19,7 @@ public:
     GamePlay* gamePlay = nullptr;
     bool hasLevelFinished = false;
     bool hasRescueDone = false;
+    bool rescuePending = false;  // a strike's rescue offer waits for the player's (or the ad's) answer
 
     static inline StaticEvent<int> OnLevelStartedEvent;
     static inline StaticEvent<int> OnLevelCompletedEvent;

@@ -54,7 +54,8 @@ void LevelFail::OnHomeButtonPressed() {
 }
 
 void LevelFail::OnSkipButtonPressed() {
-    UIFeedback::Instance()->PerformButtonPressEffect();
+    // Gated like every other button: a double press must not ask for two ads.
+    if (!ButtonOpening()) return;
     AppLovinAdManager* ads = AppLovinAdManager::Instance();
     if (ads->IsRewardedAvailable()) ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "common/Extensions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -37,17 +38,17 @@ void LevelSelection::PrepareLevelScreen() {
     // Opened twice before the first preparation ran: one preparation is enough.
     if (hasInitialised) return;
     lastCompletedLevel = GameProgressManager::Instance()->GetLevelsCompleted();
-    currentLevel = lastCompletedLevel + 1;
+    currentLevel = Extensions::AddSaturated(lastCompletedLevel, 1);
     const int count = GetMaxLevel(lastCompletedLevel);
     for (int n = 1; n <= count; ++n) GetLevelButton(n);
     hasInitialised = true;
 }
 
 int LevelSelection::GetMaxLevel(int _lastCompletedLevel) const {
-    int m = (_lastCompletedLevel / 10) * 10 + 20;
+    int m = Extensions::AddSaturated((_lastCompletedLevel / 10) * 10, 20);
     const int total = ProfileTotalLevels();
     if (m < total) m = total;
-    if ((m & 3) != 0) m += 2;
+    if ((m & 3) != 0) m = Extensions::AddSaturated(m, 2);
     return m;
 }
 
@@ -107,12 +108,12 @@ void LevelSelection::ApplyState(GameObject& button, int levelIndex) {
 
 void LevelSelection::RefreshLevelSelection() {
     if (!levelButtonContainer) return;
-    int from = lastCompletedLevel + 1;
+    int from = Extensions::AddSaturated(lastCompletedLevel, 1);
     if (levelButtonContainer->childCount() < from) from = levelButtonContainer->childCount() - 2;
 
     totalLevels = ProfileTotalLevels();
     lastCompletedLevel = GameProgressManager::Instance()->GetLevelsCompleted();
-    currentLevel = lastCompletedLevel + 1;
+    currentLevel = Extensions::AddSaturated(lastCompletedLevel, 1);
     const int m = GetMaxLevel(lastCompletedLevel);
 
     const int k = levelButtonContainer->childCount();
@@ -135,7 +136,7 @@ void LevelSelection::RefreshLevelSelection() {
 }
 
 float LevelSelection::ScrollPositionFor(int levelsCompleted) {
-    float s = static_cast<float>((levelsCompleted + 1) / kButtonsPerRow) * kRowPitch - 2 * kRowPitch;
+    float s = static_cast<float>(Extensions::AddSaturated(levelsCompleted, 1) / kButtonsPerRow) * kRowPitch - 2 * kRowPitch;
     if (s < 0) s = 0;
     return s + kScrollMargin;
 }

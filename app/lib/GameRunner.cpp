@@ -13,6 +13,7 @@
 #include "app/lib/HeadlessDemo.h"
 #include "app/lib/LevelsCommand.h"
 #include "engine/Application.h"
+#include "engine/DataDirectoryLock.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
@@ -257,6 +258,8 @@ int RunGame(const Options& options) {
     const std::filesystem::path dataDir = engine::DataDirectory();
     std::filesystem::create_directories(dataDir, error);
     if (error) return Fail("cannot use the data directory " + dataDir.string() + ": " + error.message());
+    engine::DataDirectoryLock lock;
+    if (std::string problem; !lock.Acquire(dataDir, problem)) return Fail(problem);
 
     // The player's store lives for the whole run; it writes what is left unsaved when it closes.
     engine::SqlitePrefs prefs(dataDir);
@@ -267,8 +270,9 @@ int RunGame(const Options& options) {
                                                                    : RookGamePod::RookGamePod::ConsentFlow::Gdpr;
     cmp::ConsentPlatform::LoadSimulation();
 
-    const int status = Run(options);
-    engine::Prefs::Save();
+    int status = Run(options);
+    // A run whose progress was lost did not do what the player asked of it.
+    if (!prefs.Flush() && status == 0) status = 1;
     engine::Prefs::SetStore(nullptr);
     engine::Trace::Close();
     return status;

@@ -28,6 +28,7 @@ protected:
 
 TEST_F(RewardedFlowTest, APaidRescueResumesPlayAndRestartsTheInterval) {
     gamePlay->isGamePlay = false;  // the throw that failed stopped play
+    gamePlayUI->rescuePending = true;  // and its offer waits for the ad
     ads->ShowRewarded(RewardedAdObjective::Level_Rescue, "on_rescue");
     ASSERT_EQ(rewarded().shows, std::vector<std::string>{"on_rescue"});
     ASSERT_EQ(std::any_cast<RewardedAdObjective>(rewarded().reward), RewardedAdObjective::Level_Rescue)
@@ -50,6 +51,7 @@ TEST_F(RewardedFlowTest, APaidRescueResumesPlayAndRestartsTheInterval) {
 }
 
 TEST_F(RewardedFlowTest, ARescueClosedEarlyFailsTheLevel) {
+    gamePlayUI->rescuePending = true;
     ads->ShowRewarded(RewardedAdObjective::Level_Rescue, "on_rescue");
     rewarded().Displayed();
     rewarded().Hidden();

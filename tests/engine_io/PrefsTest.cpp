@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -272,11 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Damage{"WrongColumns",
                [](const auto& f) { Exec(f, "CREATE TABLE prefs (key TEXT, value TEXT); PRAGMA user_version=1;"); }},
-        Damage{"EntryOfUnknownKind",
-               [](const auto& f) {
-                   { SqlitePrefs(f.parent_path()).SetInt("x", 1); }
-                   Exec(f, "UPDATE prefs SET type = 9;");
-               }},
         Damage{"CorruptPages",
                [](const auto& f) {
                    {
@@ -289,6 +286,103 @@ INSTANTIATE_TEST_SUITE_P(
                    TempDir::Write(f, bytes);
                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows this program could not have written, each beside the player's progress.
+struct OddRow {
+    const char* name;
+    const char* sql;
+    const char* key;  // named in the warning
+};
+
+class StoreWithAnOddRow : public SqlitePrefsTest, public ::testing::WithParamInterface<OddRow> {};
+
+TEST_P(StoreWithAnOddRow, LosesOnlyThatRowWithAWarningNamingIt) {
+    {
+        auto store = Open();
+        store->SetString("LEVELS-CROSSED-NEW", "progress");
+        store->SetInt("currentSessionCount", 9);
+        store->SetFloat("volume", 0.5f);
+        store->SetInt("odd", 1);
+    }
+    Exec(file(), GetParam().sql);
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(log.Errors(), 0) << log.Dump();
+    EXPECT_TRUE(Backups(dir.path()).empty()) << "nothing is moved aside";
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("'" + std::string(GetParam().key) + "'")) << log.Dump();
+    EXPECT_EQ(store->GetString("LEVELS-CROSSED-NEW"), "progress");
+    EXPECT_EQ(store->GetInt("currentSessionCount"), 9);
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(store->HasKey(GetParam().key));
+
+    // The store goes on working: what the game writes is kept.
+    store->SetInt("currentSessionCount", 10);
+    store->Save();
+    EXPECT_EQ(Open()->GetInt("currentSessionCount"), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoreWithAnOddRow,
+    ::testing::Values(OddRow{"UnknownKind", "UPDATE prefs SET type = 9 WHERE key = 'odd';", "odd"},
+                      OddRow{"IntBeyond32Bits", "UPDATE prefs SET value = 4294967296 WHERE key = 'odd';", "odd"},
+                      OddRow{"NullValue", "INSERT INTO prefs VALUES ('nothing', 0, NULL);", "nothing"},
+                      OddRow{"BlobValue", "INSERT INTO prefs VALUES ('bytes', 2, x'00ff');", "bytes"},
+                      OddRow{"TextKind", "INSERT INTO prefs VALUES ('kindless', 'int', 3);", "kindless"},
+                      OddRow{"ExtraColumn",
+                             "ALTER TABLE prefs ADD COLUMN note TEXT; UPDATE prefs SET type = 7 WHERE key = 'odd';",
+                             "odd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsTest, AStoreBusyInAnotherProcessAtStartIsWaitedFor) {
+    { Open()->SetInt("progress", 9); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE prefs SET value = 9;", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The other process ends its transaction 0.3 s later.
+    std::thread finisher([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    LogCapture log;
+    auto store = Open();
+    finisher.join();
+    sqlite3_close(other);
+    EXPECT_EQ(log.Errors(), 0) << log.Dump();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->GetInt("progress"), 9);
+}
+
+TEST_F(SqlitePrefsTest, SavesThatFailAreTriedAgainAndALossIsToldAtTheEnd) {
+    auto store = Open();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture log;
+    store->SetInt("progress", 40);
+    for (int frame = 0; frame < 10; ++frame) store->Save();
+    EXPECT_TRUE(store->dirty()) << "kept for a later try";
+    EXPECT_EQ(log.Errors(), 1) << "one line while it fails: " << log.Dump();
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    for (int frame = 0; frame < 200 && store->dirty(); ++frame) store->Save();
+    EXPECT_FALSE(store->dirty()) << "a later try got through";
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(Open()->GetInt("progress"), 40);
+
+    // Locked to the end: the last save says plainly that the run's progress is lost.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("progress", 41);
+    store->Save();
+    log.Clear();
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(log.Errors(), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains("progress could not be saved to " + file().string())) << log.Dump();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
 
 TEST_F(SqlitePrefsTest, DamageFoundWhileRunningKeepsEveryValue) {
     auto store = Open();

@@ -95,6 +95,17 @@ TEST_F(SoundTest, SoundBackOnDuringTheFadeOutKeepsTheMusicPlaying) {
     EXPECT_FLOAT_EQ(music().volume(), 0.5f);
 }
 
+TEST_F(SoundTest, SoundOffAndOnBeforeTheMusicIsDueStartsTheTrackOnce) {
+    Run(0.3);
+    profile->ToggleSoundStatus();
+    Run(0.2);
+    profile->ToggleSoundStatus();
+    ASSERT_TRUE(music().isPlaying()) << "switched on, the music starts at once";
+    Run(1.5);  // past the start that was due at one second
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_GT(music().time(), 1.4f) << "the track was not started again";
+}
+
 class SoundOffAtLaunchTest : public SoundTest {
 protected:
     void Prepare() override { prefs.SetInt("isSoundEnabled", 1); }

@@ -178,19 +178,14 @@ TEST_F(GamePlayTest, StrikeStopsPlayLeavesTheCountsAndARescueGivesOneMoreArrow) 
     EXPECT_EQ(Count("HitAnimation"), 1);
     EXPECT_EQ(Played("fail"), 1);
 
-    lifecycle->OnRescueStatusChanged(true);
+    // No ad offers a rescue in this fixture: the rescue play grants when one is taken.
+    gamePlay->ResumeGameWithRescue();
     EXPECT_TRUE(gamePlay->isGamePlay);
     EXPECT_EQ(bow->arrowsTobeThrown, arrowsLeftAtBow - 1 + 1) << "the lost arrow is given back";
     TurnDisc();
     Throw();
     EXPECT_EQ(gamePlay->arrowRemaining, 2);
     EXPECT_TRUE(gamePlay->isGamePlay);
-
-    gamePlay->isGamePlay = false;
-    const int before = bow->arrowsTobeThrown;
-    gamePlay->ResumeGameWithRescue();
-    EXPECT_TRUE(gamePlay->isGamePlay);
-    EXPECT_EQ(bow->arrowsTobeThrown, before + 1);
 }
 
 TEST_F(GamePlayTest, HitBouncesDiscAndCountAndFlashesTheOverlay) {

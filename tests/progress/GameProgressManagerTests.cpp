@@ -190,8 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
     PackOf240, OlderKeyTable,
     ::testing::Values(OlderKeyCase{"Within", 37, nullptr, 37}, OlderKeyCase{"LastLevel", 240, nullptr, 240},
                       OlderKeyCase{"BeyondThePack", 250, nullptr, 0}, OlderKeyCase{"Zero", 0, nullptr, 0},
-                      OlderKeyCase{"ReplacesNewerHigher", 37, "100", 37},
-                      OlderKeyCase{"BeyondReplacesNewer", 250, "100", 0}),
+                      // The higher of the two is kept: an older key never sets progress back.
+                      OlderKeyCase{"LowerKeepsNewer", 10, "40", 40},
+                      OlderKeyCase{"HigherRaisesNewer", 100, "40", 100},
+                      OlderKeyCase{"BeyondKeepsNewer", 250, "100", 100},
+                      OlderKeyCase{"NegativeKeepsNewer", -5, "40", 40},
+                      OlderKeyCase{"Negative", -5, nullptr, 0},
+                      OlderKeyCase{"IntMaxKeepsNewer", 2147483647, "40", 40}),
     [](const ::testing::TestParamInfo<OlderKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameProgressManagerTest, ProgressIsRaisedButNeverLoweredExceptWhenForced) {
@@ -300,6 +305,27 @@ TEST_F(GameProgressManagerTest, AResourceThatIsNotALevelPackIsNotUsed) {
     GameProgressManager& manager = Create();
     EXPECT_EQ(manager.levelPack, nullptr);
     EXPECT_EQ(manager.GetLevel(1), nullptr);
+}
+
+TEST_F(GameProgressManagerTest, APackWithARecordOutOfRangeIsRefusedWithOneLineNamingFileAndRecord) {
+    std::string pack = PackJson("A", 240);
+    const std::string record = "\"levelIndex\":\"A 13\",\"rotationalSpeed\":60.0,\"initialDot\":0";
+    ASSERT_NE(pack.find(record), std::string::npos);
+    pack.replace(pack.find(record), record.size(), "\"levelIndex\":\"A 13\",\"rotationalSpeed\":60.0,\"initialDot\":2000000");
+    assets.Write("AllLevels", pack);
+    assets.Write("LevelManager_relaunch_3a", PackJson("R", 240));
+    engine::LogCapture log;
+    GameProgressManager& manager = Create();
+    ASSERT_GE(log.Errors(), 1) << log.Dump();
+    const std::string line = log.lines().front().text;
+    EXPECT_EQ(log.Count(LogLevel::Error, "allLevels[12]"), 1) << "one line: " << log.Dump();
+    EXPECT_NE(line.find("Resources/AllLevels.json"), std::string::npos) << line;
+    EXPECT_NE(line.find("allLevels[12]"), std::string::npos) << line;
+    EXPECT_NE(line.find("initialDot 2000000"), std::string::npos) << line;
+    EXPECT_EQ(manager.levelPack, nullptr);
+    // The level start falls back on the relaunch pack, as for a pack that does not read.
+    ASSERT_NE(manager.GetLevel(13), nullptr);
+    EXPECT_EQ(manager.GetLevel(13)->levelIndex, "R 13");
 }
 
 TEST_F(GameProgressManagerTest, APackSetByTheSceneIsUsedAndNoResourceIsLoaded) {

@@ -178,6 +178,16 @@ TEST_F(SessionManagerTest, SessionsOfADayCountUpAndLocalMidnightStartsANewDayKey
     EXPECT_EQ(prefs.GetInt("currentSessionOfDay_2026_69"), 2) << "old day keys stay";
 }
 
+TEST_F(SessionManagerTest, CountersAtTheTopOfTheIntRangeStayThere) {
+    prefs.SetInt("currentSessionCount", 2147483647);
+    prefs.SetInt("currentSessionOfDay_2026_69", 2147483647);
+    Launch();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].currentSessionCount, 2147483647);
+    EXPECT_EQ(reported[0].currentSessionOfDay, 2147483647);
+    EXPECT_EQ(prefs.GetInt("currentSessionCount"), 2147483647);
+}
+
 TEST_F(SessionManagerTest, DayKeysHaveNoLeadingZeros) {
     WallClock::SetFixed(sys_days{year{2027} / January / 5} + hours{9});
     Launch();

@@ -83,6 +83,18 @@ TEST_F(LevelFailTest, PaidSkipCompletesTheFailedLevelAndNextGoesBeyondIt) {
     EXPECT_EQ(hud.gamePlayUI->currentLevelId, 24);
 }
 
+TEST_F(LevelFailTest, ADoublePressOfSkipAsksForOneAd) {
+    GoToLevel(23);
+    FailLevel();
+    Settle();
+    network->rewardedAd.loaded = true;
+    ASSERT_TRUE(Press("BtnSkip"));
+    Press("BtnSkip");
+    engine.Step();
+    Press("BtnSkip");
+    EXPECT_EQ(network->rewardedAd.shows, std::vector<std::string>{"on_skip"});
+}
+
 TEST_F(LevelFailTest, SkipAdClosedEarlyLeavesTheFailScreen) {
     GoToLevel(23);
     FailLevel();

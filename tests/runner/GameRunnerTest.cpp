@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/lib/GameRunner.h"
 #include "app/lib/Options.h"
 #include "engine/Application.h"
+#include "engine/DataDirectoryLock.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 
@@ -80,6 +82,23 @@ TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
     EXPECT_NE(said.find("(the game quit)"), std::string::npos) << said;
     // Half a second after the press at 1.0 s, not at the 10 s limit.
     EXPECT_NE(said.find("stopped after 1.5"), std::string::npos) << said;
+    EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+}
+
+TEST_F(GameRunner, ASecondGameOnTheSameDataDirectoryStops) {
+    engine::DataDirectoryLock running;
+    std::string problem;
+    ASSERT_TRUE(running.Acquire(dir, problem)) << problem;
+    options.seconds = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("another game is running on the data directory " + dir.string()), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir / engine::SqlitePrefs::kFileName)) << "the store was not touched";
+
+    running.Release();
+    EXPECT_EQ(RunGame(options), 0);
     EXPECT_EQ(StoredInt("currentSessionCount"), 1);
 }
 

@@ -60,6 +60,32 @@ TEST_F(Navigation, BackKeyReturnsFromTheLevelListAndIsIgnoredInPlay) {
     EXPECT_TRUE(gamePlay().isGamePlay);
 }
 
+TEST_F(Navigation, LeavingALevelInItsStartPauseLeavesNothingArmedBehindTheList) {
+    int started = 0;
+    GamePlayUI::OnLevelStartedEvent.Add(this, [&started](int) { ++started; });
+    ASSERT_TRUE(Press("BtnPlay"));
+    Settle();
+    ASSERT_TRUE(RunUntil([&] { return !WhyNotPressable("Level-1"); }, 2));
+    ASSERT_TRUE(Press("Level-1"));
+    ASSERT_TRUE(RunUntil([&] { return started == 1; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return !WhyNotPressable("BtnBack"); }, 0.28));
+    ASSERT_FALSE(gamePlay().isGamePlay) << "still in the start pause";
+    ASSERT_TRUE(Press("BtnBack"));
+    Settle();
+    RunFor(2);
+    EXPECT_EQ(Stack(), Names({"HomeScreen", "LevelSelectScreen"}));
+    EXPECT_FALSE(gamePlay().isGamePlay) << "play was armed again behind the list";
+    EXPECT_EQ(gamePlay().levelPlayTime, 0);
+    EXPECT_EQ(Progress(), 0);
+
+    // The next start keeps its pause.
+    ASSERT_TRUE(Press("Level-1"));
+    ASSERT_TRUE(RunUntil([&] { return started == 2; }, 2));
+    RunFor(0.2);
+    EXPECT_FALSE(gamePlay().isGamePlay);
+    EXPECT_TRUE(RunUntil([&] { return gamePlay().isGamePlay; }, 0.2));
+}
+
 TEST_F(Navigation, TopPanelBackLeavesPlayForTheLevelListOverHome) {
     PlayFromHome(1);
     Throw();

@@ -74,13 +74,16 @@ protected:
 
 TEST_F(LevelSelectionTest, ButtonCountFollowsTheProgress) {
     const std::pair<int, int> table[] = {{0, 240},   {229, 240}, {230, 252}, {235, 252}, {239, 252},
-                                         {240, 260}, {249, 260}, {250, 272}, {259, 272}, {1000, 1020}};
+                                         {240, 260}, {249, 260}, {250, 272}, {259, 272}, {1000, 1020},
+                                         {2147483647, 2147483647}};
     for (auto [completed, buttons] : table) EXPECT_EQ(selection().GetMaxLevel(completed), buttons) << completed;
 }
 
 TEST_F(LevelSelectionTest, ScrollPositionMovesOneRowPerFourLevelsLessTwoRows) {
     const std::pair<int, float> table[] = {{0, 100}, {10, 100}, {11, 320}, {15, 540}, {235, 12640}};
     for (auto [completed, y] : table) EXPECT_FLOAT_EQ(LevelSelection::ScrollPositionFor(completed), y) << completed;
+    EXPECT_GT(LevelSelection::ScrollPositionFor(2147483647), LevelSelection::ScrollPositionFor(1000))
+        << "progress at the top of the int range scrolls to the end, not back to the start";
 }
 
 TEST_F(LevelSelectionTest, ButtonNamesGiveTheirLevel) {

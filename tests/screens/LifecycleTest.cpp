@@ -220,6 +220,75 @@ TEST_F(LifecycleTest, ResetOpensANewAttemptThatCanBeRescuedAndCompletedAgain) {
     EXPECT_EQ(events, Names({"completed 8 progress 8"}));
 }
 
+TEST_F(LifecycleTest, OneStrikeOneDecisionAndOnlyTheWaitingAttemptIsRevived) {
+    Listen();
+    PlayWithArrowsLeft(8, 3);
+    network->rewardedAd.ready = true;
+    Strike();
+    Run(0.35);
+    ASSERT_TRUE(rescue->activeSelf());
+    ASSERT_TRUE(lifecycle().rescuePending);
+    events.clear();
+
+    // An arrow still in flight strikes too, while the offer runs: no second offer, no second report.
+    Strike();
+    Run(0.35);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(analytics->Count("ads:omc:displayed"), 1);
+    EXPECT_FALSE(levelFail->activeSelf());
+
+    // The reward, then the same reward again.
+    const int arrowsBefore = play().bowControl->arrowsTobeThrown;
+    lifecycle().OnRescueStatusChanged(true);
+    lifecycle().OnRescueStatusChanged(true);
+    EXPECT_EQ(play().bowControl->arrowsTobeThrown, arrowsBefore + 1) << "one arrow given back, once";
+    EXPECT_FALSE(lifecycle().rescuePending);
+}
+
+TEST_F(LifecycleTest, ALateRewardRevivesNeitherAFinishedAttemptNorTheNextOne) {
+    Listen();
+    PlayWithArrowsLeft(8, 3);
+    Strike();  // no ad: failed at once
+    ASSERT_TRUE(lifecycle().hasLevelFinished);
+    lifecycle().OnRescueStatusChanged(true);
+    EXPECT_TRUE(lifecycle().hasLevelFinished);
+    EXPECT_FALSE(play().isGamePlay);
+    EXPECT_FALSE(lifecycle().hasRescueDone);
+
+    // An offer the player walked away from: its reward arrives in the next level.
+    network->rewardedAd.ready = true;
+    lifecycle().ResetGame();
+    PlayWithArrowsLeft(8, 3);
+    Strike();
+    Run(0.35);
+    ASSERT_TRUE(lifecycle().rescuePending);
+    lifecycle().ResetGame();
+    GoToLevel(9);
+    const int arrows = play().bowControl->arrowsTobeThrown;
+    events.clear();
+    lifecycle().OnRescueStatusChanged(false);
+    lifecycle().OnRescueStatusChanged(true);
+    EXPECT_TRUE(events.empty()) << "the new attempt is neither failed nor revived";
+    EXPECT_EQ(play().bowControl->arrowsTobeThrown, arrows);
+    EXPECT_FALSE(lifecycle().hasRescueDone);
+}
+
+TEST_F(LifecycleTest, ANewLevelStartsCleanHoweverTheLastWasLeft) {
+    Listen();
+    GoToLevel(5);
+    lifecycle().OnLevelCompleted(5, 0.3f);  // finished, and left without a reset
+    lifecycle().hasRescueDone = true;
+    Run(0.5);
+    events.clear();
+    GoToLevel(6);
+    EXPECT_FALSE(lifecycle().hasLevelFinished);
+    EXPECT_FALSE(lifecycle().hasRescueDone);
+    play().arrowRemaining = 1;
+    play().isGamePlay = true;
+    play().OnArrowThrowSuccess();
+    EXPECT_EQ(events, Names({"started 6", "completed 6 progress 6"}));
+}
+
 TEST_F(LifecycleTest, HudHidesWithoutALabel) {
     lifecycle().txtCurrentLevel = nullptr;
     lifecycle().HideGameplayHud();
