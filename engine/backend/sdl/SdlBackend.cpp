@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -29,6 +36,30 @@
 
 namespace engine {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker looks when the process ends, after SDL has unloaded the GL libraries it opened: what they
+// still held then looks lost, from stacks that can no longer be named. Kept loaded to the end, their own
+// globals still reach it, and what they do drop is matched by library in the game's leak suppressions.
+void KeepDriverLibrariesLoaded() {
+    static constexpr std::string_view kDrivers[] = {"libGL", "libEGL", "libGLX", "libGLdispatch", "libglapi",
+                                                    "_dri.so", "libgallium", "libLLVM", "libdrm"};
+    std::vector<std::string> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view driver : kDrivers)
+                if (name.find(driver) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &loaded);
+    // Outside the walk: opening takes the loader's lock. NOLOAD only marks what is there.
+    for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 SdlBackend*& ActiveBackend() {
     static SdlBackend* active = nullptr;
@@ -135,6 +166,15 @@ bool SdlBackend::Start(std::string& reason) {
         vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+#if defined(__SANITIZE_ADDRESS__)
+    KeepDriverLibrariesLoaded();
+#endif
+    // On a driver without a display (offscreen) GL draws into a buffer that is never swapped to a screen, and
+    // nothing ever makes the GL driver finish its queued frames: they and the textures freed under them pile up
+    // (about 17 MB a game second). Finishing each frame keeps a screenshot run flat.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && rendererName_.starts_with("opengl"))
+        finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 
     text_ = std::make_unique<TextRenderer>();
     if (!text_->ready()) Log::Warning("text will not be drawn: " + text_->problem());
@@ -444,6 +484,7 @@ void SdlBackend::Present(Engine& engine) {
     lastEngine_ = &engine;
     DrawFrame(engine);
     SDL_RenderPresent(renderer_);
+    if (finishFrame_) finishFrame_();
     ++frame_;
     Evict();
 

@@ -167,6 +167,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
