@@ -7,6 +7,26 @@
 #include "engine/Paths.h"
 #include "platform/purchasing/Store.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker of sanitizer builds: allocations that the system's libraries make for themselves and keep
+// until the process ends (D-Bus, the GL and X11 stack, fonts) are theirs to free, not the game's. Only those
+// libraries are named, so a leak of the game's own still fails the run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libGL.so\n"
+           "leak:libGLX\n"
+           "leak:libEGL\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libglapi.so\n"
+           "leak:_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     Options options;
     if (auto error = ParseOptions(argc, argv, options)) {
