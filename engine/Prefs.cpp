@@ -520,6 +520,9 @@ void SqlitePrefs::Save() {
 bool SqlitePrefs::Flush() { return impl_->Flush(); }
 bool SqlitePrefs::dirty() const { return impl_->dirty(); }
 const std::filesystem::path& SqlitePrefs::file() const { return impl_->file; }
+const std::map<std::string, MemoryPrefs::Value, std::less<>>& SqlitePrefs::values() const {
+    return impl_->memory.values();
+}
 bool SqlitePrefs::persistent() const { return impl_->db != nullptr; }
 
 // ---- Prefs ----

@@ -89,6 +89,8 @@ public:
     bool Flush();
 
     const std::filesystem::path& file() const;
+    // Every key and its value, in key order (for tools that show the store).
+    const std::map<std::string, MemoryPrefs::Value, std::less<>>& values() const;
     // False when the store could not use its file and keeps values in memory only.
     bool persistent() const;
 

@@ -23,6 +23,10 @@ GYRELANCE_WEB_PACKAGES=(
     chromium fonts-dejavu-core
 )
 
+# What scripts/fuzz needs besides the build packages: clang and its libFuzzer and sanitizer runtimes.
+# shellcheck disable=SC2034
+GYRELANCE_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 # Set GYRELANCE_DRY_RUN=1 to print the install commands instead of running them.
 GYRELANCE_DRY_RUN="${GYRELANCE_DRY_RUN:-0}"
 

@@ -12,6 +12,7 @@
 
 #include "app/lib/HeadlessDemo.h"
 #include "app/lib/LevelsCommand.h"
+#include "app/lib/PrefsCommand.h"
 #include "engine/Application.h"
 #include "engine/DataDirectoryLock.h"
 #include "engine/Engine.h"
@@ -282,5 +283,7 @@ int RunCommand(const Options& options) {
     const std::vector<std::string>& words = options.command;
     if (!words.empty() && words.front() == "levels")
         return RunLevelsCommand(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!words.empty() && words.front() == "prefs")
+        return RunPrefsCommand(std::vector<std::string>(words.begin() + 1, words.end()));
     return Fail("unknown command '" + (words.empty() ? std::string() : words.front()) + "' (see --help)", 2);
 }

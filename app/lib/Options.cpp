@@ -167,6 +167,7 @@ std::string UsageText() {
        gyrelance levels show N [--player-seed S]
        gyrelance levels validate [--pack PATH] [--chart FILE.svg]
        gyrelance levels play N --taps T1,T2,...
+       gyrelance prefs list|get KEY|set KEY int|float|string VALUE|delete KEY
 
 options:
   --headless             run without a window (input from --script, stop after --seconds)
