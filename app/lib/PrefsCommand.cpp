@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/DataDirectoryLock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
@@ -86,8 +87,7 @@ public:
 };
 
 int Saved(engine::SqlitePrefs& store, std::ostream& err) {
-    store.Save();
-    if (store.dirty() || !store.persistent()) {
+    if (!store.Flush() || !store.persistent()) {
         err << "gyrelance prefs: could not write " << store.file().string() << '\n';
         return 1;
     }
@@ -146,6 +146,13 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
     if (command != "set" && !StoreExists(err)) return 1;
+    // A running game holds its store in memory and writes it back: an edit now would be lost or would undo
+    // the game's own, and what list shows would be stale.
+    engine::DataDirectoryLock lock;
+    if (std::string problem; !lock.Acquire(engine::DataDirectory(), problem)) {
+        err << "gyrelance prefs: " << problem << '\n';
+        return 1;
+    }
 
     LogToStream log(err);
     engine::SqlitePrefs store(engine::DataDirectory());

@@ -10,7 +10,7 @@
 //   get KEY                       one key's value (and its kind on standard error when asked with list)
 //   set KEY int|float|string VALUE
 //   delete KEY
-// Refuses to touch a directory whose game is running. Answers the exit status: 0 done, 1 no such key or
+// Refuses to touch a directory whose game is running (the game's data directory lock). Answers the exit status: 0 done, 1 no such key or
 // store, or the store could not be used, 2 bad arguments.
 int RunPrefsCommand(const std::vector<std::string>& args);
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

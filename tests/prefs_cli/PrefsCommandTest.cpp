@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/lib/PrefsCommand.h"
+#include "engine/DataDirectoryLock.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "progress/EncryptionHandler.h"
@@ -127,6 +128,24 @@ TEST_F(PrefsCommand, AMissingKeyOrStoreIsSaidWithStatusOneAndNoStoreIsMadeByRead
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no key 'b'"), std::string::npos) << missing.err;
     EXPECT_EQ(Prefs({"delete", "b"}).status, 1);
+}
+
+TEST_F(PrefsCommand, RefusesEveryCommandWhileAGameHoldsTheDirectory) {
+    ASSERT_EQ(Prefs({"set", "kept", "int", "7"}).status, 0);
+    {
+        engine::DataDirectoryLock game;
+        std::string problem;
+        ASSERT_TRUE(game.Acquire(dir, problem)) << problem;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"list"}, {"get", "kept"}, {"set", "kept", "int", "8"}, {"delete", "kept"}}) {
+            const Run run = Prefs(args);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_NE(run.err.find("another game is running on the data directory"), std::string::npos) << run.err;
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
+    }
+    // Once the game is gone the store is as the game left it.
+    EXPECT_EQ(Prefs({"get", "kept"}).out, "7\n");
 }
 
 }  // namespace
