@@ -7,11 +7,13 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "monetization/SDKManager.h"
+#include "platform/purchasing/StoreSimulation.h"
 #include "platform/sdkcore/Simulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 // Files and texts from outside the game's own assets: a stand-in's simulation settings in the data
-// directory, and a store's purchase receipt with its payload.
+// directory (read as the store's stand-in reads its own), and a receipt's outer record with its payload as
+// the game's SDK manager reads them.
 GYRELANCE_FUZZ_TARGET(settings) {
     engine::Log::SetQuiet(true);
     static const std::filesystem::path dir = [] {
@@ -32,6 +34,7 @@ GYRELANCE_FUZZ_TARGET(settings) {
     }
     const auto settings = sdk::Simulation::Load("fuzz");
     if (!settings.is_object()) fuzz::Fail("simulation settings that are not an object", text);
+    (void)purchasing::StoreSimulation::FromJson(settings, "fuzz");
 
     const auto receipt = SDKManager::Receipt::FromJson(text);
     (void)SDKManager::PayloadAndroid::FromJson(receipt.Payload);
