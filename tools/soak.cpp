@@ -32,7 +32,7 @@ struct Settings {
     long levels = 50000;
     long sampleEvery = 1000;
     long strikeEvery = 9;  // every M-th level gets a second arrow right behind the first
-    long warmUp = 2000;    // levels before the reference sample
+    long warmUp = 2000;    // levels before growth is judged (the arrow pool grows to the longest level)
 };
 
 std::optional<long> ReadCount(const std::string& text) {
@@ -57,6 +57,7 @@ struct Sample {
     long pooled = 0;
     double wallSeconds = 0;
     double levelsPerMinute = 0;
+    double gameSecondsPerLevel = 0;  // the pace on the game's own clock, whatever the machine's load
 };
 
 }  // namespace
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
                               static_cast<float>(engine::Screen::height()) / 2};
 
     long won = 0, struck = 0, stuck = 0, played = 0, errors = 0;
+    long long frames = 0;
+    double gameSeconds = 0, sampleGameSeconds = 0;
     std::vector<long> stuckLevels;
     std::vector<Sample> samples;
     const auto start = std::chrono::steady_clock::now();
@@ -124,6 +127,9 @@ int main(int argc, char** argv) {
         const LevelResult& result = bot.result();
         ++played;
         ++sampleLevels;
+        frames += result.frames;
+        gameSeconds += result.seconds;
+        sampleGameSeconds += result.seconds;
         if (result.won) {
             ++won;
             ++level;  // a lost level is played again, as a player would
@@ -146,53 +152,72 @@ int main(int argc, char** argv) {
             s.wallSeconds = std::chrono::duration<double>(now - start).count();
             const double window = std::chrono::duration<double>(now - sampleStart).count();
             s.levelsPerMinute = window > 0 ? sampleLevels * 60.0 / window : 0;
+            s.gameSecondsPerLevel = sampleGameSeconds / static_cast<double>(sampleLevels);
             samples.push_back(s);
             sampleStart = now;
             sampleLevels = 0;
+            sampleGameSeconds = 0;
             std::printf("sample levels=%ld level=%d won=%ld struck=%ld stuck=%ld rss_kib=%ld objects=%ld "
-                        "levels_per_min=%.0f wall_s=%.0f errors=%ld\n",
-                        s.levels, level, won, struck, stuck, s.rssKiB, s.objects, s.levelsPerMinute, s.wallSeconds,
-                        errors);
+                        "levels_per_min=%.0f game_s_per_level=%.2f wall_s=%.0f errors=%ld\n",
+                        s.levels, level, won, struck, stuck, s.rssKiB, s.objects, s.levelsPerMinute,
+                        s.gameSecondsPerLevel, s.wallSeconds, errors);
             std::fflush(stdout);
         }
     }
 
-    // The reference: the first sample at or after the warm-up.
-    const auto reference = std::find_if(samples.begin(), samples.end(),
-                                        [&](const Sample& s) { return s.levels >= settings.warmUp; });
+    std::printf("soak: played %ld levels (%ld won, %ld struck, %ld stuck), reached level %d, %lld frames, %.1f game "
+                "hours, %ld error lines\n",
+                played, won, struck, stuck, level, frames, gameSeconds / 3600, errors);
     int status = 0;
-    std::printf("soak: played %ld levels (%ld won, %ld struck, %ld stuck), reached level %d, %ld error lines\n",
-                played, won, struck, stuck, level, errors);
     if (stuck > 0) {
         std::printf("soak: stuck levels (first ones):");
         for (long n : stuckLevels) std::printf(" %ld", n);
         std::printf("\n");
         status = 1;
     }
-    if (reference != samples.end() && reference + 1 < samples.end()) {
-        const Sample& last = samples.back();
-        double slowest = reference->levelsPerMinute, fastest = reference->levelsPerMinute;
-        long peakRss = 0;
-        for (auto s = reference; s != samples.end(); ++s) {
-            slowest = std::min(slowest, s->levelsPerMinute);
-            fastest = std::max(fastest, s->levelsPerMinute);
-            peakRss = std::max(peakRss, s->rssKiB);
+    // After the warm-up the samples fall in thirds: what the first third reached at most is the baseline, and
+    // growth is what the last third stays above it even at its lowest (a strike's effects live a moment, so a
+    // single sample may catch a few objects more).
+    std::vector<Sample> after;
+    for (const Sample& s : samples)
+        if (s.levels >= settings.warmUp) after.push_back(s);
+    if (after.size() >= 3) {
+        const std::size_t third = after.size() / 3;
+        long baseObjects = 0, baseRss = 0, lastObjects = after.back().objects, lastRss = after.back().rssKiB;
+        for (std::size_t i = 0; i < third; ++i) {
+            baseObjects = std::max(baseObjects, after[i].objects);
+            baseRss = std::max(baseRss, after[i].rssKiB);
         }
-        const long rssGrowth = last.rssKiB - reference->rssKiB;
-        const long objectGrowth = last.objects - reference->objects;
-        std::printf("soak: after the warm-up (%ld levels): memory %ld -> %ld KiB (%+ld KiB, peak %ld), objects %ld -> %ld "
-                    "(%+ld), levels per minute %.0f to %.0f\n",
-                    reference->levels, reference->rssKiB, last.rssKiB, rssGrowth, peakRss, reference->objects,
-                    last.objects, objectGrowth, slowest, fastest);
-        if (objectGrowth > 0) {
+        for (std::size_t i = after.size() - third; i < after.size(); ++i) {
+            lastObjects = std::min(lastObjects, after[i].objects);
+            lastRss = std::min(lastRss, after[i].rssKiB);
+        }
+        double slowest = after[0].levelsPerMinute, fastest = slowest;
+        double shortest = after[0].gameSecondsPerLevel, longest = shortest;
+        long peakRss = 0;
+        for (const Sample& s : after) {
+            slowest = std::min(slowest, s.levelsPerMinute);
+            fastest = std::max(fastest, s.levelsPerMinute);
+            shortest = std::min(shortest, s.gameSecondsPerLevel);
+            longest = std::max(longest, s.gameSecondsPerLevel);
+            peakRss = std::max(peakRss, s.rssKiB);
+        }
+        std::printf("soak: after the warm-up (%ld levels): memory %ld KiB at most in the first third, %ld KiB at least "
+                    "in the last (peak %ld); objects %ld and %ld; levels per minute %.0f to %.0f; game seconds per "
+                    "level %.2f to %.2f\n",
+                    settings.warmUp, baseRss, lastRss, peakRss, baseObjects, lastObjects, slowest, fastest, shortest,
+                    longest);
+        if (lastObjects > baseObjects) {
             std::printf("soak: FAILED: scene objects grew after the warm-up\n");
             status = 1;
         }
         // Allocator noise stays within a few MiB; a leak of a level's worth a level adds up to far more.
-        if (rssGrowth > 8 * 1024) {
-            std::printf("soak: FAILED: memory grew by %ld KiB after the warm-up\n", rssGrowth);
+        if (lastRss - baseRss > 8 * 1024) {
+            std::printf("soak: FAILED: memory grew by %ld KiB after the warm-up\n", lastRss - baseRss);
             status = 1;
         }
+    } else {
+        std::printf("soak: too few samples after the warm-up to judge growth (--levels, --sample-every, --warm-up)\n");
     }
     if (errors > 0) {
         std::printf("soak: FAILED: the game logged %ld error lines\n", errors);
