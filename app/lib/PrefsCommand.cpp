@@ -87,7 +87,8 @@ public:
 };
 
 int Saved(engine::SqlitePrefs& store, std::ostream& err) {
-    if (!store.Flush() || !store.persistent()) {
+    store.Save();
+    if (store.dirty() || !store.persistent()) {
         err << "gyrelance prefs: could not write " << store.file().string() << '\n';
         return 1;
     }
