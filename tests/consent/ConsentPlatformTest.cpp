@@ -6,10 +6,12 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Json.h"
+#include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/UiTesting.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/sdkcore/Journal.h"
+#include "tests/engine_io/TempDir.h"
 
 using cmp::ConsentPlatform;
 using cmp::ConsentStatus;
@@ -19,6 +21,8 @@ namespace {
 class ConsentPlatformTest : public ::testing::Test {
 protected:
     ConsentPlatformTest() {
+        // A journal file of its own: the tests of this program run side by side, each in its own process.
+        engine::SetDataDirectory(dataDir.path());
         engine::Prefs::SetStore(&prefs);
         ConsentPlatform::Reset();
         ConsentPlatform::SetInteractive(true);  // the test presses the forms' buttons
@@ -28,7 +32,9 @@ protected:
         engine.Clear();
         ConsentPlatform::Reset();
         engine::Prefs::SetStore(nullptr);
+        engine::SetDataDirectory({});
     }
+    TempDir dataDir;
     engine::MemoryPrefs prefs;
     engine::Engine engine;
 };

@@ -79,7 +79,7 @@ TEST(WindowPlayAllocationTest, DrawnFramesOfALevelAllocateNothingOnceTheWindowHa
             EXPECT_EQ(tally.news, 0) << tally.news << " operator new in " << frames << " frames";
         }
     }
-    DriverAllocations closing;
+    [[maybe_unused]] DriverAllocations closing;
     window.reset();
 }
 
