@@ -104,6 +104,7 @@ TEST_F(RewardedFlowTest, ARefusedShowDoesNotLetAnEarlierRewardSwallowTheNextClos
     // ...then a rescue asked for while nothing is ready, and a rewarded close that comes unpaid: the rescue
     // is refused and the level fails, instead of the close being taken for the paid skip's.
     rewarded().loaded = false;
+    gamePlayUI->rescuePending = true;  // a strike's offer waits for the ad
     ads->ShowRewarded(RewardedAdObjective::Level_Rescue, "on_rescue");
     ads->CallDismissedBeforeCompleting();
     EXPECT_TRUE(gamePlayUI->hasLevelFinished);

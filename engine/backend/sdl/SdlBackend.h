@@ -117,7 +117,7 @@ public:
     std::size_t cachedTextureBytes() const { return textureBytes_; }
     // Above this (or three screenfuls of pixels, if more) the least recently used textures go, down to half
     // of it; those drawn in the last two frames stay.
-    static constexpr std::size_t kTextureBudgetBytes = 8u << 20;
+    static constexpr std::size_t kTextureBudgetBytes = 32u << 20;
 
 private:
     struct Cached {
