@@ -75,6 +75,8 @@ void RookGamePod::Start() {
 void RookGamePod::HandleConsent(bool consent) {
     _hasConsent = consent;
     engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
+    // Each answer starts a new set-up; the previous one's services are disposed by it.
+    StartCoroutine(Setup(consent));
 }
 
 void RookGamePod::SetAdFree(bool adFree) {

@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "app/lib/LevelBot.h"
 #include "app/lib/PlayRig.h"
+#include "engine/Application.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelPack.h"
 
@@ -27,6 +28,9 @@ TEST_P(BotPlayAllocationTest, FramesOfALevelAllocateNothingOnceTheGameHasPlayedI
     const auto pack = Shipped(GetParam());
     ASSERT_NE(pack, nullptr);
     PlayRig rig(pack);
+    // What the SDK stand-ins do when they answer (ad loads, banner refreshes, journals) is theirs, not the
+    // game's frame: offline, the pod's set-up waits at its ad step and the stand-ins stay quiet.
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     LevelBot bot(rig);
     // The first round grows the arrow pool, the tween and routine records and the engine's lists.
     for (int level : kLevels) ASSERT_TRUE(bot.Play(level).won) << "level " << level;

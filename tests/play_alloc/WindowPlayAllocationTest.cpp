@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "app/lib/LevelBot.h"
 #include "app/lib/PlayRig.h"
+#include "engine/Application.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "gameplay/LevelPack.h"
 
@@ -49,6 +50,9 @@ TEST(WindowPlayAllocationTest, DrawnFramesOfALevelAllocateNothingOnceTheWindowHa
                                           "AllLevels.json");
         ASSERT_NE(pack, nullptr);
         PlayRig rig(pack, std::nullopt, window.get());  // its first frame is drawn
+        // What the SDK stand-ins do when they answer (ad loads, banner refreshes, journals) is theirs, not the
+        // game's frame: offline, the pod's set-up waits at its ad step and the stand-ins stay quiet.
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         drivers.reset();
         LevelBot bot(rig);
         // Each level after the other, so that the counted round meets no result screen it has not shown

@@ -50,11 +50,8 @@ protected:
         return lines;
     }
     bool SetUpDone() const { return !readyAt.empty(); }
-    // A consent answer, then the set-up with it.
-    void Answer(bool consent) {
-        pod->HandleConsent(consent);
-        pod->StartCoroutine(pod->Setup(consent));
-    }
+    // A consent answer, which starts the set-up with it.
+    void Answer(bool consent) { pod->HandleConsent(consent); }
     int Journaled(const char* call) const { return AdMediation::journal().Count(call); }
 
     engine::LogCapture log;

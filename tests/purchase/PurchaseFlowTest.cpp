@@ -14,6 +14,10 @@
 #include "monetization/TarnIAPListener.h"
 #include "platform/purchasing/ReceiptSigner.h"
 #include "platform/purchasing/Store.h"
+#include "monetization/AppLovinAdManager.h"
+#include "platform/appsflyer/AppsFlyer.h"
+#include "platform/gameanalytics/GameAnalytics.h"
+#include "pod/IAdNetwork.h"
 #include "pod/RookGamePod.h"
 #include "tests/engine_io/TempDir.h"
 #include "tests/pod/PodFakes.h"
@@ -105,6 +109,35 @@ TEST_F(PurchaseFlow, BuyingShowsTheMessageThenMakesThePlayerAdFreeAFrameLaterAnd
     EXPECT_NE(text.find("googlePlayPublicKey"), std::string::npos);
     EXPECT_EQ(text.find("PRIVATE"), std::string::npos);
     EXPECT_FALSE(log.Contains(nlohmann::json::parse(text)["googlePlayPublicKey"].get<std::string>().substr(0, 40)));
+}
+
+TEST_F(PurchaseFlow, AfterThePodsSetUpABuyRebuildsItsAdsWithoutBannerAndTheSaleReachesBothServices) {
+    RookGamePod::RookGamePod& pod = *scene.pod;
+    ASSERT_TRUE(RunUntil([&] { return pod._revenueAnalytics && pod.adNetwork() && pod.adNetwork()->banner(); }, 15))
+        << "the pod's set-up did not build its routes and its ad network";
+    const RookGamePod::IAdNetwork* before = pod.adNetwork();
+    BuyFromHome(false);
+    ASSERT_TRUE(RunUntil([&] { return AdFree(); }, 3));
+    ASSERT_TRUE(RunUntil([&] {
+        const RookGamePod::IAdNetwork* now = pod.adNetwork();
+        return now && now != before && !now->banner() && !now->interstitial() && now->rewarded();
+    }, 5)) << "the ad network was not rebuilt with rewarded ads alone";
+    EXPECT_FALSE(scene.ads->ShowInterstitial("on_win"));
+
+    // The sale, through the purchase route: GameAnalytics in minor units, AppsFlyer in the price's own digits.
+    const auto sales = gameanalytics::GameAnalytics::journal().Calls("business_event");
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["amount"], 299);
+    EXPECT_EQ(sales[0]["currency"], "USD");
+    EXPECT_EQ(sales[0]["item_type"], "NonConsumable");
+    EXPECT_EQ(sales[0]["cart_type"], "RemoveAds");
+    EXPECT_EQ(sales[0]["item_id"], GameScene::kRemoveAdsProductId);
+    std::string purchase;
+    for (const auto& e : appsflyer::AppsFlyer::journal().Calls("send_event"))
+        if (e["name"] == "af_purchase") purchase = e.dump();
+    EXPECT_NE(purchase.find("af_revenue"), std::string::npos) << purchase;
+    EXPECT_NE(purchase.find("\"2.99\""), std::string::npos) << purchase;
+    EXPECT_NE(purchase.find("RemoveAds"), std::string::npos) << purchase;
 }
 
 TEST_F(PurchaseFlow, BuyingAgainAfterTheGamesDataWasWipedIsADuplicateAndASuccess) {
