@@ -24,6 +24,7 @@
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
+#include "platform/sdkcore/Simulation.h"
 #include "pod/RookGamePod.h"
 #include "scene/GameScene.h"
 
@@ -267,6 +268,7 @@ int RunGame(const Options& options) {
     engine::Prefs::SetStore(&prefs);
     if (options.seed) engine::Random::InitState(*options.seed);
     if (!options.lang.empty()) android::Platform::SetLocaleTag(options.lang);
+    if (!options.adsProfile.empty()) sdk::Simulation::SetProfile(options.adsProfile);
     RookGamePod::RookGamePod::consentFlow = options.consentService ? RookGamePod::RookGamePod::ConsentFlow::ConsentService
                                                                    : RookGamePod::RookGamePod::ConsentFlow::Gdpr;
     cmp::ConsentPlatform::LoadSimulation();

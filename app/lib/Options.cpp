@@ -1,9 +1,13 @@
 #include "app/lib/Options.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/admediation/SimulationSettings.h"
 
 std::optional<double> ReadDecimal(std::string_view text, double low, double high) {
     // from_chars reads no hex in this format and no leading '+' or space, but does read "inf" and "nan".
@@ -153,6 +157,15 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out) {
             auto v = value(arg.c_str());
             if (!v || (*v != "gdpr" && *v != "cmp")) return "--consent-flow needs gdpr or cmp, not '" + v.value_or("") + "'";
             out.consentService = *v == "cmp";
+        } else if (arg == "--ads") {
+            auto v = value(arg.c_str());
+            const std::vector<std::string> profiles = admediation::SimulationSettings::ProfileNames();
+            if (!v || std::find(profiles.begin(), profiles.end(), *v) == profiles.end()) {
+                std::string names;
+                for (const std::string& name : profiles) names += (names.empty() ? "" : ", ") + name;
+                return "--ads needs one of " + names + ", not '" + v.value_or("") + "'";
+            }
+            out.adsProfile = *v;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + arg + "' (see --help)";
         } else {
@@ -184,6 +197,7 @@ options:
   --lang TAG             the device language, e.g. pt-BR (default: from LC_ALL, LC_MESSAGES or LANG)
   --consent-flow FLOW    gdpr (default): the consent window alone; cmp: the consent service, with the
                          consent-management platform's form where it is needed
+  --ads PROFILE          the ad network's simulation: fill (default), nofill, offline, slow or flaky
   --version              print the version
 )";
 }

@@ -22,6 +22,7 @@ struct Options {
     int windowHeight = 0;
     std::string lang;               // --lang TAG: the device language, instead of the environment's
     bool consentService = false;    // --consent-flow cmp: the pod asks through the consent service
+    std::string adsProfile;         // --ads PROFILE: the ad simulation's profile (fill, nofill, offline, slow, flaky)
     std::vector<std::string> command;  // a subcommand and its words ("levels validate ...")
 };
 

@@ -38,6 +38,10 @@ TEST(ConsentOptions, LanguageTagsAndConsentFlowsAreCheckedAndNamedWhenWrong) {
         {{"--consent-flow", "gdpr"}, nullptr},
         {{"--consent-flow", "ump"}, "--consent-flow needs gdpr or cmp, not 'ump'"},
         {{"--consent-flow"}, "--consent-flow needs gdpr or cmp, not ''"},
+        {{"--ads", "nofill"}, nullptr},
+        {{"--ads", "offline"}, nullptr},
+        {{"--ads", "always"}, "--ads needs one of fill, nofill, offline, slow, flaky, not 'always'"},
+        {{"--ads"}, "--ads needs one of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.size() > 1 ? c.words[1] : c.words[0]);
@@ -52,6 +56,7 @@ TEST(ConsentOptions, LanguageTagsAndConsentFlowsAreCheckedAndNamedWhenWrong) {
     EXPECT_EQ(Parse({"--lang", "pt-BR"}).options.lang, "pt-BR");
     EXPECT_TRUE(Parse({"--consent-flow", "cmp"}).options.consentService);
     EXPECT_FALSE(Parse({}).options.consentService);
+    EXPECT_EQ(Parse({"--ads", "slow"}).options.adsProfile, "slow");
 }
 
 }  // namespace
