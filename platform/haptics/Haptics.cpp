@@ -34,7 +34,6 @@ const Pattern kFailure =
 const Pattern kNone{};
 
 struct State {
-    Device* device = nullptr;
     std::vector<JournalEntry> journal;
     std::FILE* file = nullptr;
     bool fileFailed = false;
@@ -112,7 +111,7 @@ void Record(const JournalEntry& entry) {
 void Start(const Pattern& pattern, double now) {
     State& s = state();
     s.vibratingUntil = now + pattern.length();
-    if (s.device) s.device->Play(pattern);
+    engine::Rumble::Play(pattern);
 }
 
 }  // namespace
@@ -139,15 +138,6 @@ std::string_view CallName(JournalEntry::Call call) {
         case JournalEntry::Call::Stop: return "Stop";
     }
     return "Stop";
-}
-
-float Pattern::length() const {
-    float end = 0;
-    for (int i = 0; i < count; ++i) {
-        const Segment& s = segments[static_cast<std::size_t>(i)];
-        end = std::max(end, s.start + s.duration);
-    }
-    return end;
 }
 
 const Pattern& PresetPattern(Preset preset) {
@@ -198,7 +188,7 @@ void Haptics::PlayConstant(float amplitude, float frequency, float duration) {
 void Haptics::Stop() {
     State& s = state();
     s.vibratingUntil = -1;
-    if (s.device) s.device->Stop();
+    engine::Rumble::Stop();
     JournalEntry entry;
     entry.call = JournalEntry::Call::Stop;
     entry.time = Now();
@@ -206,9 +196,6 @@ void Haptics::Stop() {
 }
 
 bool Haptics::IsVibrating() { return Now() < state().vibratingUntil; }
-
-void Haptics::SetDevice(Device* device) { state().device = device; }
-Device* Haptics::device() { return state().device; }
 
 void Haptics::Prepare() {
     State& s = state();
@@ -223,7 +210,6 @@ std::filesystem::path Haptics::JournalFile() { return engine::DataDirectory() / 
 
 void Haptics::Reset() {
     State& s = state();
-    s.device = nullptr;
     s.journal.clear();
     if (s.file) std::fclose(s.file);
     s.file = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Rumble.h"
 #include "feedback/HapticButton.h"
 #include "feedback/HapticFeedbackManager.h"
 
@@ -19,11 +20,15 @@ using haptics::Haptics;
 using haptics::JournalEntry;
 using haptics::Preset;
 
-// A rumble device as a window backend would install it.
-struct RecordingDevice : haptics::Device {
-    std::vector<haptics::Pattern> played;
+// A rumble device as a window backend would install it, installed while it lives.
+struct RecordingDevice : engine::RumbleDevice {
+    std::vector<engine::RumblePattern> played;
     int stops = 0;
-    void Play(const haptics::Pattern& pattern) override { played.push_back(pattern); }
+    RecordingDevice() { engine::Rumble::SetDevice(this); }
+    ~RecordingDevice() override {
+        if (engine::Rumble::device() == this) engine::Rumble::SetDevice(nullptr);
+    }
+    void Play(const engine::RumblePattern& pattern) override { played.push_back(pattern); }
     void Stop() override { ++stops; }
 };
 
@@ -47,7 +52,6 @@ TEST_F(HapticsTest, EachImpactKindPlaysItsPreset) {
                  {6, Preset::SoftImpact, true},   {7, Preset::Selection, true},    {8, Preset::None, false},
                  {9, Preset::LightImpact, true},  {42, Preset::LightImpact, true}};
     RecordingDevice device;
-    Haptics::SetDevice(&device);
     for (const auto& row : table) {
         SCOPED_TRACE(row.kind);
         Haptics::ClearJournal();
@@ -102,7 +106,6 @@ TEST_F(HapticsTest, ScreenTransitionIsTwoMediumImpactsFramesApart) {
 
 TEST_F(HapticsTest, ConstantVibrationPlaysUntilItsEndOrAStop) {
     RecordingDevice device;
-    Haptics::SetDevice(&device);
     HapticFeedbackManager::SetConstantHapticImpact(0.6f, 0.3f, 2.0f);
     ASSERT_EQ(device.played.size(), 1u);
     EXPECT_EQ(device.played[0].count, 1);
@@ -119,7 +122,6 @@ TEST_F(HapticsTest, ConstantVibrationPlaysUntilItsEndOrAStop) {
 
 TEST_F(HapticsTest, BadConstantValuesNeverReachTheDevice) {
     RecordingDevice device;
-    Haptics::SetDevice(&device);
     engine::LogCapture log;
     HapticFeedbackManager::SetConstantHapticImpact(std::nanf(""), 0.5f, 1);
     HapticFeedbackManager::SetConstantHapticImpact(0.5f, 0.5f, -3);

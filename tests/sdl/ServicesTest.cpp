@@ -6,8 +6,8 @@
 #include "SdlFixture.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Rumble.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
-#include "platform/haptics/Haptics.h"
 
 using namespace engine;
 
@@ -47,14 +47,14 @@ TEST_F(ServicesTest, SoundOutputIsInstalledAndTakenBack) {
     ASSERT_TRUE(backend);
     ASSERT_NE(backend->audioDevice(), nullptr);
     EXPECT_EQ(Audio::device(), backend->audioDevice());
-    // Rumble only where the machine has a motor; the package's device says which.
-    EXPECT_EQ(haptics::Haptics::device() != nullptr, backend->hapticsDevice() != nullptr);
+    // Rumble only where the machine has a motor; the installed device says which.
+    EXPECT_EQ(Rumble::device() != nullptr, backend->hapticsDevice() != nullptr);
     std::string second;
     EXPECT_EQ(SdlBackend::TryCreate(options, second), nullptr);
     EXPECT_EQ(second, "a window is already open");
     Close(backend);
     EXPECT_EQ(Audio::device(), nullptr);
-    EXPECT_EQ(haptics::Haptics::device(), nullptr);
+    EXPECT_EQ(Rumble::device(), nullptr);
 }
 
 TEST_F(ServicesTest, WithoutAudioTheGameGoesOnSilentlyAfterOneWarning) {

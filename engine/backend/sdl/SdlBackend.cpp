@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Rumble.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -32,7 +33,6 @@
 #include "engine/backend/sdl/SdlHapticsDevice.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/sdl/TextRenderer.h"
-#include "platform/haptics/Haptics.h"
 
 namespace engine {
 namespace {
@@ -186,7 +186,7 @@ bool SdlBackend::Start(std::string& reason) {
     if (options_.haptics) {
         std::string why;
         haptics_ = SdlHapticsDevice::Open(why);
-        if (haptics_) haptics::Haptics::SetDevice(haptics_.get());
+        if (haptics_) Rumble::SetDevice(haptics_.get());
     }
     if (options_.installUrlOpener) {
         urlOpener_ = std::make_unique<SystemUrlOpener>();
@@ -214,7 +214,7 @@ SdlBackend::~SdlBackend() {
     // An open still under way is finished (and closed again below) before SDL goes.
     if (audioOpening_.valid()) audioOpening_.get();
     if (urlOpener_) Application::SetUrlOpener({});
-    if (haptics_ && haptics::Haptics::device() == haptics_.get()) haptics::Haptics::SetDevice(nullptr);
+    if (haptics_ && Rumble::device() == haptics_.get()) Rumble::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
     haptics_.reset();
     audio_.reset();

@@ -38,7 +38,7 @@ struct UiDrawItem;
 // The game's window: an SDL2 window and renderer that draw the world (sprites and world text through the
 // main camera, by sorting order) and then the UI canvases over it; mouse and touch become touches, Escape,
 // Backspace and the phone's back button the back key; a minimised or unfocused window pauses the
-// application. It also installs the sound output (SDL2_mixer), the rumble motor (for the haptics package)
+// application. It also installs the sound output (SDL2_mixer), the rumble motor (the engine's rumble device)
 // and the URL opener, as the machine offers them.
 //
 // Every picture is painted by code (SpritePainter) at the pixel size it covers, and painted again when

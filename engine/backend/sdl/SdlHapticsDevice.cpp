@@ -34,7 +34,7 @@ SdlHapticsDevice::~SdlHapticsDevice() {
     SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-void SdlHapticsDevice::Play(const haptics::Pattern& pattern) {
+void SdlHapticsDevice::Play(const RumblePattern& pattern) {
     SDL_HapticRumbleStop(haptic_);
     pattern_ = pattern;
     next_ = 0;
@@ -50,8 +50,8 @@ void SdlHapticsDevice::Stop() {
 
 void SdlHapticsDevice::Update() {
     const double elapsed = static_cast<double>(SDL_GetTicks64() - startedAt_) / 1000.0;
-    while (next_ < pattern_.count && next_ < haptics::Pattern::kMaxSegments) {
-        const haptics::Segment& s = pattern_.segments[static_cast<std::size_t>(next_)];
+    while (next_ < pattern_.count && next_ < RumblePattern::kMaxSegments) {
+        const RumbleSegment& s = pattern_.segments[static_cast<std::size_t>(next_)];
         if (s.start > elapsed + 1e-3) break;
         ++next_;
         const float strength = std::clamp(s.amplitude, 0.0f, 1.0f);

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/haptics/Haptics.h"
+#include "engine/Rumble.h"
 
 struct _SDL_Haptic;
 
 namespace engine {
 
-// The haptics package's device on an SDL rumble motor: each segment of a pattern becomes one rumble of
+// The engine's rumble device on an SDL rumble motor: each segment of a pattern becomes one rumble of
 // its strength and length, started when its time comes (the backend steps it every frame). Rumble has no
 // pitch, so a segment's frequency is not heard.
-class SdlHapticsDevice final : public haptics::Device {
+class SdlHapticsDevice final : public RumbleDevice {
 public:
     // The first haptic device that can rumble; null (with the reason) when the machine has none.
     static std::unique_ptr<SdlHapticsDevice> Open(std::string& reason);
@@ -21,7 +21,7 @@ public:
     SdlHapticsDevice(const SdlHapticsDevice&) = delete;
     SdlHapticsDevice& operator=(const SdlHapticsDevice&) = delete;
 
-    void Play(const haptics::Pattern& pattern) override;
+    void Play(const RumblePattern& pattern) override;
     void Stop() override;
     // Starts the segments that are due.
     void Update();
@@ -32,7 +32,7 @@ private:
 
     _SDL_Haptic* haptic_;
     std::string name_;
-    haptics::Pattern pattern_{};
+    RumblePattern pattern_{};
     int next_ = 0;
     std::uint64_t startedAt_ = 0;  // milliseconds
 };

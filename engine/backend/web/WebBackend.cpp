@@ -10,6 +10,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Rumble.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -20,7 +21,6 @@
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebHapticsDevice.h"
-#include "platform/haptics/Haptics.h"
 
 // The page's side, in web.js.
 extern "C" {
@@ -106,7 +106,7 @@ WebBackend::WebBackend(const Options& options) : options_(options) {
     }
     if (options_.haptics) {
         haptics_ = std::make_unique<WebHapticsDevice>();
-        haptics::Haptics::SetDevice(haptics_.get());
+        Rumble::SetDevice(haptics_.get());
     }
     if (options_.installUrlOpener) {
         // A new tab, for web addresses only: anything else is refused with a line naming it.
@@ -122,7 +122,7 @@ WebBackend::WebBackend(const Options& options) : options_(options) {
 
 WebBackend::~WebBackend() {
     if (options_.installUrlOpener) Application::SetUrlOpener({});
-    if (haptics_ && haptics::Haptics::device() == haptics_.get()) haptics::Haptics::SetDevice(nullptr);
+    if (haptics_ && Rumble::device() == haptics_.get()) Rumble::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
     ClearTextures();
 }
