@@ -8,6 +8,7 @@
 #include "pod/IAdListener.h"
 #include "pod/IAdRevenueListener.h"
 #include "pod/custom/AdSubscriptions.h"
+#include "pod/custom/FullScreenAdapter.h"
 
 namespace RookGamePod {
 
@@ -35,7 +36,7 @@ public:
     bool _interstitialDisplayed = false;
 
 private:
-    void OnFailed(int errorCode);
+    FullScreenAdapter format_;
     AdSubscriptions subscriptions_;
 };
 

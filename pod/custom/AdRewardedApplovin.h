@@ -10,6 +10,7 @@
 #include "pod/IAdRevenueListener.h"
 #include "pod/IAdRewarded.h"
 #include "pod/custom/AdSubscriptions.h"
+#include "pod/custom/FullScreenAdapter.h"
 
 namespace RookGamePod {
 
@@ -43,9 +44,8 @@ public:
     RewardCallback _onReward;
 
 private:
-    void Show(const std::string& placement);
-    void OnFailed(int errorCode);
     DismissedHook onDismissed_;
+    FullScreenAdapter format_;
     AdSubscriptions subscriptions_;
 };
 
