@@ -334,12 +334,7 @@ State& S() { return engine::Engine::current().System<State>(); }
 // The views are scene objects: a test's new engine or a cleared scene takes them away.
 template <class T>
 bool Alive(T* view) {
-    if (!view) return false;
-    bool found = false;
-    engine::Engine::current().ForEachObject([&](engine::GameObject& object) {
-        if (!found && object.GetComponent<T>() == view) found = true;
-    });
-    return found;
+    return T::IsLive(view) && !view->gameObject().isDestroyed();
 }
 
 std::string Describe(const std::string& id) { return sdk::Secret(id); }

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "platform/admediation/LiveViews.h"
 
 namespace engine {
 class Image;
@@ -15,7 +16,7 @@ class Text;
 
 namespace admediation {
 
-class BannerView : public engine::Component {
+class BannerView : public engine::Component, public LiveViews<BannerView> {
 public:
     static constexpr float kHeight = 170;  // canvas units of the 1080-wide reference
 

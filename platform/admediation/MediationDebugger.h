@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "platform/admediation/LiveViews.h"
 
 namespace engine {
 class Text;
@@ -13,7 +14,7 @@ class Text;
 
 namespace admediation {
 
-class MediationDebugger : public engine::Component {
+class MediationDebugger : public engine::Component, public LiveViews<MediationDebugger> {
 public:
     static MediationDebugger& Open();
     void Close();

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Time.h"
@@ -146,6 +147,33 @@ TEST_F(ApplovinAdapterTest, BannerIsCreatedOnceAtTheBottomOnBlackAndShownWithEac
 
     banner.Dispose();
     EXPECT_FALSE(AdMediation::IsBannerShown("banner-unit"));
+}
+
+// The stand-in keeps its banner and debugger views across calls; the scene may take them away at any time
+// (a cleared scene, a destroyed object), and the next call must make new ones, not touch the old.
+TEST_F(ApplovinAdapterTest, ViewsTakenAwayByTheSceneAreMadeAgainOnTheNextCall) {
+    AdMediation::CreateBanner("banner-unit", admediation::BannerAnchor::BottomCenter);
+    AdMediation::ShowBanner("banner-unit");
+    Run(0.6);
+    engine::GameObject* strip = engine.Find("AdMediationBanner");
+    ASSERT_NE(strip, nullptr);
+    engine.Destroy(*strip);
+    engine.Step();
+    ASSERT_EQ(engine.Find("AdMediationBanner", true), nullptr);
+    AdMediation::SetBannerBackgroundColor("banner-unit", engine::Color{0, 0, 0, 1});
+    AdMediation::HideBanner("banner-unit");
+    AdMediation::ShowBanner("banner-unit");
+    ASSERT_NE(engine.Find("AdMediationBanner"), nullptr);
+
+    AdMediation::ShowMediationDebugger();
+    ASSERT_TRUE(AdMediation::IsMediationDebuggerShown());
+    engine.Destroy(*engine.Find("AdMediationDebugger"));
+    EXPECT_FALSE(AdMediation::IsMediationDebuggerShown());
+    engine.Step();
+    EXPECT_FALSE(AdMediation::IsMediationDebuggerShown());
+    AdMediation::ShowMediationDebugger();
+    EXPECT_TRUE(AdMediation::IsMediationDebuggerShown());
+    EXPECT_NE(engine.Find("AdMediationDebugger"), nullptr);
 }
 
 TEST_F(ApplovinAdapterTest, AShowWithNothingReadyLoadsOnceAndShowsOnArrivalAsAdLoaded) {
