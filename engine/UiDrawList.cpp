@@ -37,6 +37,7 @@ struct Context {
     Rect clip;
     std::size_t bucket = 0;
     int sortingOrder = 0;  // of the bucket
+    Vec2 scale{1, 1};      // the local scales below the root canvas, multiplied
 };
 
 struct Bucket {
@@ -153,6 +154,8 @@ private:
                 ctx.sortingOrder = canvas->sortingOrder;
             }
         }
+        const Vec3& own = o.transform().localScale;
+        ctx.scale = {ctx.scale.x * own.x, ctx.scale.y * own.y};
         Enter(o, f, parent.toScreen * f.toParent, ctx);
     }
 
@@ -207,6 +210,7 @@ private:
             item.screenRect = BoundsOf(corners);
             item.color.a = ctx.alpha;  // the colour and its tint come in Finish, once every selectable is known
             item.pixelScale = (toScreen.ScaleX() + toScreen.ScaleY()) / 2;
+            item.ownScale = ctx.scale;
             item.clipped = ctx.clipped;
             item.clipRect = ctx.clip;
             item.sortingOrder = scratch_->buckets[ctx.bucket].sortingOrder;

@@ -31,6 +31,9 @@ struct UiDrawItem {
     Color color;
     // Screen pixels per unit of the graphic (font sizes are in units).
     float pixelScale = 1;
+    // The local scales from the root canvas down to the graphic, multiplied (in pixelScale too): what a
+    // pop-in animates.
+    Vec2 ownScale{1, 1};
     // Draw only inside this screen rectangle (from RectMask2D above).
     bool clipped = false;
     Rect clipRect;

@@ -2,10 +2,12 @@
 // game's window and renderer flags, cleared and presented each frame, nothing else. scripts/measure runs it
 // beside the game.
 //
-//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE]
+//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--backdrop]
 //
 // Without options it presents one frame in a shown window with vsync and quits (the start). --stats writes
-// every frame's wall time in the game's GYRELANCE_FRAME_STATS format.
+// every frame's wall time in the game's GYRELANCE_FRAME_STATS format. --backdrop also draws the game's
+// backdrop each frame, one opaque full-window quad shaded top to bottom, as the game does under everything
+// else: what any full-window drawing costs the GL driver (time, and the memory of its shader compiler).
 #include <SDL.h>
 
 #include <chrono>
@@ -22,8 +24,15 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE]\n", why);
+    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--backdrop]\n", why);
     return 2;
+}
+
+SDL_Vertex Corner(float x, float y, Uint32 rgb) {
+    SDL_Vertex v{};
+    v.position = {x, y};
+    v.color = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    return v;
 }
 
 }  // namespace
@@ -32,6 +41,7 @@ int main(int argc, char** argv) {
     long frames = 1;
     bool hidden = false;
     bool vsync = true;
+    bool backdrop = false;
     std::string stats;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -43,6 +53,8 @@ int main(int argc, char** argv) {
             hidden = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
+        } else if (arg == "--backdrop") {
+            backdrop = true;
         } else if (arg == "--stats" && i + 1 < argc) {
             stats = argv[++i];
         } else {
@@ -84,6 +96,16 @@ int main(int argc, char** argv) {
         }
         SDL_SetRenderDrawColor(renderer, 0x22, 0x35, 0x5A, 255);
         SDL_RenderClear(renderer);
+        if (backdrop) {
+            int w = kWidth, h = kHeight;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+            const SDL_Vertex v[4] = {Corner(0, 0, 0x22355A), Corner(fw, 0, 0x22355A), Corner(fw, fh, 0x121D30),
+                                     Corner(0, fh, 0x121D30)};
+            const int index[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer, nullptr, v, 4, index, 6);
+        }
         SDL_RenderPresent(renderer);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }

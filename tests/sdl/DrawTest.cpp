@@ -299,4 +299,115 @@ TEST_F(DrawTest, SteadyFramePaintsAndLaysOutNothingNew) {
     EXPECT_EQ(backend->textLayouts(), layouts + 1);
 }
 
+
+// Pop-ins and pulses: a picture or text whose drawn scale changes from frame to frame is painted (laid out)
+// once, at the scale it rests at, and the quad scales it; what rests at a scale is painted at exactly it.
+TEST_F(DrawTest, ScaledAnimationsPaintOnceAtTheirRestingSize) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& panel = engine.CreateObject("Panel", &canvas);
+    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(), {240, 240});
+    GameObject& faceObject = engine.CreateObject("Face", &panel);
+    RectTransform::Of(faceObject).Stretch();
+    Image& face = faceObject.AddComponent<Image>();
+    face.sprite = Sprite::Create("level_current", {240, 240});
+    GameObject& labelObject = engine.CreateObject("Label", &panel);
+    RectTransform::Of(labelObject).Stretch();
+    Text& label = labelObject.AddComponent<Text>();
+    label.text = "Level 7";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    GameObject& count = engine.CreateObject("Count");
+    count.transform().localPosition = {0, -3, 0};
+    TextMesh& digit = count.AddComponent<TextMesh>();
+    digit.text = "5";
+    digit.fontSize = 48;
+    digit.characterSize = 0.1f;
+
+    // What the window shows of them at rest, painted straight at the resting size.
+    const auto rest = Frame();
+    const long paints = backend->spritePaints(), layouts = backend->textLayouts();
+
+    // Hidden, then popped in from half size past full size and back (as the screens do), while the digit
+    // pulses: nothing new is painted or laid out on the way.
+    panel.SetActive(false);
+    engine.Step();
+    panel.SetActive(true);
+    const float scales[] = {0.5f, 0.62f, 0.8f, 0.95f, 1.08f, 1.12f, 1.05f, 1.0f};
+    for (float s : scales) {
+        panel.transform().localScale = {s, s, s};
+        count.transform().localScale = Vec3::one() * (1 + (1 - s));
+        engine.Step();
+        EXPECT_EQ(backend->spritePaints(), paints) << "at scale " << s;
+        EXPECT_EQ(backend->textLayouts(), layouts) << "at scale " << s;
+    }
+    count.transform().localScale = Vec3::one();
+    engine.Step();
+    // Back at rest: the very pixels of before.
+    const auto settled = Frame();
+    EXPECT_EQ(settled.rgba, rest.rgba);
+    EXPECT_EQ(backend->spritePaints(), paints);
+    EXPECT_EQ(backend->textLayouts(), layouts);
+
+    // Mid-animation the picture covers its scaled square: at half size its edge is 60 pixels from the centre.
+    panel.SetActive(false);
+    engine.Step();
+    panel.SetActive(true);
+    panel.transform().localScale = {0.5f, 0.5f, 1};
+    engine.Step();
+    const auto half = backend->CaptureFrame(engine);
+    EXPECT_FALSE(Near(At(half, Centre() + Vec2{50, 0}), kBlack));
+    EXPECT_PRED2(Near, At(half, Centre() + Vec2{75, 0}), kBlack);
+    EXPECT_FALSE(Near(At(rest, Centre() + Vec2{75, 0}), kBlack));
+
+    // Held at a scale (a screen left at 0.5), it is painted at exactly that size once.
+    engine.Step();
+    EXPECT_EQ(backend->spritePaints(), paints + 1);
+    engine.Step();
+    EXPECT_EQ(backend->spritePaints(), paints + 1);
+}
+
+// What a full-window picture hides is not drawn, only when the picture hides all of it: opaque, uniformly
+// coloured or painted with no transparent pixel, and covering every pixel of the window.
+TEST_F(DrawTest, OnlyAnOpaqueFullWindowPictureHidesTheWorld) {
+    SpriteRenderer& disc = SpriteAt("Disc", "Gameplay/Disc", {2.5f, 2.5f}, {0, 0, 0});
+    GameObject& canvas = PixelCanvas();
+    GameObject& cover = engine.CreateObject("Cover", &canvas);
+    RectTransform::Of(cover).Stretch();
+    Image& image = cover.AddComponent<Image>();
+    struct Case {
+        const char* what;
+        const char* sprite;  // none: a plain colour
+        float alpha;
+        Vec2 grow;  // beyond the window on each side
+        bool hides;
+    };
+    const Case cases[] = {
+        {"an opaque colour", nullptr, 1, {0, 0}, true},
+        {"an opaque colour larger than the window", nullptr, 1, {30, 30}, true},
+        {"a nearly opaque colour", nullptr, 0.98f, {0, 0}, false},
+        {"an opaque colour a pixel short of the window", nullptr, 1, {-1, 0}, false},
+        {"a picture with transparent corners", "panel_rounded", 1, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.sprite = c.sprite ? Sprite::Create(c.sprite, {540, 960}) : nullptr;
+        image.color = Color{0.2f, 0.3f, 0.4f, c.alpha};
+        RectTransform::Of(cover).Stretch(-c.grow, c.grow);
+        // A new size of the disc each time: painted only when drawn.
+        disc.transform().localScale = disc.transform().localScale * 1.1f;
+        const long paints = backend->spritePaints();
+        engine.Step();
+        engine.Step();
+        const auto frame = backend->CaptureFrame(engine);
+        const long discPaints = backend->spritePaints() - paints - (c.sprite ? 1 : 0);
+        EXPECT_EQ(discPaints > 0, !c.hides);
+        if (c.hides) {
+            EXPECT_PRED2(Near, At(frame, Centre()), (Color{0.2f, 0.3f, 0.4f, 1}));
+        }
+        if (c.sprite) {
+            EXPECT_FALSE(Near(frame.At(0, 0), (Color{0.2f, 0.3f, 0.4f, 1})));
+        }
+    }
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ constexpr int kMaxTextureSide = 4096;
 // Pixels painted per frame before a sprite that has a picture at another size makes do with it for now
 // (scaled): a pop-in or a window resize then costs a few frames of slightly soft pictures, not a hitch.
 constexpr long kPaintBudgetPixels = 300000;
+// Below this a thing is drawn at no size at all (a pop-in's first frame from zero).
+constexpr float kTinyScale = 1e-4f;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
@@ -511,18 +513,26 @@ void SdlBackend::DrawFrame(Engine& engine) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    DrawBackground();
-    DrawWorld(engine);
-    DrawUi(engine);
+    UiDrawList::Collect(engine, uiItems_);
+    const std::size_t first = CoveringUiItem();
+    if (first == uiItems_.size()) {
+        DrawBackground();
+        DrawWorld(engine);
+    }
+    DrawUi(first < uiItems_.size() ? first : 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlBackend::DrawBackground() {
+    // Opaque over the cleared window: the same pixels as blending, without reading back every pixel of the
+    // window (most of a frame's cost on a software GL driver).
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const float w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
     const SDL_Color top = ToSdl(options_.backgroundTop), bottom = ToSdl(options_.backgroundBottom);
     const SDL_Vertex v[4] = {Vertex({0, 0}, top), Vertex({w, 0}, top), Vertex({w, h}, bottom), Vertex({0, h}, bottom)};
     const int index[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, index, 6);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlBackend::DrawWorld(Engine& engine) {
@@ -561,7 +571,11 @@ void SdlBackend::DrawWorld(Engine& engine) {
             const std::array<Vec2, 4> corners = s.worldCorners();  // lower-left, upper-left, upper-right, lower-right
             std::array<Vec2, 4> p{};
             for (std::size_t i = 0; i < 4; ++i) p[i] = toSdl(corners[i]);
-            const float w = (p[2] - p[1]).Length(), h = (p[1] - p[0]).Length();
+            const Vec3 lossy = s.transform().lossyScale();
+            const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
+            if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) continue;
+            const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
+            const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
             Cached* texture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
             if (!texture || !texture->texture) continue;
             float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v0 at the bottom edge
@@ -575,7 +589,10 @@ void SdlBackend::DrawWorld(Engine& engine) {
         }
         const TextMesh& t = *item.text;
         const Transform& transform = t.transform();
-        const float scale = std::abs(transform.lossyScale().y);
+        const float drawn = std::abs(transform.lossyScale().y);
+        if (!(drawn > kTinyScale)) continue;
+        // Laid out at the scale it rests at; the transform below scales the block to the one it has now.
+        const float scale = settled_.PaintScale(&t, {drawn, drawn}, frame_, {drawn, drawn}).y;
         const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
         if (pixelSize < 1 || !text_->ready()) continue;
         TextRequest request;
@@ -601,11 +618,31 @@ void SdlBackend::DrawWorld(Engine& engine) {
     }
 }
 
-void SdlBackend::DrawUi(Engine& engine) {
-    UiDrawList::Collect(engine, uiItems_);
+std::size_t SdlBackend::CoveringUiItem() {
+    // The last item drawn that covers the whole window with opaque pixels (a menu's backdrop): nothing
+    // before it can show.
+    const float w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
+    for (std::size_t i = uiItems_.size(); i-- > 0;) {
+        const UiDrawItem& item = uiItems_[i];
+        if (!item.image || item.clipped || item.image->type == Image::Type::Filled) continue;
+        if (ToSdl(item.color).a != 255) continue;
+        const Affine2D& m = item.localToScreen;
+        if (std::abs(m.b) > 1e-6f || std::abs(m.c) > 1e-6f) continue;
+        const Rect r = item.drawRect;
+        const Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.xMax(), r.yMax()});
+        if (std::min(a.x, b.x) > 0 || std::max(a.x, b.x) < w || std::min(a.y, b.y) > 0 || std::max(a.y, b.y) < h) continue;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        if (ImageTexture(item, *item.image, texture, opaque) && opaque) return i;
+    }
+    return uiItems_.size();
+}
+
+void SdlBackend::DrawUi(std::size_t first) {
     const std::vector<UiDrawItem>& items = uiItems_;
     bool clipping = false;
-    for (const UiDrawItem& item : items) {
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
         if (item.clipped) {
             const Rect c = item.clipRect;
             const int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.xMax()));
@@ -625,6 +662,33 @@ void SdlBackend::DrawUi(Engine& engine) {
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque) {
+    texture = nullptr;
+    opaque = true;  // a plain colour, opaque when its colour is
+    if (!image.sprite) return true;
+    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
+    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return false;
+    // A pop-in paints the picture at the size it comes to rest at; the quad scales it meanwhile.
+    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
+    const Vec2 toRest{rest.x / drawn.x, rest.y / drawn.y};
+    const Sprite& sprite = *image.sprite;
+    const Affine2D& m = item.localToScreen;
+    const Rect rect = item.drawRect;
+    const float w = rect.width * m.ScaleX() * toRest.x, h = rect.height * m.ScaleY() * toRest.y;
+    float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
+    if (image.type == Image::Type::Sliced) {
+        const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
+        const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+        const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
+        perSpritePixel = item.pixelScale * (toRest.x + toRest.y) / 2 * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
+    }
+    Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
+    if (!cached || !cached->texture) return false;
+    texture = cached->texture;
+    opaque = cached->opaque;
+    return true;
+}
+
 void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
     const Rect rect = item.drawRect;
     if (rect.width <= 0 || rect.height <= 0) return;
@@ -635,20 +699,8 @@ void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
         return Vec2{s.x, screenH - s.y};
     };
     SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        const Sprite& sprite = *image.sprite;
-        const float w = rect.width * m.ScaleX(), h = rect.height * m.ScaleY();
-        float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
-        if (image.type == Image::Type::Sliced) {
-            const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
-            const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-            const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
-            perSpritePixel = item.pixelScale * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
-        }
-        Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
-        if (!cached || !cached->texture) return;
-        texture = cached->texture;
-    }
+    bool opaque = false;
+    if (!ImageTexture(item, image, texture, opaque)) return;
     const SDL_Color color = ToSdl(item.color);
     auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
     if (image.type == Image::Type::Filled) {
@@ -720,7 +772,12 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
         textWarned_ = true;
         return;
     }
-    const float scale = item.pixelScale;
+    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
+    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
+    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
+    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
+    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
+    const float scale = item.pixelScale * toRest;
     if (scale <= 0) return;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
@@ -750,7 +807,7 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
     };
     std::array<Vec2, 4> p{toSdl({x0, y0}), toSdl({x0, y0 + bh}), toSdl({x0 + bw, y0 + bh}), toSdl({x0 + bw, y0})};
     // Upright text at its own size lands on whole pixels, so that its glyphs stay sharp.
-    const bool upright = std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
+    const bool upright = toRest == 1 && std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
                          std::abs(m.a - m.d) < 1e-3f * m.a;
     if (upright) {
         const Vec2 topLeft{std::round(p[1].x), std::round(p[1].y)};
@@ -806,6 +863,8 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     cached.width = w;
     cached.height = h;
     cached.lastUsed = frame_;
+    cached.opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && cached.opaque; i += 4) cached.opaque = rgba[i] == 255;
     cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (cached.texture) {
         textureBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -849,6 +908,7 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
 }
 
 void SdlBackend::Evict() {
+    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
     auto drop = [this](TextureKeyMap<Cached>& cache, TextureKeyMap<Cached>::iterator it) {
         if (it->second.texture) {
             textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(it->second.width) *

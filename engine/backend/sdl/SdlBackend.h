@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/UiDrawList.h"
+#include "engine/backend/sdl/SettledScales.h"
 #include "engine/backend/sdl/SpritePainter.h"
 #include "engine/backend/sdl/TextureKey.h"
 
@@ -43,7 +44,9 @@ struct UiDrawItem;
 //
 // Every picture is painted by code (SpritePainter) at the pixel size it covers, and painted again when
 // that size changes, so it stays crisp at any window size; painted pictures and laid-out texts are kept
-// until they go unused, so a steady frame paints and lays out nothing.
+// until they go unused, so a steady frame paints and lays out nothing. While an animation scales a thing
+// (a pop-in, a pulse) its picture is painted once, at the size it rests at, and scaled (SettledScales).
+// What a full-window opaque UI picture covers (the world under a menu) is not drawn.
 class SdlBackend final : public Backend {
 public:
     struct Options {
@@ -125,6 +128,7 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully opaque
     };
     struct Finger {
         bool down = false;
@@ -153,7 +157,9 @@ private:
     void DrawFrame(Engine& engine);
     void DrawBackground();
     void DrawWorld(Engine& engine);
-    void DrawUi(Engine& engine);
+    std::size_t CoveringUiItem();
+    void DrawUi(std::size_t first);
+    bool ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque);
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
@@ -203,6 +209,7 @@ private:
     };
     std::vector<WorldItem> worldItems_;  // reused every frame
     std::vector<UiDrawItem> uiItems_;
+    SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
