@@ -1,13 +1,18 @@
 #include "monetization/CheatManager.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "gameplay/GamePlay.h"
 #include "pod/RookGamePod.h"
 #include "progress/GameProgressManager.h"
@@ -19,6 +24,19 @@ namespace Brenvik::Gyrelance::Cheats {
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
+
+bool CheatManager::SwitchFromSettings(std::string_view resourcePath) {
+    const engine::JsonAsset asset = engine::Resources::LoadJson(resourcePath);
+    if (!asset) return false;  // Resources has named the asset
+    const std::optional<bool> on = engine::Json::As<bool>(engine::Json::Field(*asset, "debugPanel"));
+    if (!on) {
+        const auto file = engine::Resources::Find(resourcePath);
+        engine::Log::Error("debug settings " + (file ? file->string() : std::string(resourcePath)) +
+                           ": \"debugPanel\" is missing or not true or false; the debug panel stays off");
+        return false;
+    }
+    return *on;
+}
 
 void CheatManager::Start() {
     if (Enabled) InitDebugPanel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "common/Singleton.h"
 
 namespace engine {
@@ -14,6 +16,11 @@ namespace Brenvik::Gyrelance::Cheats {
 class CheatManager : public Singleton<CheatManager> {
 public:
     static inline bool Enabled = false;
+    static constexpr const char* kSettingsPath = "DebugSettings";
+
+    // The switch as the debug settings asset gives it ("debugPanel": true or false). A missing asset, or a
+    // field that is missing or not true or false, is named in one error line and leaves the panel off.
+    static bool SwitchFromSettings(std::string_view resourcePath = kSettingsPath);
     bool _isVisibleUI = true;
 
     bool IsVisibleUI() const { return _isVisibleUI; }

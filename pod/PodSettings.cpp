@@ -19,7 +19,8 @@ bool PodSettings::ApplyTo(RookGamePod& pod, std::string_view resourcePath) {
     const engine::JsonAsset asset = engine::Resources::LoadJson(resourcePath);
     if (!asset) return false;  // Resources has named the asset
     const engine::Json::Value& record = *asset;
-    const std::string where = "pod settings " + std::string(resourcePath) + ": ";
+    const auto file = engine::Resources::Find(resourcePath);
+    const std::string where = "pod settings " + (file ? file->string() : std::string(resourcePath)) + ": ";
     std::string missing;
     auto read = [&](const engine::Json::Value& from, std::string_view key, std::string& field, const std::string& name) {
         if (!engine::Json::Read(from, key, field)) missing += (missing.empty() ? "" : ", ") + name;

@@ -67,10 +67,7 @@ const AppLovinAdsSettings& AdSettings() {
 
 // The debug panel's switch: the asset "DebugSettings", read in development builds only.
 bool DebugPanelSwitchedOn() {
-    if (!engine::Application::isDevelopmentBuild()) return false;
-    if (!engine::Resources::Exists("DebugSettings")) return false;
-    const engine::JsonAsset asset = engine::Resources::LoadJson("DebugSettings");
-    return asset && engine::Json::Get(*asset, "debugPanel", false);
+    return engine::Application::isDevelopmentBuild() && Brenvik::Gyrelance::Cheats::CheatManager::SwitchFromSettings();
 }
 
 // A root object switched off at once, so that nothing on it is created before the scene switches it on.
