@@ -82,9 +82,16 @@ std::string Decimal::ToString() const {
 double Decimal::ToDouble() const { return static_cast<double>(units_) / static_cast<double>(kPow10[scale_]); }
 
 Decimal Decimal::Multiply(std::int64_t factor) const {
+    // A factor's tens move the point first (2.990000000000000000 x 100 is 299.0000000000000000, exactly), so
+    // only a product whose digits really do not fit is an overflow.
+    int scale = scale_;
+    while (scale > 0 && factor != 0 && factor % 10 == 0) {
+        factor /= 10;
+        --scale;
+    }
     std::int64_t product = 0;
     if (__builtin_mul_overflow(units_, factor, &product)) throw std::overflow_error("Decimal multiplication overflow");
-    return Decimal(product, scale_);
+    return Decimal(product, scale);
 }
 
 std::int64_t Decimal::Truncate() const { return units_ / kPow10[scale_]; }

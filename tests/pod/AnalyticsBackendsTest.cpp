@@ -144,7 +144,8 @@ TEST_F(AnalyticsBackendsTest, PurchaseAmountsAreExactMinorUnitsAndOverflowIsAnEr
         int gaAmount;
     };
     for (const Case& c : {Case{"2.99", 299}, Case{"0.999", 99}, Case{"19.99", 1999}, Case{"-1.5", -150},
-                          Case{"21474836.47", 2147483647}}) {
+                          Case{"21474836.47", 2147483647}, Case{"-21474836.48", -2147483647 - 1},
+                          Case{"2.999999999999999999", 299}}) {
         SCOPED_TRACE(c.price);
         const BusinessEvent e = Purchase(c.price);
         gaService.SendEvent(&e);
@@ -164,8 +165,11 @@ TEST_F(AnalyticsBackendsTest, PurchaseAmountsAreExactMinorUnitsAndOverflowIsAnEr
                                        json::array({"af_content_id", "remove_ads"})}));
     }
     const int before = ga.Count("business_event");
-    const BusinessEvent tooLarge = Purchase("21474836.48");
-    EXPECT_THROW(gaService.SendEvent(&tooLarge), std::overflow_error);
+    for (const char* tooLarge : {"21474836.48", "-21474836.49", "92233720368547758.07"}) {
+        SCOPED_TRACE(tooLarge);
+        const BusinessEvent e = Purchase(tooLarge);
+        EXPECT_THROW(gaService.SendEvent(&e), std::overflow_error);
+    }
     EXPECT_EQ(ga.Count("business_event"), before);
 }
 

@@ -40,7 +40,10 @@ TEST(DecimalTest, MinorUnitsKeepTheBase10Digits) {
     EXPECT_EQ(Decimal::Parse("0.999")->Multiply(100).Truncate(), 99);
     EXPECT_EQ(Decimal::Parse("-1.999")->Multiply(100).Truncate(), -199) << "toward zero";
     EXPECT_EQ(Decimal::Parse("0.1")->Multiply(3).ToString(), "0.3");
-    EXPECT_THROW(Decimal(std::numeric_limits<std::int64_t>::max() / 10, 2).Multiply(100), std::overflow_error);
+    // Many decimals: the factor moves the point, no digit is lost and nothing overflows.
+    EXPECT_EQ(Decimal::Parse("2.990000000000000000")->Multiply(100).Truncate(), 299);
+    EXPECT_EQ(Decimal::Parse("-9.223372036854775807")->Multiply(100).Truncate(), -922);
+    EXPECT_THROW(Decimal(std::numeric_limits<std::int64_t>::max() / 10, 0).Multiply(100), std::overflow_error);
     EXPECT_THROW(Decimal(1, 19), std::out_of_range);
     EXPECT_DOUBLE_EQ(Decimal::Parse("2.99")->ToDouble(), 2.99);
 }
