@@ -273,6 +273,8 @@ GameScene GameScene::Build(engine::Engine& engine) {
     scene.ads->rookGamePod = scene.pod;
     scene.ads->settings = &AdSettings();
     scene.ads->adsOnIdleTimeHandler = &idle;
+    // The interstitial on return from the background is one of the game's ad moments: its rule is on.
+    scene.ads->ShouldShowAppOpenAds = true;
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };

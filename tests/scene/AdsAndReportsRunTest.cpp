@@ -306,4 +306,33 @@ TEST_F(AdsAndReportsRun, ConsentThreeLevelsARescueAndAnInterstitialReachTheServi
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
+// The scene switches the resume rule on: a return after the stored delay shows an interstitial, one sooner
+// does not, and neither reports a level-end event.
+TEST_F(AdsAndReportsRun, AReturnFromTheBackgroundAfterTheResumeDelayShowsAnInterstitial) {
+    AcceptConsentWindow();
+    ASSERT_TRUE(RunUntil([&] { return prefs.HasKey("app_open_ad_delay"); }, 10)) << log.Dump();
+    ASSERT_TRUE(RunUntil([&] { return scene.ads->IsInterstitialAvailable(); }, 2));
+    EXPECT_TRUE(scene.ads->ShouldShowAppOpenAds);
+    ASSERT_EQ(prefs.GetInt("app_open_ad_delay"), 60);
+    const auto shows = [&] {
+        return Journal("admediation", [](const Json& e) { return e["call"] == "ShowInterstitial"; });
+    };
+
+    GoToBackground();
+    ComeBack(std::chrono::seconds(59));
+    RunFor(1);
+    EXPECT_TRUE(shows().empty());
+    EXPECT_FALSE(admediation::AdMediation::IsFullScreenAdShown());
+
+    GoToBackground();
+    ComeBack(std::chrono::seconds(60));
+    ASSERT_TRUE(RunUntil([] { return admediation::AdMediation::IsFullScreenAdShown(); }, 1));
+    EXPECT_EQ(shows(), Lines({{{"call", "ShowInterstitial"}, {"format", "interstitial"}, {"placement", "app_resume"}}}));
+    EXPECT_TRUE(Journal("gameanalytics", [](const Json& e) {
+                    return e["call"] == "design_event" && e.value("event_id", "").starts_with("ads:");
+                }).empty());
+    ASSERT_TRUE(RunUntil([] { return !admediation::AdMediation::IsFullScreenAdShown(); }, 10));
+    EXPECT_TRUE(IsOpen("HomeScreen"));
+}
+
 }  // namespace

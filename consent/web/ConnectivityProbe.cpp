@@ -1,12 +1,12 @@
-// NetworkStatusProvider in a web page: the browser asks (a HEAD request, no-cors, with the same time-out), so
+// The connectivity probe in a web page: the browser asks (a HEAD request, no-cors, with the same time-out), so
 // no thread and no libcurl. A cross-origin answer is opaque to the page, so any answer counts as reachable
 // and only a failure or the time-out as not connected.
-#include "consent/NetworkStatusProvider.h"
+#include "consent/ConnectivityProbe.h"
 
 #include <emscripten.h>
 
-#include "consent/UserConsentSettings.h"
-#include "engine/Log.h"
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -38,28 +38,23 @@ EM_JS(int, ConnectivityAnswer, (int id), {
 
 }  // namespace
 
-NetworkStatusProvider::NetworkStatusProvider() : timeoutSeconds_(kTimeoutSeconds) {
-    if (auto settings = UserConsentSettings::Load()) address_ = settings->connectionCheckLink;
+struct ConnectivityProbe::Pending {
+    int id = 0;
+};
+
+std::shared_ptr<ConnectivityProbe> ConnectivityProbe::Start(const std::string& address, double timeoutSeconds) {
+    auto probe = std::shared_ptr<ConnectivityProbe>(new ConnectivityProbe(address));
+    probe->pending_ = std::make_shared<Pending>();
+    probe->pending_->id = ConnectivityStart(address.c_str(), static_cast<int>(timeoutSeconds * 1000.0));
+    return probe;
 }
 
-NetworkStatusProvider::NetworkStatusProvider(std::string address, double timeoutSeconds)
-    : address_(std::move(address)), timeoutSeconds_(timeoutSeconds) {}
-
-engine::Task<InternetConnectionStatus> NetworkStatusProvider::CheckConnection() {
-    if (!UserConsentSettings::IsWebAddress(address_)) {
-        engine::Log::Warning("connectivity check: not an http or https address: '" + address_ + "'");
-        *status_ = InternetConnectionStatus::NotConnected;
-        co_return *status_;
-    }
-    const std::shared_ptr<InternetConnectionStatus> status = status_;
-    const int id = ConnectivityStart(address_.c_str(), static_cast<int>(timeoutSeconds_ * 1000.0));
-    auto answer = std::make_shared<int>(-1);
-    engine::WaitUntil answered{[id, answer] {
-        *answer = ConnectivityAnswer(id);
-        return *answer != -1;
-    }};
-    co_await answered;
-    if (*answer != 1) engine::Log::Info("connectivity check: no answer from " + address_);
-    *status = *answer == 1 ? InternetConnectionStatus::Connected : InternetConnectionStatus::NotConnected;
-    co_return *status;
+bool ConnectivityProbe::Answered() {
+    if (answered_) return true;
+    const int answer = ConnectivityAnswer(pending_->id);
+    if (answer == -1) return false;
+    answered_ = true;
+    reachable_ = answer == 1;
+    if (!reachable_) note_ = "no answer from " + address_;
+    return true;
 }
