@@ -61,6 +61,7 @@ struct Unit {
     AdInfo ad;  // the ready (or showing) ad
     // banner only
     bool bannerShown = false;
+    bool bannerHidden = false;  // hidden on request: no refresh until shown again
     engine::Color background = engine::Color::Black();
 };
 
@@ -187,8 +188,10 @@ public:
         Unit* target = &unit;
         sdk::Callbacks::Post(settings.bannerRefresh, [this, target] {
             if (target->status == UnitStatus::Loading) return;
-            if (!target->bannerShown) {
-                ScheduleBannerRefresh(*target);  // a hidden banner does not refresh
+            // A hidden banner does not refresh; one that has shown nothing yet, its first load having failed,
+            // asks again.
+            if (target->bannerHidden) {
+                ScheduleBannerRefresh(*target);
                 return;
             }
             target->status = UnitStatus::Idle;
@@ -423,6 +426,7 @@ void AdMediation::ShowBanner(const std::string& adUnitId) {
     s.journal.Record("ShowBanner", {{"format", "banner"}});
     const bool wasShown = unit.bannerShown;
     unit.bannerShown = true;
+    unit.bannerHidden = false;
     if (!Alive(s.bannerView_)) s.bannerView_ = nullptr;
     s.UpdateBannerView();
     if (!wasShown && unit.status == UnitStatus::Ready) s.PostRevenue(unit, unit.ad);
@@ -430,7 +434,9 @@ void AdMediation::ShowBanner(const std::string& adUnitId) {
 
 void AdMediation::HideBanner(const std::string& adUnitId) {
     State& s = S();
-    s.UnitFor(adUnitId, AdFormat::Banner).bannerShown = false;
+    Unit& unit = s.UnitFor(adUnitId, AdFormat::Banner);
+    unit.bannerShown = false;
+    unit.bannerHidden = true;
     s.journal.Record("HideBanner", {{"format", "banner"}});
     if (!Alive(s.bannerView_)) s.bannerView_ = nullptr;
     s.UpdateBannerView();

@@ -176,6 +176,31 @@ TEST_F(ApplovinAdapterTest, ViewsTakenAwayByTheSceneAreMadeAgainOnTheNextCall) {
     EXPECT_NE(engine.Find("AdMediationDebugger"), nullptr);
 }
 
+TEST_F(ApplovinAdapterTest, ABannerWhoseFirstLoadFailedAsksAgainAtTheRefreshAndShowsWhenFilled) {
+    admediation::SimulationSettings noFill = AdMediation::settings();
+    noFill.fillRate = 0;
+    AdMediation::SetSettings(noFill);
+    AdBannerApplovin banner("banner-unit", Listener("banner"), Revenue());
+    banner.LoadBanner();
+    Run(1);
+    EXPECT_FALSE(AdMediation::IsBannerShown("banner-unit"));
+    EXPECT_EQ(Journaled("OnAdLoadFailed"), 1);
+    // The adapter asks nothing more; the SDK's own refresh tries again and the fill has come back.
+    admediation::SimulationSettings fill = noFill;
+    fill.fillRate = 1;
+    AdMediation::SetSettings(fill);
+    Run(fill.bannerRefresh + 1);
+    EXPECT_EQ(Journaled("BannerRefresh"), 1);
+    EXPECT_TRUE(AdMediation::IsBannerShown("banner-unit"));
+    EXPECT_EQ(calls.back(), "revenue.AdRevenuePaid(banner-unit,0.012500)");
+
+    // Hidden, it stays so: no refresh loads until it is shown again.
+    banner.HideBanner();
+    Run(fill.bannerRefresh * 2);
+    EXPECT_EQ(Journaled("BannerRefresh"), 1);
+    EXPECT_FALSE(AdMediation::IsBannerShown("banner-unit"));
+}
+
 TEST_F(ApplovinAdapterTest, AShowWithNothingReadyLoadsOnceAndShowsOnArrivalAsAdLoaded) {
     AdInterstitialApplovin interstitial("interstitial-unit", Listener("interstitial"), Revenue(), Display());
     interstitial.ShowInterstitial("app_resume");

@@ -306,6 +306,37 @@ TEST_F(AdsAndReportsRun, ConsentThreeLevelsARescueAndAnInterstitialReachTheServi
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
+// The skip of a failed level through the real ad network: the rescue offer lapses, the fail screen's skip
+// plays a rewarded ad to its end, and the level counts as completed.
+TEST_F(AdsAndReportsRun, ASkipWatchedToItsEndCompletesTheFailedLevel) {
+    AcceptConsentWindow();
+    ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable(); }, 10)) << log.Dump();
+    PlayFromHome(1);
+    TapToThrow();
+    RunFor(0.1);
+    TapToThrow();
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("RescueScreen"); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("LevelFail"); }, 6)) << "the offer did not lapse";
+    Settle();
+    ASSERT_TRUE(Press("BtnSkip")) << Press("BtnSkip").reason;
+    ASSERT_TRUE(RunUntil([] { return admediation::AdMediation::IsFullScreenAdShown(); }, 1));
+    ASSERT_TRUE(RunUntil([] { return !admediation::AdMediation::IsFullScreenAdShown(); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("LevelComplete"); }, 2));
+    EXPECT_FALSE(IsOpen("LevelFail"));
+    EXPECT_EQ(Progress(), 1);
+
+    EXPECT_EQ(Journal("admediation", [](const Json& e) { return Is(e, {"ShowRewardedAd", "OnAdReceivedReward", "CloseAd"}); }),
+              Lines({{{"call", "ShowRewardedAd"}, {"format", "rewarded"}, {"placement", "on_skip"}},
+                     {{"call", "OnAdReceivedReward"}, {"format", "rewarded"}, {"label", "reward"}, {"amount", 1}},
+                     {{"call", "CloseAd"}, {"format", "rewarded"}, {"by", "ended"}, {"watchedToEnd", true}}}));
+    const auto progression = [](const char* status) {
+        return Json{{"call", "progression_event"}, {"status", status}, {"progression01", "Level"},
+                    {"progression02", "0001"}, {"merge_fields", false}};
+    };
+    EXPECT_EQ(Journal("gameanalytics", [](const Json& e) { return e["call"] == "progression_event"; }),
+              Lines({progression("Start"), progression("Fail"), progression("Complete")}));
+}
+
 // The scene switches the resume rule on: a return after the stored delay shows an interstitial, one sooner
 // does not, and neither reports a level-end event.
 TEST_F(AdsAndReportsRun, AReturnFromTheBackgroundAfterTheResumeDelayShowsAnInterstitial) {
