@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -96,6 +97,16 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return gamePlay().isGamePlay && lifecycle().currentLevelId == level; }, 3));
     }
 
+    // The end of the pod's set-up: the remote settings fetched (read on a worker thread, so each frame also
+    // gives it a moment of real time) and applied.
+    void WaitForRemoteSettings() {
+        for (int frame = 0; frame < 3000 && !prefs.HasKey("app_open_ad_delay"); ++frame) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(prefs.HasKey("int_ad_delay")) << log.Dump();
+    }
+
     static std::vector<Json> Lines(std::initializer_list<Json> lines) { return lines; }
     // Parameters in their order, as the services' journals keep them: [[key, value], ...].
     static Json Pairs(std::initializer_list<std::pair<const char*, Json>> pairs) {
@@ -115,8 +126,7 @@ protected:
 TEST_F(AdsAndReportsRun, ConsentThreeLevelsARescueAndAnInterstitialReachTheServicesAsTheyReport) {
     AcceptConsentWindow();
     EXPECT_TRUE(log.Contains("Setup(adsConsent: True)"));
-    // The set-up ends with the remote settings fetched and applied.
-    ASSERT_TRUE(RunUntil([&] { return prefs.HasKey("int_ad_delay"); }, 10)) << log.Dump();
+    ASSERT_NO_FATAL_FAILURE(WaitForRemoteSettings());
     ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable() && scene.ads->IsInterstitialAvailable(); }, 2));
     EXPECT_EQ(scene.ads->maxAdDelay, 20);
 
@@ -341,7 +351,7 @@ TEST_F(AdsAndReportsRun, ASkipWatchedToItsEndCompletesTheFailedLevel) {
 // does not, and neither reports a level-end event.
 TEST_F(AdsAndReportsRun, AReturnFromTheBackgroundAfterTheResumeDelayShowsAnInterstitial) {
     AcceptConsentWindow();
-    ASSERT_TRUE(RunUntil([&] { return prefs.HasKey("app_open_ad_delay"); }, 10)) << log.Dump();
+    ASSERT_NO_FATAL_FAILURE(WaitForRemoteSettings());
     ASSERT_TRUE(RunUntil([&] { return scene.ads->IsInterstitialAvailable(); }, 2));
     EXPECT_TRUE(scene.ads->ShouldShowAppOpenAds);
     ASSERT_EQ(prefs.GetInt("app_open_ad_delay"), 60);
