@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "app/lib/PlayRig.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "gameplay/GamePlay.h"
@@ -45,6 +46,9 @@ void BM_WindowFrame(benchmark::State& state) {
     if (!window) return;
     {
         PlayRig rig(ShippedPack(), std::nullopt, window.get());
+        // As in the allocation tests: the SDK stand-ins' answers (ad loads, banner refreshes) are not the
+        // game's frames; offline, they stay quiet.
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         rig.BeginLevel(240);
         engine::Engine& engine = rig.engine();
         engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
@@ -60,6 +64,7 @@ void BM_WindowFrame(benchmark::State& state) {
         state.counters["paints"] = static_cast<double>(window->spritePaints() - paints);
         state.counters["layouts"] = static_cast<double>(window->textLayouts() - layouts);
         state.counters["textures"] = static_cast<double>(window->cachedTextures());
+        state.counters["texture MiB"] = static_cast<double>(window->cachedTextureBytes()) / (1 << 20);
         state.SetLabel(window->rendererName());
     }
     window.reset();
@@ -103,6 +108,7 @@ void BM_WindowPopIn(benchmark::State& state) {
         }
         state.counters["paints"] = static_cast<double>(window->spritePaints() - paints);
         state.counters["layouts"] = static_cast<double>(window->textLayouts() - layouts);
+        state.counters["texture MiB"] = static_cast<double>(window->cachedTextureBytes()) / (1 << 20);
         state.SetLabel(window->rendererName());
     }
     window.reset();

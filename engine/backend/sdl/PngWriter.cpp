@@ -34,18 +34,30 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::ve
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return {};
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    // Each row starts with its filter type; 0 leaves the bytes as they are.
-    std::vector<std::uint8_t> raw;
-    raw.reserve((row + 1) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        const auto begin = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
-        raw.insert(raw.end(), begin, begin + static_cast<std::ptrdiff_t>(row));
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
-    packed.resize(packedSize);
+    // Compressed row by row, each row after its filter type (0 leaves the bytes as they are): no copy of
+    // the whole picture is made, which a large window's screenshot would otherwise hold twice.
+    z_stream z{};
+    if (deflateInit(&z, 6) != Z_OK) return {};
+    std::vector<std::uint8_t> packed;
+    std::uint8_t buffer[16384];
+    auto feed = [&](const std::uint8_t* data, std::size_t size, int flush) {
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = buffer;
+            z.avail_out = sizeof buffer;
+            if (deflate(&z, flush) == Z_STREAM_ERROR) return false;
+            packed.insert(packed.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+        return true;
+    };
+    bool fed = true;
+    const std::uint8_t filter = 0;
+    for (int y = 0; y < height && fed; ++y)
+        fed = feed(&filter, 1, Z_NO_FLUSH) && feed(rgba.data() + row * static_cast<std::size_t>(y), row, Z_NO_FLUSH);
+    fed = fed && feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    if (!fed) return {};
 
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
