@@ -115,6 +115,13 @@ bool LevelBot::Step() {
     return !over_;
 }
 
+void LevelBot::Continue() {
+    if (!over_ || !struck_ || !started_) return;
+    over_ = struck_ = false;
+    inFlight_ = nullptr;
+    result_.outcome = "not over";
+}
+
 void LevelBot::End(const char* outcome) {
     over_ = true;
     result_.outcome = outcome;

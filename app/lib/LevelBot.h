@@ -78,6 +78,9 @@ public:
     void Begin(int level);
     // One frame (a tap fed first when the bot decides to throw). False once the level is over.
     bool Step();
+    // After a strike that was rescued (play goes on with the arrow given back): the same attempt continues,
+    // its taps, throws and strikes counted on.
+    void Continue();
     bool started() const { return started_; }
     bool over() const { return over_; }
     const LevelResult& result() const { return result_; }
