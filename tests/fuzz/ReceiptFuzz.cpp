@@ -31,17 +31,25 @@ void Check(const purchasing::ReceiptValidator& validator, const std::string& rec
 // the store's product catalogue.
 GYRELANCE_FUZZ_TARGET(receipt) {
     engine::Log::SetQuiet(true);
-    static const purchasing::ReceiptSigner signer = purchasing::ReceiptSigner::Generate(1024);
+    // A short key: signing is most of the harness's cost, and the checks past the signature do not depend on
+    // the key's length.
+    static const purchasing::ReceiptSigner signer = purchasing::ReceiptSigner::Generate(512);
     static const purchasing::ReceiptValidator validator(signer.LicenseKey(), engine::Application::identifier());
     const std::string text(fuzz::Text(data, size));
 
     Check(validator, text);
-    try {
-        const nlohmann::json payload = {{"json", text}, {"signature", signer.Sign(text)}};
-        const nlohmann::json receipt = {{"Store", "GooglePlay"}, {"TransactionID", "GPA.1"}, {"Payload", payload.dump()}};
-        Check(validator, receipt.dump());
-    } catch (const nlohmann::json::type_error&) {
-        // Not UTF-8: no store signs such purchase data.
+    // Purchase data that is no JSON object is refused right after the signature: only short texts of that
+    // kind are signed, the rest go to the checks past it.
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if ((first != std::string::npos && text[first] == '{') || text.size() < 16) {
+        try {
+            const nlohmann::json payload = {{"json", text}, {"signature", signer.Sign(text)}};
+            const nlohmann::json receipt = {
+                {"Store", "GooglePlay"}, {"TransactionID", "GPA.1"}, {"Payload", payload.dump()}};
+            Check(validator, receipt.dump());
+        } catch (const nlohmann::json::type_error&) {
+            // Not UTF-8: no store signs such purchase data.
+        }
     }
 
     if (const auto decoded = purchasing::Base64::Decode(text)) {

@@ -41,9 +41,13 @@ TEST_P(Replay, SeedsAndKeptReproducersPassTheHarness) {
     std::vector<fs::path> inputs = FilesIn(kFuzzDir / "seeds" / GetParam());
     ASSERT_FALSE(inputs.empty()) << "no seeds for " << GetParam();
     // The shipped JSON assets seed the parsers that read them.
-    if (GetParam() == "level_pack" || GetParam() == "json")
-        for (const fs::path& file : FilesIn(fs::path(GYRELANCE_SOURCE_DIR) / "assets" / "Resources"))
-            if (file.extension() == ".json") inputs.push_back(file);
+    const bool readsAll = GetParam() == "level_pack" || GetParam() == "json";
+    for (const fs::path& file : FilesIn(fs::path(GYRELANCE_SOURCE_DIR) / "assets" / "Resources")) {
+        const std::string stem = file.stem().string();
+        const bool readsThis = (GetParam() == "consent" && stem.rfind("UserConsent", 0) == 0) ||
+                               (GetParam() == "remote_config" && stem == "FirebaseRemoteConfig");
+        if (file.extension() == ".json" && (readsAll || readsThis)) inputs.push_back(file);
+    }
     for (const fs::path& file : FilesIn(kFuzzDir / "crashes" / GetParam())) inputs.push_back(file);
     for (const fs::path& file : inputs) {
         SCOPED_TRACE(file.string());
