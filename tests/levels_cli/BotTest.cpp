@@ -5,12 +5,18 @@
 
 #include "app/lib/LevelBot.h"
 #include "app/lib/PlayRig.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/UiTesting.h"
 #include "gameplay/ArrowPool.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelPack.h"
+#include "platform/admediation/AdMediation.h"
 #include "progress/GameProgressManager.h"
 #include "screens/GamePlayUI.h"
+#include "screens/UIController.h"
 
 namespace {
 
@@ -70,6 +76,43 @@ TEST(LevelBotTest, PlaysLevelAfterLevelOnOneGame) {
     }
     EXPECT_EQ(rig.progress().GetLevelsCompleted(), 12);
     EXPECT_EQ(rig.lifecycle().currentLevelId, 12);
+}
+
+TEST(LevelBotTest, ARescuedStrikeIsPlayedOnToTheWinInTheSameAttempt) {
+    const auto pack = Shipped("AllLevels");
+    ASSERT_NE(pack, nullptr);
+    PlayRig rig(pack);
+    engine::Engine& engine = rig.engine();
+    engine.RunFor(2);  // the ad network starts and loads its rewarded ad
+    LevelBot bot(rig);
+    bot.Begin(3);  // five arrows: one placed, one struck leaves few enough for the offer
+    std::int64_t firstThrow = -1;
+    bool fed = false;
+    while (bot.Step()) {
+        if (firstThrow < 0 && bot.result().throws == 1) firstThrow = engine.clock().frameCount;
+        if (!fed && firstThrow >= 0 && engine.clock().frameCount >= firstThrow + 6) {
+            engine.input().FeedTap(0, {static_cast<float>(engine::Screen::width()) / 2,
+                                       static_cast<float>(engine::Screen::height()) / 2});
+            fed = true;
+        }
+    }
+    ASSERT_EQ(bot.result().outcome, "struck");
+    engine::GameObject* offer = rig.ui().rescueScreen;
+    ASSERT_TRUE(engine.RunUntil([&] { return offer->activeSelf(); }, 1.0)) << "the rescue offer opens";
+    engine.RunFor(0.3);
+    ASSERT_TRUE(engine::UiTesting::Press(engine, "BtnRescue"));
+    ASSERT_TRUE(engine.RunUntil([&] { return rig.gamePlay().isGamePlay && !admediation::AdMediation::IsFullScreenAdShown(); },
+                                60))
+        << "the rewarded ad plays and pays";
+
+    bot.Continue();
+    while (bot.Step()) {
+    }
+    const LevelResult& r = bot.result();
+    EXPECT_TRUE(r.won) << r.outcome;
+    EXPECT_EQ(r.strikes, 1);
+    EXPECT_EQ(r.hits, 5) << "four placed after the rescue, the lost arrow given back among them";
+    EXPECT_EQ(rig.progress().GetLevelsCompleted(), 3);
 }
 
 TEST(LevelBotTest, HarderLevelsScoreHigher) {
