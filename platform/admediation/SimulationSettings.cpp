@@ -1,6 +1,10 @@
 #include "platform/admediation/SimulationSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "engine/Log.h"
 #include "platform/sdkcore/Simulation.h"
@@ -20,6 +24,20 @@ template <class T>
 bool Read(const nlohmann::json& value, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is_boolean()) return false;
+    } else if constexpr (std::is_integral_v<T>) {
+        // A whole number that fits: a fraction, or a number beyond the field's range, is no code or seed.
+        if (value.is_number_unsigned()) {
+            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        } else if (value.is_number_integer()) {
+            if (!std::in_range<T>(value.get<std::int64_t>())) return false;
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            if (d != std::trunc(d) || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max()))
+                return false;
+        } else {
+            return false;
+        }
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!value.is_number()) return false;
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -29,18 +29,39 @@ StoreAccount StoreAccount::Load(const std::filesystem::path& file, std::string* 
         if (error) *error = file.string() + ": not a store account file; it is left as it is";
         return account;
     }
+    // A field of another kind than its own is named and read as empty: the rest of the account still counts.
+    std::string wrong;
+    std::size_t index = 0;
+    const auto name = [&](const char* key) {
+        wrong += (wrong.empty() ? "" : ", ") + std::string("owned[") + std::to_string(index) + "]." + key;
+    };
+    const auto textField = [&](const json& item, const char* key) {
+        const auto it = item.find(key);
+        if (it == item.end()) return std::string();
+        if (it->is_string()) return it->get<std::string>();
+        name(key);
+        return std::string();
+    };
     if (auto list = root.find("owned"); list != root.end() && list->is_array()) {
-        for (const json& item : *list) {
+        for (index = 0; index < list->size(); ++index) {
+            const json& item = (*list)[index];
             if (!item.is_object()) continue;
             Purchase purchase;
-            purchase.productId = item.value("productId", "");
-            purchase.orderId = item.value("orderId", "");
-            purchase.purchaseTime = item.value("purchaseTime", std::int64_t{0});
-            purchase.purchaseJson = item.value("purchaseJson", "");
-            purchase.signature = item.value("signature", "");
+            purchase.productId = textField(item, "productId");
+            purchase.orderId = textField(item, "orderId");
+            if (const auto time = item.find("purchaseTime"); time != item.end()) {
+                if (time->is_number_integer())
+                    purchase.purchaseTime = time->get<std::int64_t>();
+                else
+                    name("purchaseTime");
+            }
+            purchase.purchaseJson = textField(item, "purchaseJson");
+            purchase.signature = textField(item, "signature");
             if (!purchase.productId.empty()) account.owned.push_back(std::move(purchase));
         }
     }
+    if (!wrong.empty() && error)
+        *error = file.string() + ": fields of the wrong kind are read as empty: " + wrong;
     if (auto list = root.find("pending"); list != root.end() && list->is_array())
         for (const json& item : *list)
             if (item.is_string()) account.pending.push_back(item.get<std::string>());

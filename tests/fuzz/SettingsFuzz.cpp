@@ -7,13 +7,15 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "monetization/SDKManager.h"
+#include "platform/purchasing/StoreAccount.h"
 #include "platform/purchasing/StoreSimulation.h"
 #include "platform/sdkcore/Simulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 // Files and texts from outside the game's own assets: a stand-in's simulation settings in the data
-// directory (read as the store's stand-in reads its own), and a receipt's outer record with its payload as
-// the game's SDK manager reads them.
+// directory (read as the store's stand-in reads its own), the store's account file (in a directory the
+// player names, shared between data directories), and a receipt's outer record with its payload as the
+// game's SDK manager reads them.
 GYRELANCE_FUZZ_TARGET(settings) {
     engine::Log::SetQuiet(true);
     static const std::filesystem::path dir = [] {
@@ -35,6 +37,9 @@ GYRELANCE_FUZZ_TARGET(settings) {
     const auto settings = sdk::Simulation::Load("fuzz");
     if (!settings.is_object()) fuzz::Fail("simulation settings that are not an object", text);
     (void)purchasing::StoreSimulation::FromJson(settings, "fuzz");
+    std::string error;
+    for (const auto& purchase : purchasing::StoreAccount::Load(sdk::Simulation::File("fuzz"), &error).owned)
+        if (purchase.productId.empty()) fuzz::Fail("an owned purchase without a product", text);
 
     const auto receipt = SDKManager::Receipt::FromJson(text);
     (void)SDKManager::PayloadAndroid::FromJson(receipt.Payload);

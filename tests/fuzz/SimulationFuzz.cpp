@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "platform/admediation/SimulationSettings.h"
@@ -15,7 +17,6 @@
 #include "platform/gameanalytics/GameAnalytics.h"
 #include "platform/purchasing/StoreSimulation.h"
 #include "platform/sdkcore/Callbacks.h"
-#include "platform/sdkcore/Simulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
@@ -46,20 +47,19 @@ void ResetStandIns() {
 }  // namespace
 
 // The simulation settings of the stand-ins (admediation, appsflyer, consentplatform, facebook, firebase,
-// gameanalytics, purchasing): the file read as each stand-in reads its own, its object taken by each one, and
-// the start-up calls that take their delays and answers from it made and answered.
+// gameanalytics, purchasing): the object of a settings file taken by each one as it takes its own, and the
+// start-up calls that take their delays and answers from it made and answered.
 GYRELANCE_FUZZ_TARGET(simulation) {
     engine::Log::SetQuiet(true);
     static const std::filesystem::path dir = MakeDataDirectory();
     // One engine while the answers come in time; a new one drops those that would come later still.
     static engine::Engine* engine = new engine::Engine();
     const std::string_view text = fuzz::Text(data, size);
-    {
-        std::ofstream out(sdk::Simulation::File("fuzz"), std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    const nlohmann::json settings = sdk::Simulation::Load("fuzz");
-    if (!settings.is_object()) fuzz::Fail("simulation settings that are not an object", text);
+    // The file's reading is the settings harness's (sdk::Simulation::Load): what follows is what each
+    // stand-in makes of the object it gives, which is the parsed text when that is an object.
+    std::optional<engine::Json::Value> parsed = engine::Json::Parse(text);
+    if (!parsed || !parsed->is_object()) return 0;
+    const nlohmann::json& settings = *parsed;
 
     std::string error;
     (void)admediation::SimulationSettings{}.With(settings, &error);

@@ -13,6 +13,7 @@
 #include "gameplay/ArrowPool.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/LevelPack.h"
+#include "monetization/AppLovinAdManager.h"
 #include "platform/admediation/AdMediation.h"
 #include "progress/GameProgressManager.h"
 #include "screens/GamePlayUI.h"
@@ -83,7 +84,8 @@ TEST(LevelBotTest, ARescuedStrikeIsPlayedOnToTheWinInTheSameAttempt) {
     ASSERT_NE(pack, nullptr);
     PlayRig rig(pack);
     engine::Engine& engine = rig.engine();
-    engine.RunFor(2);  // the ad network starts and loads its rewarded ad
+    ASSERT_TRUE(engine.RunUntil([] { return AppLovinAdManager::Instance()->IsRewardedAvailable(); }, 30))
+        << "the ad network starts and loads its rewarded ad";
     LevelBot bot(rig);
     bot.Begin(3);  // five arrows: one placed, one struck leaves few enough for the offer
     std::int64_t firstThrow = -1;

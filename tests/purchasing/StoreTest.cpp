@@ -22,6 +22,7 @@
 #include "platform/purchasing/ProductCatalog.h"
 #include "platform/purchasing/ReceiptValidator.h"
 #include "platform/purchasing/Store.h"
+#include "platform/purchasing/StoreAccount.h"
 #include "platform/purchasing/StoreDialog.h"
 #include "tests/engine_io/TempDir.h"
 
@@ -301,6 +302,30 @@ TEST_F(StoreTest, TheLicenseKeyIsEnteredOnlyWhereNoneIsSet) {
     Start();
     Buy(MakeButton());
     EXPECT_EQ(LicenseKey(), "already-set");
+}
+
+TEST(StoreAccountTest, FieldsOfTheWrongKindAreNamedAndReadAsEmptyAndTheRestIsKept) {
+    // The account file lives apart from the game's data and may be edited or shared by hand.
+    TempDir dir;
+    const auto file = dir.path() / "player.json";
+    TempDir::Write(file, R"({"owned": [
+        {"productId": "gyrelance_remove_ads", "orderId": 7, "purchaseTime": "yesterday",
+         "purchaseJson": "{}", "signature": "c2ln"},
+        {"productId": ["not", "a", "name"]},
+        {"productId": "other", "orderId": "GPA.2", "purchaseTime": 1700000000000}],
+        "pending": ["later", 3]})");
+    std::string error;
+    const auto account = purchasing::StoreAccount::Load(file, &error);
+    ASSERT_EQ(account.owned.size(), 2u);
+    EXPECT_EQ(account.owned[0].productId, "gyrelance_remove_ads");
+    EXPECT_EQ(account.owned[0].orderId, "");
+    EXPECT_EQ(account.owned[0].purchaseTime, 0);
+    EXPECT_EQ(account.owned[0].signature, "c2ln");
+    EXPECT_EQ(account.owned[1].orderId, "GPA.2");
+    EXPECT_EQ(account.owned[1].purchaseTime, 1700000000000);
+    EXPECT_EQ(account.pending, std::vector<std::string>{"later"});
+    EXPECT_NE(error.find("player.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("owned[0].orderId, owned[0].purchaseTime, owned[1].productId"), std::string::npos) << error;
 }
 
 TEST(StoreSimulationTest, NamesWrongValuesAndKeepsTheDefaults) {
