@@ -726,6 +726,20 @@ void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
     SDL_RenderGeometry(renderer_, texture, v, 4, index, 6);
 }
 
+// What a label's lines are laid out from at a font size, in pixels of `pixelScale` per unit.
+TextRequest SdlBackend::LayoutRequest(const Text& text, int size, float pixelScale, Rect rect) {
+    TextRequest request;
+    request.text = text.text;
+    request.family = text.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
+    request.style = text.fontStyle;
+    request.lineSpacing = text.lineSpacing;
+    request.inDisplayOrder = text.inDisplayOrder;
+    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
+        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * pixelScale + 0.5f)));
+    return request;
+}
+
 int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     const int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
     const int hi = std::max(lo, text.resizeTextMaxSize);
@@ -739,15 +753,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
     auto fits = [&](int size) {
-        TextRequest request;
-        request.text = text.text;
-        request.family = text.font;
-        request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
-        request.style = text.fontStyle;
-        request.lineSpacing = text.lineSpacing;
-        request.wrapWidth = wrap ? std::max(1, width) : 0;
-        request.inDisplayOrder = text.inDisplayOrder;
-        const TextBlock block = text_->Layout(request, false);
+        const TextBlock block = text_->Layout(LayoutRequest(text, size, pixelScale, rect), false);
         ++textLayouts_;
         return block.height <= height && block.widestLine <= width;
     };
@@ -781,16 +787,8 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
     if (scale <= 0) return;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
-    TextRequest request;
-    request.text = text.text;
-    request.family = text.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-    request.style = text.fontStyle;
-    request.lineSpacing = text.lineSpacing;
+    TextRequest request = LayoutRequest(text, size, scale, rect);
     request.alignX = AnchorX(text.alignment);
-    request.inDisplayOrder = text.inDisplayOrder;
-    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
-        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * scale + 0.5f)));
     if (text.verticalOverflow == Text::VerticalWrap::Truncate)
         request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
     Cached* cached = TextTexture(request);

@@ -164,6 +164,7 @@ private:
     void DrawText(const UiDrawItem& item, const Text& text);
     Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
     Cached* TextTexture(const TextRequest& request);
+    static TextRequest LayoutRequest(const Text& text, int size, float pixelScale, Rect rect);
     int BestFitSize(const Text& text, float pixelScale, Rect rect);
     void Evict();
     void ClearTextures();
