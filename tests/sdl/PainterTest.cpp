@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/backend/sdl/Raster.h"
 #include "engine/backend/sdl/SpritePainter.h"
 
 using namespace engine;
@@ -171,6 +173,39 @@ TEST(SpritePainterTest, LogoLettersItsNameWhenGivenTheFont) {
     ASSERT_TRUE(SpritePainter().Paint({"logo", 600, 150, 1, {}}, without));
     EXPECT_EQ(AlphaAt(without, 0.9f, 0.5f), 0.0f);
     EXPECT_GT(AlphaAt(without, 0.5f, 0.5f), 0.9f) << "the emblem alone, in the middle";
+}
+
+
+// A fill of a true distance skips what lies surely outside or inside its edge: it must give the pixels a fill
+// that measures every pixel gives, to the last bit, for shapes that start, end and turn between pixels.
+TEST(RasterTest, FillOfATrueDistanceIsBitForBitTheFullFill) {
+    struct Shape {
+        const char* what;
+        Rect box;
+        Raster::Distance distance;
+    };
+    const Rect panel{3.3f, 2.7f, 171.4f, 96.2f};
+    const Shape shapes[] = {
+        {"circle", {0, 0, 120, 120}, [](float x, float y) { return (Vec2{x, y} - Vec2{60.4f, 59.7f}).Length() - 41.3f; }},
+        {"ring", {0, 0, 120, 120},
+         [](float x, float y) { return std::abs((Vec2{x, y} - Vec2{61, 58.5f}).Length() - 40.2f) - 3.1f; }},
+        {"rounded rectangle", {0, 0, 180, 104}, [panel](float x, float y) { return Raster::RoundedRectDistance({x, y}, panel, 17.5f); }},
+        {"thin line inside a rounded rectangle", {0, 0, 180, 104},
+         [panel](float x, float y) { return std::abs(Raster::RoundedRectDistance({x, y}, panel, 17.5f) + 1.5f) - 0.5f; }},
+        {"a shape wider than the canvas", {-40, -40, 300, 300},
+         [](float x, float y) { return (Vec2{x, y} - Vec2{90, 20}).Length() - 130.0f; }},
+    };
+    for (const Shape& shape : shapes) {
+        for (Raster::Mode mode : {Raster::Mode::Over, Raster::Mode::Erase}) {
+            SCOPED_TRACE(shape.what);
+            Raster full(180, 120), field(180, 120);
+            const Raster::Paint paint = Raster::Linear({0, 0}, Color{1, 0.8f, 0.2f, 0.9f}, {0, 120}, Color{0.1f, 0.3f, 1, 0.6f});
+            for (Raster* r : {&full, &field}) r->Fill({0, 0, 180, 120}, [](float, float) { return -1.0f; }, Raster::Solid(Color::White()));
+            full.Fill(shape.box, shape.distance, paint, 0.8f, mode);
+            field.FillField(shape.box, shape.distance, paint, 0.8f, mode);
+            EXPECT_EQ(field.ToRgba8(), full.ToRgba8());
+        }
+    }
 }
 
 }  // namespace

@@ -67,15 +67,39 @@ void Raster::Blend(int x, int y, Color c, Mode mode) {
 }
 
 void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode) {
+    Fill(box, distance, paint, opacity, mode, false);
+}
+
+void Raster::FillField(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode) {
+    Fill(box, distance, paint, opacity, mode, true);
+}
+
+void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode, bool field) {
+    // A true distance changes by at most a pixel per pixel: a pixel at distance d more than kSure beyond the
+    // edge (or inside it) has neighbours up to d - kSure along its row just as far out (in), whose coverage
+    // is then 0 (or 1) exactly, so their distances need not be asked. The margin is far above float error.
+    constexpr float kSure = 0.6f;
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
     const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax())));
     const int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax())));
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
+        float knownUntil = -1;  // pixel centres up to here are as far out (or in) as the last one asked
+        bool knownInside = false;
         for (int x = x0; x < x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
-            const float coverage = Mathf::Clamp01(0.5f - distance(px, py)) * opacity;
+            float coverage;
+            if (px <= knownUntil) {
+                coverage = knownInside ? opacity : 0.0f;
+            } else {
+                const float d = distance(px, py);
+                coverage = Mathf::Clamp01(0.5f - d) * opacity;
+                if (field && std::abs(d) > kSure) {
+                    knownUntil = px + (std::abs(d) - kSure);
+                    knownInside = d < 0;
+                }
+            }
             if (coverage <= 0) continue;
             Color c = paint(px, py);
             const float a = Mathf::Clamp01(c.a) * coverage;
@@ -86,14 +110,14 @@ void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float 
 }
 
 void Raster::FillCircle(Vec2 centre, float radius, const Paint& paint, Mode mode) {
-    Fill(Grow({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, 1),
-         [=](float x, float y) { return (Vec2{x, y} - centre).Length() - radius; }, paint, 1, mode);
+    FillField(Grow({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, 1),
+              [=](float x, float y) { return (Vec2{x, y} - centre).Length() - radius; }, paint, 1, mode);
 }
 
 void Raster::FillRing(Vec2 centre, float outer, float inner, const Paint& paint, Mode mode) {
     const float mid = (outer + inner) / 2, half = (outer - inner) / 2;
-    Fill(Grow({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer}, 1),
-         [=](float x, float y) { return std::abs((Vec2{x, y} - centre).Length() - mid) - half; }, paint, 1, mode);
+    FillField(Grow({centre.x - outer, centre.y - outer, 2 * outer, 2 * outer}, 1),
+              [=](float x, float y) { return std::abs((Vec2{x, y} - centre).Length() - mid) - half; }, paint, 1, mode);
 }
 
 void Raster::FillEllipse(Vec2 centre, Vec2 radii, const Paint& paint) {
@@ -117,12 +141,12 @@ float Raster::RoundedRectDistance(Vec2 p, Rect rect, float radius) {
 }
 
 void Raster::FillRoundedRect(Rect rect, float radius, const Paint& paint, Mode mode) {
-    Fill(Grow(rect, 1), [=](float x, float y) { return RoundedRectDistance({x, y}, rect, radius); }, paint, 1, mode);
+    FillField(Grow(rect, 1), [=](float x, float y) { return RoundedRectDistance({x, y}, rect, radius); }, paint, 1, mode);
 }
 
 void Raster::StrokeRoundedRect(Rect rect, float radius, float width, const Paint& paint) {
-    Fill(Grow(rect, width + 1),
-         [=](float x, float y) { return std::abs(RoundedRectDistance({x, y}, rect, radius)) - width / 2; }, paint);
+    FillField(Grow(rect, width + 1),
+              [=](float x, float y) { return std::abs(RoundedRectDistance({x, y}, rect, radius)) - width / 2; }, paint);
 }
 
 float Raster::SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {

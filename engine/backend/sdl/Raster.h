@@ -35,6 +35,10 @@ public:
 
     // Fills the shape over the pixels of `box` (x, y, width, height; clipped to the canvas).
     void Fill(Rect box, const Distance& distance, const Paint& paint, float opacity = 1, Mode mode = Mode::Over);
+    // The same for a true signed distance (one that changes by at most a pixel per pixel, as a circle's,
+    // a rounded rectangle's, and their rings' do): what lies surely outside or inside the edge is not
+    // measured pixel by pixel, with the very same result.
+    void FillField(Rect box, const Distance& distance, const Paint& paint, float opacity = 1, Mode mode = Mode::Over);
 
     void FillCircle(Vec2 centre, float radius, const Paint& paint, Mode mode = Mode::Over);
     void FillRing(Vec2 centre, float outer, float inner, const Paint& paint, Mode mode = Mode::Over);
@@ -66,6 +70,7 @@ public:
     static Vec2 Bezier(Vec2 a, Vec2 control, Vec2 b, float t);
 
 private:
+    void Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode, bool field);
     void Blend(int x, int y, Color premultiplied, Mode mode);
 
     int width_ = 0;

@@ -372,8 +372,8 @@ void PaintPanel(Canvas& k, const SpritePaintRequest& q) {
     const float radius = BorderRadius(q, k.s * 0.12f);
     k.r.FillRoundedRect(all, radius, k.Vertical(kWhite, Color::Hex(0xE4E8EF)));
     const float line = std::max(1.0f, radius * 0.05f);
-    k.r.Fill(all, [=](float x, float y) { return std::abs(Raster::RoundedRectDistance({x, y}, all, radius) + line * 1.5f) - line / 2; },
-             Raster::Linear({0, 0}, Alpha(kWhite, 0.9f), {0, k.h}, Alpha(Color::Hex(0xC8CFDB), 0.9f)));
+    k.r.FillField(all, [=](float x, float y) { return std::abs(Raster::RoundedRectDistance({x, y}, all, radius) + line * 1.5f) - line / 2; },
+                  Raster::Linear({0, 0}, Alpha(kWhite, 0.9f), {0, k.h}, Alpha(Color::Hex(0xC8CFDB), 0.9f)));
 }
 
 void PaintButton(Canvas& k, const SpritePaintRequest& q) {
