@@ -14,13 +14,20 @@ Input* Current() {
 
 int Input::touchCount() {
     Input* in = Current();
-    return in ? in->count_ : 0;
+    if (!in) return 0;
+    int n = 0;
+    for (int i = 0; i < in->count_; ++i) n += !in->claimed(i);
+    return n;
 }
 
 Touch Input::GetTouch(int index) {
     Input* in = Current();
-    if (!in || index < 0 || index >= in->count_) return Touch{};
-    return in->touches_[static_cast<std::size_t>(index)];
+    if (!in || index < 0) return Touch{};
+    for (int i = 0; i < in->count_; ++i) {
+        if (in->claimed(i)) continue;
+        if (index-- == 0) return in->touches_[static_cast<std::size_t>(i)];
+    }
+    return Touch{};
 }
 
 bool Input::multiTouchEnabled() {
@@ -34,7 +41,9 @@ void Input::SetMultiTouchEnabled(bool enabled) {
 
 bool Input::GetKeyDown(KeyCode key) {
     Input* in = Current();
-    return in && in->keys_[static_cast<std::size_t>(key)].pressedThisFrame;
+    if (!in) return false;
+    if (key == KeyCode::Escape && in->backClaimed_) return false;
+    return in->keys_[static_cast<std::size_t>(key)].pressedThisFrame;
 }
 
 bool Input::GetKey(KeyCode key) {
@@ -135,10 +144,60 @@ void Input::BeginFrame() {
             f.rawDown = false;
             f.releaseNextFrame = false;
         }
+        if (t.phase == TouchPhase::Began) claimed_[static_cast<std::size_t>(id)] = overlayCount_ > 0;
         // With multi-touch off only the first finger is reported.
         if (!multiTouch_ && count_ == 1) continue;
         touches_[static_cast<std::size_t>(count_++)] = t;
     }
+
+    backOwner_ = nullptr;
+    backClaimed_ = false;
+    if (overlayCount_ > 0 && keys_[static_cast<std::size_t>(KeyCode::Escape)].pressedThisFrame) {
+        const Overlay* top = &overlays_[0];
+        for (int i = 1; i < overlayCount_; ++i) {
+            const Overlay& o = overlays_[static_cast<std::size_t>(i)];
+            if (o.order > top->order || (o.order == top->order && o.added > top->added)) top = &o;
+        }
+        backOwner_ = top->owner;
+        backClaimed_ = true;
+    }
+}
+
+bool Input::claimed(int index) const {
+    if (index < 0 || index >= count_) return false;
+    const int finger = touches_[static_cast<std::size_t>(index)].fingerId;
+    return finger >= 0 && finger < kMaxFingers && claimed_[static_cast<std::size_t>(finger)];
+}
+
+void Input::AddOverlay(const void* owner, int order) {
+    if (!owner) return;
+    for (int i = 0; i < overlayCount_; ++i) {
+        Overlay& o = overlays_[static_cast<std::size_t>(i)];
+        if (o.owner == owner) {
+            o.order = order;
+            return;
+        }
+    }
+    // More overlays at once than any game shows: the oldest gives its place, the newest is the one on top.
+    if (overlayCount_ == kMaxOverlays) RemoveOverlay(overlays_[0].owner);
+    overlays_[static_cast<std::size_t>(overlayCount_++)] = {owner, order, ++overlaysAdded_};
+}
+
+void Input::RemoveOverlay(const void* owner) {
+    for (int i = 0; i < overlayCount_; ++i) {
+        if (overlays_[static_cast<std::size_t>(i)].owner != owner) continue;
+        for (int j = i + 1; j < overlayCount_; ++j)
+            overlays_[static_cast<std::size_t>(j - 1)] = overlays_[static_cast<std::size_t>(j)];
+        overlays_[static_cast<std::size_t>(--overlayCount_)] = {};
+        break;
+    }
+    if (backOwner_ == owner) backOwner_ = nullptr;
+}
+
+bool Input::TakeBackPress(const void* owner) {
+    if (!owner || backOwner_ != owner) return false;
+    backOwner_ = nullptr;
+    return true;
 }
 
 }  // namespace engine

@@ -23,6 +23,13 @@ enum class KeyCode { Escape, Space, Return, Count };
 // Touches with phases, the multi-touch switch and keys. Backends and tests feed raw state (finger down/up,
 // key down/up); at the start of each frame the engine turns it into this frame's phases. Game code reads
 // through the statics, which speak of the current engine.
+//
+// Overlays: while something is up over the game that takes the player's input (a full-screen ad, a store
+// or consent window; see ModalOverlay), a touch that begins belongs to it until the finger lifts. The UI's
+// dispatcher still gets it (count(), touch()), play's reading does not (touchCount(), GetTouch()), so no
+// tap on an overlay, the one that closes it included, reaches the game beneath. A back press while one is
+// up belongs to the topmost overlay (the highest order, then the latest added): GetKeyDown(Escape)
+// answers false, and the overlay takes the press with TakeBackPress.
 class Input {
 public:
     static constexpr int kMaxFingers = 10;
@@ -35,7 +42,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    // Any key, button or touch held.
+    // Any key, button or touch held (an overlay's touches too: they are the player's activity all the same).
     static bool anyKey();
 
     // --- what backends and tests feed ---
@@ -48,8 +55,20 @@ public:
     // Called by the engine at the start of a frame.
     void BeginFrame();
 
+    // --- overlays ---
+    // Adding an owner again changes its order. Removing one that holds this frame's back press leaves the
+    // press swallowed.
+    void AddOverlay(const void* owner, int order);
+    void RemoveOverlay(const void* owner);
+    bool overlayUp() const { return overlayCount_ > 0; }
+    // True once, in the frame of a back press that went to this owner.
+    bool TakeBackPress(const void* owner);
+
+    // The raw touches of this frame, overlays' included (what the UI's dispatcher reads).
     int count() const { return count_; }
     const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    // Whether the raw touch at `index` belongs to an overlay.
+    bool claimed(int index) const;
     bool multiTouch() const { return multiTouch_; }
     void setMultiTouch(bool enabled) { multiTouch_ = enabled; }
 
@@ -72,7 +91,20 @@ private:
 
     std::array<Finger, kMaxFingers> fingers_{};
     std::array<Touch, kMaxFingers> touches_{};
+    struct Overlay {
+        const void* owner = nullptr;
+        int order = 0;
+        std::int64_t added = 0;
+    };
+    static constexpr int kMaxOverlays = 16;
+
     std::array<Key, static_cast<std::size_t>(KeyCode::Count)> keys_{};
+    std::array<bool, kMaxFingers> claimed_{};  // by finger id: went down while an overlay was up
+    std::array<Overlay, kMaxOverlays> overlays_{};
+    int overlayCount_ = 0;
+    std::int64_t overlaysAdded_ = 0;
+    const void* backOwner_ = nullptr;  // the overlay this frame's back press went to
+    bool backClaimed_ = false;          // this frame's back press is no one's but an overlay's
     int count_ = 0;
     bool multiTouch_ = true;
     std::int64_t order_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Selectable.h"
@@ -23,6 +24,14 @@ std::string Point(Vec2 p) {
 Vec2 Centre(Selectable& control) {
     RectTransform& rt = RectTransform::Of(control.gameObject());
     return rt.LocalToScreenPoint(rt.rect().center());
+}
+
+// An overlay takes presses on its own buttons itself while the dispatcher is off.
+bool InOverlay(const Selectable& control) {
+    for (const GameObject* o = &control.gameObject(); o; o = o->parent())
+        if (const ModalOverlay* overlay = o->GetComponent<ModalOverlay>(); overlay && overlay->isActiveAndEnabled())
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -76,7 +85,7 @@ std::optional<std::string> UiTesting::WhyNotPressable(Engine& engine, Selectable
     if (!control.enabled()) return name + " has its control disabled";
     EventSystem* es = EventSystem::current();
     if (!es) return std::string("there is no event system");
-    if (!es->isActiveAndEnabled()) return std::string("the event system is switched off");
+    if (!es->isActiveAndEnabled() && !InOverlay(control)) return std::string("the event system is switched off");
     if (!control.interactable) return name + " is not interactable";
     if (!CanvasGroup::InteractableAt(control.gameObject())) return name + " is in a canvas group that is not interactable";
     RectTransform& rt = RectTransform::Of(control.gameObject());

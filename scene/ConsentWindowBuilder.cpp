@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
@@ -98,6 +99,9 @@ GameObject* ConsentWindowBuilder::Build(GameObject* parent) {
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     scaler.matchWidthOrHeight = 0.5f;
     GDPRWindowController& window = root.AddComponent<GDPRWindowController>();
+    // Its only way out is the accept button: the back key goes to the window, which does nothing with it,
+    // and no touch on it reaches play.
+    root.AddComponent<engine::ModalOverlay>();
 
     // The game stays out of reach while the window is open: the backdrop takes every press.
     GameObject& backdrop = ScreenBuilders::MakeUI("Backdrop", &root);

@@ -21,6 +21,7 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "platform/admediation/AdMediation.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
@@ -164,9 +165,12 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     // Declared after the window: the scene goes before the window's sound and input do.
     engine::Engine engine;
     engine.SetBackend(&scripted);
-    // A person answers the store's window; a scripted or pictured run lets it answer by itself.
-    purchasing::Store::SetInteractive(!screenshot && options.script.empty());
-    cmp::ConsentPlatform::SetInteractive(!screenshot && options.script.empty());
+    // A person answers the store's window and closes full-screen ads with their close button; a scripted or
+    // pictured run lets the window answer by itself and its ads end by themselves.
+    const bool person = !screenshot && options.script.empty();
+    purchasing::Store::SetInteractive(person);
+    cmp::ConsentPlatform::SetInteractive(person);
+    admediation::AdMediation::SetPlayerCloses(person);
     GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;
@@ -188,6 +192,7 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     }
     engine.SendApplicationQuit();
     engine.Clear();
+    admediation::AdMediation::SetPlayerCloses(false);
     if (!probes.frameStats.empty()) {
         if (auto error = times.Write(probes.frameStats)) status = Fail(*error);
     }

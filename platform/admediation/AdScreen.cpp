@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -38,6 +39,11 @@ AdScreen& AdScreen::Open(Spec spec) {
 
 void AdScreen::Build() {
     engine::GameObject& root = gameObject();
+    // Nothing the player does while the ad is up reaches the game: touches stay with the ad, and the back
+    // key closes it once its close button is offered (before that it does nothing).
+    root.AddComponent<engine::ModalOverlay>().onBack = [this] {
+        if (closeButtonShown() && spec_.onClose) spec_.onClose();
+    };
     // The backdrop takes every press, so nothing of the game below can be reached while the ad is up.
     engine::Image& backdrop = StandInUi::MakeImage("Backdrop", root, kCentre, {0, 0}, {0, 0}, kSky);
     backdrop.rectTransform().Stretch();

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "platform/admediation/AdMediation.h"
@@ -22,6 +23,8 @@ MediationDebugger& MediationDebugger::Open() {
 }
 
 void MediationDebugger::Build() {
+    // The back key closes the panel, as its close button does.
+    gameObject().AddComponent<engine::ModalOverlay>().onBack = [this] { Close(); };
     engine::Image& dim = StandInUi::MakeImage("Dim", gameObject(), {0.5f, 0.5f}, {0, 0}, {0, 0},
                                               Color::Black().WithAlpha(0.75f));
     dim.rectTransform().Stretch();

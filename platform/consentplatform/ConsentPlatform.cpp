@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ModalOverlay.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
@@ -120,6 +121,10 @@ GameObject& BuildForm(Form kind) {
     scaler.referenceResolution = {1080, 1920};
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     scaler.matchWidthOrHeight = 0.5f;
+    // The form keeps the player's input from the game. The back key leaves the privacy options as their
+    // close button does; the consent form itself asks for an answer, so there it does nothing.
+    engine::ModalOverlay& overlay = root.AddComponent<engine::ModalOverlay>();
+    if (kind != Form::Consent) overlay.onBack = [] { CloseForm("close"); };
 
     GameObject& dim = engine::Engine::current().CreateObject("Backdrop", &root);
     RectTransform::Of(dim).Stretch();

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
@@ -109,6 +110,8 @@ StoreDialog::Parts StoreDialog::Open(const Product& product, const std::string& 
     parts.cancel->onClick.AddPersistentListener([answer, onCancel] { answer(onCancel); });
     parts.buy = &MakeButton("StoreBtnBuy", sheet, 220, "Buy", kBuy);
     parts.buy->onClick.AddPersistentListener([answer, onBuy] { answer(onBuy); });
+    // The player's input stays with the window while it is open; the back key cancels, as Cancel does.
+    root.AddComponent<engine::ModalOverlay>().onBack = [answer, onCancel] { answer(onCancel); };
     return parts;
 }
 
