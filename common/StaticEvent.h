@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 // A list of callbacks shared by the whole program. Subscribers add themselves (keyed by an owner pointer)
 // when they become active and remove themselves when they become inactive. Raising with no subscriber does
 // nothing; a callback added while raising is heard from the next raise on.
+//
+// The callbacks are kept in a deque: adding one while raising must not move the callback that is running
+// (a vector's growth would, and a small callback lives inside its function object).
 template <class... Args>
 class StaticEvent {
 public:
@@ -62,6 +65,6 @@ private:
     void Compact() {
         std::erase_if(entries_, [](const Entry& e) { return !e.live; });
     }
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
     int depth_ = 0;
 };

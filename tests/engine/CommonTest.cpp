@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "common/Extensions.h"
 #include "common/Singleton.h"
@@ -70,6 +72,29 @@ TEST(StaticEventTest, AddRemoveRaise) {
     event.Raise(4);
     EXPECT_EQ(a, 5);
     EXPECT_TRUE(event.empty());
+}
+
+TEST(StaticEventTest, ACallbackThatAddsListenersWhileRaisedKeepsRunningOnItsOwnState) {
+    struct Scene {
+        StaticEvent<int> event;
+        std::vector<int> owners = std::vector<int>(64);
+        int finished = 0;
+    } scene;
+    // A callback small enough to live inside its function object, reading its capture after the list of
+    // callbacks has grown under it: the capture must still be its own.
+    Scene* captured = &scene;
+    scene.event.Add(&scene.owners[0], [captured](int) {
+        for (std::size_t i = 1; i < captured->owners.size(); ++i) captured->event.Add(&captured->owners[i], [](int) {});
+        ++captured->finished;
+    });
+    scene.event.Raise(1);
+    EXPECT_EQ(scene.finished, 1);
+    EXPECT_EQ(scene.event.count(), scene.owners.size()) << "the listeners added while raised are kept";
+    int heard = 0;
+    scene.event.Add(&heard, [&heard](int) { ++heard; });
+    scene.event.Raise(2);
+    EXPECT_EQ(heard, 1) << "and heard from the next raise on";
+    EXPECT_EQ(scene.finished, 2);
 }
 
 TEST(ShuffleTest, SeededShuffleIsFixedAndAPermutation) {

@@ -215,4 +215,39 @@ TEST_F(FirebasePlatformTest, FacebookStartsOnceAndEveryInitSharesTheWait) {
     EXPECT_EQ(facebook::FacebookSdk::journal().Count("init"), 1);
 }
 
+TEST_F(FirebasePlatformTest, ALaterEngineNeverWaitsOnTheFacebookStartOfAnEarlierOne) {
+    using RookGamePod::Custom::FacebookHandler;
+    struct Case {
+        const char* what;
+        bool sdkStartsAfresh;  // the SDK's own state went with the earlier start, as in a new process
+    };
+    for (const Case c : {Case{"the SDK starts afresh", true}, Case{"the SDK stays initialised", false}}) {
+        SCOPED_TRACE(c.what);
+        ResetStandIns();
+        FacebookHandler::_waitInstruction.reset();
+        {
+            engine::Engine earlier;
+            auto wait = FacebookHandler::Init();
+            ASSERT_NE(wait, nullptr);
+            earlier.RunFor(1);
+            ASSERT_FALSE(wait->keepWaiting());
+        }
+        if (c.sdkStartsAfresh) facebook::FacebookSdk::Reset();
+        facebook::FacebookSdk::journal().Clear();
+        engine::Engine later;
+        auto wait = FacebookHandler::Init();
+        later.RunFor(1);
+        if (c.sdkStartsAfresh) {
+            // Asked again, not handed the earlier engine's wait, which would never end.
+            ASSERT_NE(wait, nullptr);
+            EXPECT_FALSE(wait->keepWaiting());
+            EXPECT_EQ(facebook::FacebookSdk::journal().Count("init"), 1);
+        } else {
+            EXPECT_EQ(wait, nullptr);
+        }
+        EXPECT_EQ(facebook::FacebookSdk::journal().Count("activate_app"), 1) << "each start activates the app";
+    }
+    FacebookHandler::_waitInstruction.reset();
+}
+
 }  // namespace

@@ -224,7 +224,6 @@ private:
         gameanalytics::GameAnalytics::Reset();
         appsflyer::AppsFlyer::Reset();
         facebook::FacebookSdk::Reset();
-        RookGamePod::Custom::FacebookHandler::_waitInstruction.reset();
         purchasing::Store::Reset();
         // A new launch makes its consent manager again; the device speaks American English.
         UserConsentManager::Reset();
