@@ -79,6 +79,7 @@ void BM_WindowPopIn(benchmark::State& state) {
     if (!window) return;
     {
         PlayRig rig(ShippedPack(), std::nullopt, window.get());
+        engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
         rig.BeginLevel(1);
         engine::Engine& engine = rig.engine();
         engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
