@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     auto sampleStart = start;
     long sampleLevels = 0;
     int level = 1;
-    std::printf("soak: %ld levels, a sample every %ld, a deliberate strike every %ld, warm-up %ld, every %ld. "
-                "rescue offer taken, every %ld. fail screen skipped\n",
+    std::printf("soak: %ld levels, a sample every %ld, a deliberate strike every %ld, warm-up %ld, one rescue offer "
+                "in %ld taken, one fail screen in %ld skipped\n",
                 settings.levels, settings.sampleEvery, settings.strikeEvery, settings.warmUp, settings.rescueEvery,
                 settings.skipEvery);
     std::fflush(stdout);
