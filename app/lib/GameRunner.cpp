@@ -154,7 +154,7 @@ struct FrameTimes {
 };
 
 // In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
-// frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of game time is written;
+// frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of frames is written;
 // --script then drives it, in the window's screen pixels (origin lower left).
 int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& options) {
     const bool screenshot = !options.screenshot.empty();
@@ -184,7 +184,9 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
         }
         if (probes.exitAfterFirstFrame) break;
         if (engine::Application::isQuitting() || scripted.QuitRequested()) break;
-        if (screenshot && engine.clock().time >= options.screenshotAfter - 1e-9) {
+        // The run's own seconds, not the game clock's, which stands while a full-screen ad is up: a picture
+        // can show the ad.
+        if (screenshot && engine.clock().unscaledTime >= options.screenshotAfter - 1e-9) {
             if (auto error = window->SaveScreenshot(engine, options.screenshot)) status = Fail(*error);
             break;
         }

@@ -190,7 +190,7 @@ options:
   --data-dir DIR         where the player's data is kept (default $XDG_DATA_HOME/gyrelance)
   --store-dir DIR        where the purchase store keeps its key and what each account owns (default
                          DATA-DIR/store); share it between data directories to restore a purchase
-  --screenshot FILE.png  write what the window shows after --after SECONDS of game time, then quit
+  --screenshot FILE.png  write what the window shows after --after SECONDS of the run, then quit
   --trace FILE           write one JSON line per game moment (screens, level start, throw, hit, strike,
                          complete, fail, rescue offer, ads, analytics records, preference saves)
   --window WxH           size of the window (default 540x960)

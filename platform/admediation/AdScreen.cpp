@@ -62,8 +62,12 @@ void AdScreen::Build() {
     StandInUi::MakeImage("LogoLeaf", card.gameObject(), kCentre, {60, 320}, {140, 140}, kBand, "circle");
     StandInUi::MakeText("Headline", card.gameObject(), kCentre, {0, -20}, {820, 110}, "Pocket Orchard", 84, kInk)
         .SetBold(true);
-    StandInUi::MakeText("Tagline", card.gameObject(), kCentre, {0, -120}, {820, 80},
-                        "Grow a tiny garden, one minute a day", 46, kInk);
+    engine::Text& tagline = StandInUi::MakeText("Tagline", card.gameObject(), kCentre, {0, -120}, {820, 80},
+                                                "Grow a tiny garden, one minute a day", 46, kInk);
+    // Fitted to its line: the font's width differs between machines.
+    tagline.resizeTextForBestFit = true;
+    tagline.resizeTextMinSize = 28;
+    tagline.resizeTextMaxSize = 46;
     StandInUi::MakeText("Network", card.gameObject(), kCentre, {0, -210}, {820, 60},
                         "Test ad served by " + spec_.ad.networkName, 36, Color::Hex(0x4A5568));
     StandInUi::MakeButton("BtnAdLearnMore", card.gameObject(), kCentre, {0, -370}, {520, 140}, "LEARN MORE", kCall,

@@ -15,6 +15,10 @@ namespace admediation {
 
 using engine::Color;
 
+namespace {
+std::string Count(int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+}  // namespace
+
 MediationDebugger& MediationDebugger::Open() {
     engine::GameObject& root = StandInUi::MakeCanvas("AdMediationDebugger", 1100);
     MediationDebugger& panel = root.AddComponent<MediationDebugger>();
@@ -62,10 +66,11 @@ void MediationDebugger::Refresh() {
     const std::vector<UnitReport> units = AdMediation::Units();
     if (units.empty()) text += "\n  none yet";
     for (const UnitReport& unit : units) {
-        text += std::string("\n  ") + FormatName(unit.format) + " (" + unit.idDescription + ")\n     " +
+        // The identifier is described, never shown, and its description has its own brackets.
+        text += std::string("\n  ") + FormatName(unit.format) + " " + unit.idDescription + "\n     " +
                 UnitStatusName(unit.status);
         if (unit.status == UnitStatus::Failed) text += " (error " + std::to_string(unit.lastErrorCode) + ")";
-        text += ", " + std::to_string(unit.loads) + " loads, " + std::to_string(unit.shows) + " shows";
+        text += ", " + Count(unit.loads, "load") + ", " + Count(unit.shows, "show");
     }
     body_->text = text;
 }
