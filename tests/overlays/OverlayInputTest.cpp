@@ -175,6 +175,24 @@ TEST_F(Overlays, TheBackKeyCancelsTheStoresWindowInsteadOfAskingToQuit) {
     EXPECT_EQ(Stack(), Names({"HomeScreen"}));
 }
 
+class DebugStart : public Overlays {
+protected:
+    void BeforeLaunch() override { RookGamePod::RookGamePod::IsDebug = true; }
+    void TearDown() override {
+        RookGamePod::RookGamePod::IsDebug = false;
+        Overlays::TearDown();
+    }
+};
+
+TEST_F(DebugStart, APodInDebugModeOpensTheMediationDebuggerOnceTheAdSdkIsUpAndTheBackKeyClosesIt) {
+    ASSERT_TRUE(RunUntil([] { return AdMediation::IsMediationDebuggerShown(); }, 10));
+    EXPECT_TRUE(AdMediation::IsInitialized());
+    Back();
+    Settle();
+    EXPECT_FALSE(AdMediation::IsMediationDebuggerShown());
+    EXPECT_EQ(Stack(), Names({"HomeScreen"}));
+}
+
 class FirstStart : public Overlays {
 protected:
     FirstStart() { answeredConsentBefore = false; }
