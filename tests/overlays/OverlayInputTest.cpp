@@ -28,7 +28,7 @@ protected:
     // Level 1 with both full-screen formats loaded and the remote settings applied (which set the pacing).
     void PlayLevelOneWithAdsReady() {
         ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable() && scene.ads->IsInterstitialAvailable(); }, 10));
-        ASSERT_TRUE(RunUntil([] { return engine::Prefs::HasKey("app_open_ad_delay"); }, 10));
+        ASSERT_TRUE(RunUntilWorkerAnswers([] { return engine::Prefs::HasKey("app_open_ad_delay"); }, 10));
         PlayFromHome(1);
     }
     // The second arrow lands on the first: with two arrows left and a rewarded ad ready, the offer opens.
