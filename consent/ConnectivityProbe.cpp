@@ -1,12 +1,11 @@
 #include "consent/ConnectivityProbe.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/sdkcore/HttpLibrary.h"
 
 namespace {
 
@@ -16,34 +15,31 @@ struct Request {
     std::string failure;  // empty on an answer
 };
 
-void StartCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void Head(const std::string& address, double timeoutSeconds, Request& request) {
-    CURL* curl = curl_easy_init();
+    const sdk::HttpLibrary* http = sdk::HttpLibrary::Get(request.failure);
+    if (!http) return;
+    CURL* curl = http->easy_init();
     if (!curl) {
         request.failure = "the HTTP client could not be started";
         return;
     }
     char error[CURL_ERROR_SIZE] = {};
     const long milliseconds = static_cast<long>(timeoutSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, milliseconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode result = curl_easy_perform(curl);
+    http->easy_setopt(curl, CURLOPT_URL, address.c_str());
+    http->easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, milliseconds);
+    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
+    http->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    http->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    http->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode result = http->easy_perform(curl);
     if (result == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &request.status);
+        http->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &request.status);
     } else {
-        request.failure = error[0] ? error : curl_easy_strerror(result);
+        request.failure = error[0] ? error : http->easy_strerror(result);
     }
-    curl_easy_cleanup(curl);
+    http->easy_cleanup(curl);
 }
 
 }  // namespace
@@ -53,7 +49,6 @@ struct ConnectivityProbe::Pending {
 };
 
 std::shared_ptr<ConnectivityProbe> ConnectivityProbe::Start(const std::string& address, double timeoutSeconds) {
-    StartCurl();
     auto probe = std::shared_ptr<ConnectivityProbe>(new ConnectivityProbe(address));
     probe->pending_ = std::make_shared<Pending>();
     // The worker owns its share of the request, so that a check outlived by its provider still ends cleanly.

@@ -1,11 +1,12 @@
 #include "engine/Physics2D.h"
 
-#include <box2d/box2d.h>
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -61,14 +62,20 @@ constexpr std::size_t kReserve = 256;
 
 }  // namespace
 
-struct Physics2D::World final : b2ContactListener {
+// Every collider is a circle, so the pairs come from a sweep along x over the circles' extents, kept sorted from
+// one step to the next: objects move little between frames, so the order is nearly right and an insertion
+// sort puts it right in about one pass. A step costs the colliders plus the pairs whose extents meet, and a
+// collider that did not move costs only its place in the sweep.
+struct Physics2D::World {
     struct Slot {
-        Collider2D* collider = nullptr;  // null: free, or its body is going
-        b2Body* body = nullptr;
+        Collider2D* collider = nullptr;  // null: free, or its collider is going
+        bool enabled = false;            // takes part in the sweep
+        bool swept = false;              // has its place in `order`
         Vec2 center;
         float radius = -1;
+        float low = 0;  // center.x - radius, the sweep's key
     };
-    // Box2D's begin and end, as they came; folded into pairs after the step.
+    // Begins and ends of touching, as they came; folded into pairs after the step.
     struct Event {
         int a, b;  // slots, a < b
         int order;  // arrival, so that sorting keeps a pair's begin and end in sequence
@@ -76,7 +83,7 @@ struct Physics2D::World final : b2ContactListener {
     };
     struct Pair {
         int a, b;
-        bool touching;  // Box2D's view after the last step
+        bool touching;  // the overlap test's view after the last step
         bool ended;     // stopped touching at least once since the last fold
         bool reported;  // entry delivered, exit not yet
         bool trigger;   // the kind of the entry, so the exit matches it
@@ -87,10 +94,15 @@ struct Physics2D::World final : b2ContactListener {
         int slotA, slotB;
         ReportKind kind;
     };
+    struct Touch {
+        int a, b;  // a < b
+    };
 
-    b2World world{b2Vec2(0, 0)};
     std::vector<Slot> slots;
     std::vector<int> freeSlots;
+    std::vector<int> order;         // enabled slots by `low`
+    std::vector<Touch> touching;    // sorted by (a, b): the pairs that overlapped at the last step
+    std::vector<Touch> found;       // this step's, built by the sweep
     std::vector<Event> events;
     std::vector<Pair> pairs;  // sorted by (a, b)
     std::vector<Pair> merged;  // the next pairs, built while folding
@@ -98,24 +110,19 @@ struct Physics2D::World final : b2ContactListener {
     bool delivering = false;
 
     World() {
-        world.SetContactListener(this);
-        world.SetAllowSleeping(false);
-        world.SetContinuousPhysics(false);  // bodies are placed, never moved by the solver: no time of impact
         slots.reserve(kReserve);
         freeSlots.reserve(kReserve);
+        order.reserve(kReserve);
+        touching.reserve(kReserve);
+        found.reserve(kReserve);
         events.reserve(kReserve);
         pairs.reserve(kReserve);
         merged.reserve(kReserve);
         batch.reserve(kReserve);
     }
 
-    void BeginContact(b2Contact* contact) override { Buffer(contact, true); }
-    void EndContact(b2Contact* contact) override { Buffer(contact, false); }
-
-    void Buffer(b2Contact* contact, bool begin) {
-        int a = static_cast<int>(contact->GetFixtureA()->GetUserData().pointer);
-        int b = static_cast<int>(contact->GetFixtureB()->GetUserData().pointer);
-        if (!slots[static_cast<std::size_t>(a)].collider || !slots[static_cast<std::size_t>(b)].collider) return;
+    void Buffer(int a, int b, bool begin) {
+        if (!slot(a).collider || !slot(b).collider) return;
         if (a > b) std::swap(a, b);
         events.push_back({a, b, static_cast<int>(events.size()), begin});
     }
@@ -130,14 +137,103 @@ struct Physics2D::World final : b2ContactListener {
         return it != pairs.end() && it->a == a && it->b == b ? &*it : nullptr;
     }
 
-    // Moves the body to where the scene has the collider; only touches Box2D when something changed.
+    // Takes the circle where the scene has the collider now.
     void Place(Slot& s) {
         const Collider2D::Circle circle = s.collider->WorldCircle();
-        if (circle.radius == s.radius && circle.center == s.center) return;
-        if (circle.radius != s.radius) s.body->GetFixtureList()->GetShape()->m_radius = circle.radius;
         s.center = circle.center;
         s.radius = circle.radius;
-        s.body->SetTransform(b2Vec2(circle.center.x, circle.center.y), 0);
+        s.low = circle.center.x - circle.radius;
+    }
+
+    // Whether two circles overlap, in single precision and with the tolerance of a distance test: centres
+    // closer than the sum of the radii, or farther by less than ten float epsilons (circles that only touch).
+    static bool Overlap(const Slot& x, const Slot& y) {
+        const float dx = x.center.x - y.center.x;
+        const float dy = x.center.y - y.center.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        const float reach = x.radius + y.radius;
+        constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+        if (distance > reach && distance > kEpsilon) return distance - reach < 10.0f * kEpsilon;
+        return true;
+    }
+
+    // Switches a collider's part in the sweep; switching it off ends its touching pairs at once, so even an
+    // off-and-on within one frame counts as switched off.
+    void SetEnabled(int index, bool enabled) {
+        Slot& s = slot(index);
+        if (s.enabled == enabled) return;
+        s.enabled = enabled;
+        if (enabled) return;
+        EndTouching(index, true);
+    }
+
+    // Drops the slot's touching pairs, buffering their ends when asked.
+    void EndTouching(int index, bool report) {
+        std::size_t kept = 0;
+        for (const Touch& t : touching) {
+            if (t.a == index || t.b == index) {
+                if (report) Buffer(t.a, t.b, false);
+                continue;
+            }
+            touching[kept++] = t;
+        }
+        touching.resize(kept);
+    }
+
+    // Finds this step's overlapping pairs and buffers a begin or an end for each pair that changed.
+    void Sweep() {
+        std::size_t kept = 0;
+        for (int index : order) {
+            Slot& s = slot(index);
+            if (s.collider && s.enabled) {
+                order[kept++] = index;
+            } else {
+                s.swept = false;
+            }
+        }
+        order.resize(kept);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            Slot& s = slots[i];
+            if (s.collider && s.enabled && !s.swept) {
+                s.swept = true;
+                order.push_back(static_cast<int>(i));
+            }
+        }
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const int moving = order[i];
+            const float key = slot(moving).low;
+            std::size_t j = i;
+            for (; j > 0 && slot(order[j - 1]).low > key; --j) order[j] = order[j - 1];
+            order[j] = moving;
+        }
+
+        found.clear();
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Slot& x = slot(order[i]);
+            const float high = x.center.x + x.radius;
+            for (std::size_t j = i + 1; j < order.size() && slot(order[j]).low <= high; ++j) {
+                if (!Overlap(x, slot(order[j]))) continue;
+                const int a = std::min(order[i], order[j]), b = std::max(order[i], order[j]);
+                found.push_back({a, b});
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Touch& x, const Touch& y) { return Before(x.a, x.b, y.a, y.b); });
+
+        // Both lists are sorted: one merge tells the pairs that began and the ones that ended.
+        std::size_t i = 0, j = 0;
+        while (i < touching.size() || j < found.size()) {
+            if (j == found.size() || (i < touching.size() && Before(touching[i].a, touching[i].b, found[j].a, found[j].b))) {
+                Buffer(touching[i].a, touching[i].b, false);
+                ++i;
+            } else if (i == touching.size() || Before(found[j].a, found[j].b, touching[i].a, touching[i].b)) {
+                Buffer(found[j].a, found[j].b, true);
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        touching.swap(found);
     }
 
     int CreateBody(Collider2D& collider) {
@@ -149,33 +245,13 @@ struct Physics2D::World final : b2ContactListener {
             index = static_cast<int>(slots.size());
             slots.emplace_back();
         }
-        const Collider2D::Circle circle = collider.WorldCircle();
-
-        // Dynamic, awake and weightless: Box2D makes contacts only where one body is dynamic and awake.
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.gravityScale = 0;
-        def.allowSleep = false;
-        def.awake = true;
-        def.fixedRotation = true;
-        def.position.Set(circle.center.x, circle.center.y);
-        def.userData.pointer = static_cast<std::uintptr_t>(index);
-        b2Body* body = world.CreateBody(&def);
-
-        b2CircleShape shape;
-        shape.m_radius = circle.radius;
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.isSensor = true;  // overlaps are reported, nothing is pushed
-        fixture.density = 1;
-        fixture.userData.pointer = static_cast<std::uintptr_t>(index);
-        body->CreateFixture(&fixture);
-
         Slot& s = slot(index);
+        const bool swept = s.swept;  // a reused slot may still have its place in the sweep
+        s = Slot{};
+        s.swept = swept;
         s.collider = &collider;
-        s.body = body;
-        s.center = circle.center;
-        s.radius = circle.radius;
+        s.enabled = true;
+        Place(s);
         collider.slot_ = index;
         return index;
     }
@@ -264,9 +340,9 @@ struct Physics2D::World final : b2ContactListener {
     void Release(Collider2D& collider) {
         const int index = collider.slot_;
         Slot& s = slot(index);
-        s.collider = nullptr;  // the listener ignores the contacts its body ends now
-        world.DestroyBody(s.body);
-        s.body = nullptr;
+        s.collider = nullptr;  // its pairs end without reports: there is no collider left to name
+        s.enabled = false;
+        EndTouching(index, false);
         s.radius = -1;
         freeSlots.push_back(index);
         collider.slot_ = -1;
@@ -295,30 +371,26 @@ void Physics2D::Activate(Collider2D& collider) {
         world_->CreateBody(collider);
         return;
     }
-    World::Slot& s = world_->slot(collider.slot_);
-    world_->Place(s);
-    s.body->SetEnabled(true);
+    world_->Place(world_->slot(collider.slot_));
+    world_->SetEnabled(collider.slot_, true);
 }
 
 void Physics2D::Deactivate(Collider2D& collider) {
-    // Box2D ends the body's contacts here, so even an off-and-on within one frame counts as switched off.
-    if (collider.slot_ >= 0) world_->slot(collider.slot_).body->SetEnabled(false);
+    if (collider.slot_ >= 0) world_->SetEnabled(collider.slot_, false);
 }
 
 void Physics2D::StepPhysics(float deltaTime) {
     World& w = *world_;
     if (w.delivering) return;   // a frame stepped from inside a report: its physics waits for the next one
     if (deltaTime <= 0) return;  // the clock stands
-    for (World::Slot& s : w.slots) {
+    for (std::size_t i = 0; i < w.slots.size(); ++i) {
+        World::Slot& s = w.slots[i];
         if (!s.collider) continue;
         const bool live = s.collider->takesPart();
         if (live) w.Place(s);
-        if (live != s.body->IsEnabled()) s.body->SetEnabled(live);
+        w.SetEnabled(static_cast<int>(i), live);
     }
-    // A step of no time: Box2D finds the pairs the placed bodies make and tests their overlaps, and skips
-    // the solver, which has nothing to move here and would build an island, with its profiling timers,
-    // for every body.
-    w.world.Step(0, 1, 1);
+    w.Sweep();
     w.Fold();
     w.Deliver();
 }

@@ -25,6 +25,9 @@ public:
     // `cancel` is set while they are made (a device that closes before its music is ready).
     static std::vector<float> Samples(std::string_view name, int sampleRate = kSampleRate,
                                       const std::atomic<bool>* cancel = nullptr);
+    // The same sounds made with the C library's sine and exponential instead of the synthesiser's own faster
+    // ones: several times slower, and the measure the fast ones are held to.
+    static std::vector<float> ReferenceSamples(std::string_view name, int sampleRate = kSampleRate);
     // How many samples Samples gives, without making them (0 for a name it does not know).
     static std::size_t SampleCount(std::string_view name, int sampleRate = kSampleRate);
     // The named sound as a clip (null for a name it does not know). Its samples are made when first read:

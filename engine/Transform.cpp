@@ -1,6 +1,9 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -25,11 +28,22 @@ float Transform::rotation() const {
     return r;
 }
 
+Vec2 Transform::Turned(Vec2 v) const {
+    // Compared bit for bit, so that -0 and NaN angles get their own values too; the same arithmetic as Rotate.
+    if (std::bit_cast<std::uint32_t>(localRotation) != std::bit_cast<std::uint32_t>(turnDegrees_)) {
+        const float r = localRotation * Mathf::Deg2Rad;
+        turnCos_ = std::cos(r);
+        turnSin_ = std::sin(r);
+        turnDegrees_ = localRotation;
+    }
+    return {v.x * turnCos_ - v.y * turnSin_, v.x * turnSin_ + v.y * turnCos_};
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = local;
     for (const Transform* t = this; t; t = t->parent()) {
         Vec2 scaled{p.x * t->localScale.x, p.y * t->localScale.y};
-        Vec2 turned = Rotate(scaled, t->localRotation);
+        Vec2 turned = t->Turned(scaled);
         p = Vec3{turned.x + t->localPosition.x, turned.y + t->localPosition.y, p.z * t->localScale.z + t->localPosition.z};
     }
     return p;

@@ -45,7 +45,15 @@ public:
     Transform* Find(std::string_view path) const;
 
 private:
+    // v turned by localRotation. The cosine and sine are kept for the angle they were taken at: a frame
+    // asks for the same ones many times (every child of a turning disc walks up through it), and most
+    // objects never turn.
+    Vec2 Turned(Vec2 v) const;
+
     GameObject* owner_;
+    mutable float turnDegrees_ = 0;
+    mutable float turnCos_ = 1;
+    mutable float turnSin_ = 0;
 };
 
 }  // namespace engine

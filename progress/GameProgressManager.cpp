@@ -1,7 +1,9 @@
 #include "progress/GameProgressManager.h"
 
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Extensions.h"
 #include "engine/Log.h"
@@ -37,13 +39,40 @@ void GameProgressManager::Awake() {
     InitializeProgressController();
 }
 
+namespace {
+
+// The last pack read from a loaded asset, and what its check found: each game (a level tool opens one for
+// every level it plays) then copies the records instead of reading and checking them again. Kept only while
+// that very asset stays loaded; a pack that does not read is never kept, so its error line comes each time.
+struct ReadPack {
+    engine::JsonAsset source;
+    std::shared_ptr<const LevelPack> pack;
+    std::vector<std::string> problems;
+};
+
+ReadPack& LastReadPack() {
+    static ReadPack last;
+    return last;
+}
+
+}  // namespace
+
 bool GameProgressManager::LoadPack(const char* loadPath) {
     engine::JsonAsset asset = engine::Resources::LoadJson(loadPath);
-    std::shared_ptr<LevelPack> pack = asset ? LevelPack::FromJson(*asset, asset.path()) : nullptr;
-    // A record out of range can hang a level start (a disc of millions of arrows): checked as the level
-    // tool checks it, and the pack refused as one that does not read.
+    ReadPack& last = LastReadPack();
+    std::shared_ptr<LevelPack> pack;
+    std::vector<std::string> problems;
+    if (asset && last.pack && last.source.IsAlive() && last.source.get() == asset.get() &&
+        last.source.path() == asset.path()) {
+        pack = std::make_shared<LevelPack>(*last.pack);
+        problems = last.problems;
+    } else if (asset && (pack = LevelPack::FromJson(*asset, asset.path()))) {
+        // A record out of range can hang a level start (a disc of millions of arrows): checked as the level
+        // tool checks it, and the pack refused as one that does not read.
+        problems = pack->Validate(static_cast<int>(pack->allLevels.size()));
+        last = ReadPack{asset, std::make_shared<const LevelPack>(*pack), problems};
+    }
     if (pack) {
-        const std::vector<std::string> problems = pack->Validate(static_cast<int>(pack->allLevels.size()));
         if (!problems.empty()) {
             const auto file = engine::Resources::Find(asset.path());
             std::string line = "GameProgressManager: " + (file ? file->string() : asset.path()) + ": " + problems.front();

@@ -9,7 +9,7 @@ GYRELANCE_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-    libbox2d-dev libsqlite3-dev nlohmann-json3-dev
+    libsqlite3-dev nlohmann-json3-dev
     libcurl4-openssl-dev libssl-dev libfribidi-dev zlib1g-dev
     fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
 )

@@ -1,16 +1,13 @@
 #include "platform/firebase/RemoteSource.h"
 
-#include <curl/curl.h>
-
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "platform/sdkcore/HttpLibrary.h"
+
 namespace firebase {
 namespace {
-
-std::once_flag curlInit;
 
 struct Body {
     std::string text;
@@ -30,7 +27,9 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
 
 RemoteSource::Result ReadAddress(const std::string& address, double timeoutSeconds) {
     RemoteSource::Result result;
-    CURL* curl = curl_easy_init();
+    const sdk::HttpLibrary* http = sdk::HttpLibrary::Get(result.error);
+    if (!http) return result;
+    CURL* curl = http->easy_init();
     if (!curl) {
         result.error = "cannot start an http client";
         return result;
@@ -38,25 +37,25 @@ RemoteSource::Result ReadAddress(const std::string& address, double timeoutSecon
     Body body;
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = static_cast<long>(timeoutSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not take signals
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(curl);
+    http->easy_setopt(curl, CURLOPT_URL, address.c_str());
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    http->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    http->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    http->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    http->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not take signals
+    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    http->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+    http->easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    http->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = http->easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    http->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    http->easy_cleanup(curl);
     if (body.tooLarge) {
         result.error = "answer larger than " + std::to_string(RemoteSource::kMaxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] ? errorText : http->easy_strerror(code);
     } else if (status < 200 || status >= 300) {
         result.error = "HTTP status " + std::to_string(status);
     } else {
@@ -93,7 +92,6 @@ bool RemoteSource::IsAddress(const std::string& source) {
 }
 
 std::shared_ptr<RemoteSource> RemoteSource::Start(const std::string& source, double timeoutSeconds) {
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     auto reader = std::make_shared<RemoteSource>();
     // The thread holds the reader, so a caller that stops polling leaves nothing dangling.
     std::thread([reader, source, timeoutSeconds] { reader->Run(source, timeoutSeconds); }).detach();

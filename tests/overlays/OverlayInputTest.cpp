@@ -30,12 +30,7 @@ protected:
     // Level 1 with both full-screen formats loaded and the remote settings applied (which set the pacing).
     void PlayLevelOneWithAdsReady() {
         ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable() && scene.ads->IsInterstitialAvailable(); }, 10));
-        // The remote values are read on a worker thread: each frame also gives it a moment of real time.
-        for (int frame = 0; frame < 3000 && !engine::Prefs::HasKey("app_open_ad_delay"); ++frame) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(engine::Prefs::HasKey("app_open_ad_delay")) << log.Dump();
+        ASSERT_TRUE(RunUntilWorkerAnswers([] { return engine::Prefs::HasKey("app_open_ad_delay"); }, 10)) << log.Dump();
         PlayFromHome(1);
     }
     // The second arrow lands on the first: with two arrows left and a rewarded ad ready, the offer opens.

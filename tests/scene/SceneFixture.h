@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "consent/UserConsentManager.h"
@@ -116,6 +117,18 @@ protected:
     void RunFor(double seconds) { engine_->RunFor(seconds); }
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 5) {
         return engine_->RunUntil(condition, maxSeconds);
+    }
+    // RunUntil for a condition that also waits on a worker thread (the remote settings are read on a thread of
+    // their own): each frame that finds it unmet gives that thread a moment of real time, so that a quick
+    // build's frames do not use up the game time before the thread has had any.
+    bool RunUntilWorkerAnswers(const std::function<bool()>& condition, double maxSeconds = 5) {
+        return engine_->RunUntil(
+                [&] {
+                    if (condition()) return true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return false;
+                },
+                maxSeconds);
     }
     // A finger down for one frame and up in the next, at a screen point (pixels, origin lower-left).
     void Tap(engine::Vec2 screenPoint) { engine::UiTesting::Tap(*engine_, screenPoint); }

@@ -93,6 +93,37 @@ TEST(SoundSynthTest, SameSoundEveryTimeAtAnyRateAndOnlyForItsNames) {
     EXPECT_NEAR(clip->length(), static_cast<float>(clip->samples()) / 16000, 1e-6);
 }
 
+// The synthesiser's own sine and exponential against the C library's: every sound, at the device's usual rate
+// and a low one, made both ways. They agree to the bit on the machines we build on; what the test holds them
+// to is a largest difference of 2^-20 (about -120 dB below full scale, far under anything one can hear), and
+// at most one sample in a thousand off at all, so that another C library's last bit does not fail it.
+TEST(SoundSynthTest, FastOscillatorsMakeTheReferenceSounds) {
+    struct Case {
+        const char* name;
+        int rate;
+    };
+    const Case cases[] = {{"ButtonClick", 44100}, {"ButtonClick", 22050}, {"ArrowShot", 44100},
+                          {"ArrowShot", 22050},   {"LevelFail", 44100},   {"LevelFail", 22050},
+                          {"LevelComplete", 44100}, {"LevelComplete", 22050}, {"BGMusic", 22050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.rate));
+        const std::vector<float> fast = SoundSynth::Samples(c.name, c.rate);
+        const std::vector<float> reference = SoundSynth::ReferenceSamples(c.name, c.rate);
+        ASSERT_EQ(fast.size(), reference.size());
+        ASSERT_FALSE(fast.empty());
+        float largest = 0;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            largest = std::max(largest, std::abs(fast[i] - reference[i]));
+            differing += fast[i] != reference[i];
+        }
+        EXPECT_LE(largest, std::ldexp(1.0f, -20));
+        EXPECT_LE(differing, fast.size() / 1000);
+    }
+    EXPECT_TRUE(SoundSynth::ReferenceSamples("Explosion").empty());
+    EXPECT_TRUE(SoundSynth::ReferenceSamples("ButtonClick", 0).empty());
+}
+
 // ---------------------------------------------------------------- the SDL2_mixer device
 
 class AudioDeviceTest : public ::testing::Test {
