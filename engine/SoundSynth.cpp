@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string>
+
+#include "engine/BitCast.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,7 @@ struct FastMath {
         const double shifted = x * kTwoOverPi + kRound;
         const double n = shifted - kRound;
         const double r = (x - n * kHalfPiHigh) - n * kHalfPiLow;
-        const auto quadrant = std::bit_cast<std::uint64_t>(shifted) & 3;
+        const auto quadrant = BitCast<std::uint64_t>(shifted) & 3;
         const double z = r * r;
         double v;
         if (quadrant & 1) {
@@ -75,8 +76,8 @@ struct FastMath {
         double p = kInverseFactorials[13];
         for (int i = 12; i >= 0; --i) p = p * r + kInverseFactorials[static_cast<std::size_t>(i)];
         const std::int64_t exponent =
-            static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kRound));
-        return p * std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+            static_cast<std::int64_t>(BitCast<std::uint64_t>(shifted) - BitCast<std::uint64_t>(kRound));
+        return p * BitCast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
     }
 };
 

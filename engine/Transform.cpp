@@ -1,10 +1,10 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/BitCast.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
@@ -30,7 +30,7 @@ float Transform::rotation() const {
 
 Vec2 Transform::Turned(Vec2 v) const {
     // Compared bit for bit, so that -0 and NaN angles get their own values too; the same arithmetic as Rotate.
-    if (std::bit_cast<std::uint32_t>(localRotation) != std::bit_cast<std::uint32_t>(turnDegrees_)) {
+    if (BitCast<std::uint32_t>(localRotation) != BitCast<std::uint32_t>(turnDegrees_)) {
         const float r = localRotation * Mathf::Deg2Rad;
         turnCos_ = std::cos(r);
         turnSin_ = std::sin(r);
