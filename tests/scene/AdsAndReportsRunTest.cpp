@@ -7,7 +7,6 @@
 #include <fstream>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,10 +99,7 @@ protected:
     // The end of the pod's set-up: the remote settings fetched (read on a worker thread, so each frame also
     // gives it a moment of real time) and applied.
     void WaitForRemoteSettings() {
-        for (int frame = 0; frame < 3000 && !prefs.HasKey("app_open_ad_delay"); ++frame) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(RunUntilWorkerAnswers([&] { return prefs.HasKey("app_open_ad_delay"); }, 50)) << log.Dump();
         ASSERT_TRUE(prefs.HasKey("int_ad_delay")) << log.Dump();
     }
 
