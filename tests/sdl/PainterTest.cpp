@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/backend/sdl/Raster.h"
@@ -209,3 +211,22 @@ TEST(RasterTest, FillOfATrueDistanceIsBitForBitTheFullFill) {
 }
 
 }  // namespace
+
+// The bytes of a picture are the library's rounding of its channels: at every float around each rounding
+// boundary, at the ends, outside them and at NaN, and at a spread of ordinary values.
+TEST(RasterTest, ChannelBytesRoundAsTheLibraryDoes) {
+    auto library = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    auto check = [&](float v) {
+        ASSERT_EQ(static_cast<int>(Raster::ToByte(v)), static_cast<int>(library(v))) << std::hexfloat << v;
+    };
+    for (int k = 0; k <= 255; ++k) {
+        float v = (static_cast<float>(k) + 0.5f) / 255.0f;
+        for (int step = 0; step < 200; ++step) v = std::nextafter(v, -1.0f);
+        for (int step = 0; step < 400; ++step, v = std::nextafter(v, 2.0f)) check(v);
+    }
+    for (int i = 0; i <= 1'000'000; ++i) check(static_cast<float>(i) / 1'000'000.0f);
+    for (float v : {-0.0f, -1e-30f, -3.0f, 1.0f, 1.0000001f, 7.5f, std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()})
+        check(v);
+    EXPECT_EQ(Raster::ToByte(std::numeric_limits<float>::quiet_NaN()), 0);
+}

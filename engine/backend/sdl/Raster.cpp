@@ -253,7 +253,7 @@ void Raster::FillMask(const std::vector<float>& mask, int maskWidth, int maskHei
 std::vector<std::uint8_t> Raster::ToRgba8() const {
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     std::vector<std::uint8_t> out(count * 4, 0);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    const auto byte = &Raster::ToByte;
     for (std::size_t i = 0; i < count; ++i) {
         const float* p = &pixels_[i * 4];
         if (p[3] <= 0) continue;

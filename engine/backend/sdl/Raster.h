@@ -63,6 +63,15 @@ public:
     // Straight-alpha RGBA bytes, top row first. Fully transparent pixels take the colour of their visible
     // neighbours, so a filtered texture does not grow dark fringes.
     std::vector<std::uint8_t> ToRgba8() const;
+    // A channel of 0..1 as a byte: std::lround(Clamp01(v) * 255), halves away from zero and NaN as 0, without
+    // the library call (a first frame converts millions of channels).
+    static std::uint8_t ToByte(float v) {
+        const float scaled = Mathf::Clamp01(v) * 255.0f;
+        if (!(scaled >= 0.0f)) return 0;
+        const int whole = static_cast<int>(scaled);
+        // Exact: below 2^23 a float's fraction is representable.
+        return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
 
     // Helpers for painters.
     static float RoundedRectDistance(Vec2 p, Rect rect, float radius);

@@ -4,8 +4,13 @@
 #include <SDL_ttf.h>
 #include <fribidi.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <climits>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -76,7 +81,27 @@ TextRenderer::~TextRenderer() {
     for (auto& entry : fonts_)
         if (entry.second) TTF_CloseFont(entry.second);
     fonts_.clear();
+    for (auto& entry : files_)
+        if (entry.second.data) munmap(entry.second.data, entry.second.size);
+    files_.clear();
     if (startedTtf_) TTF_Quit();
+}
+
+const TextRenderer::MappedFile* TextRenderer::Mapped(const std::string& file) {
+    if (auto found = files_.find(file); found != files_.end()) return found->second.data ? &found->second : nullptr;
+    MappedFile& mapped = files_[file];
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= INT_MAX) {
+        void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            mapped.data = data;
+            mapped.size = static_cast<std::size_t>(info.st_size);
+        }
+    }
+    close(fd);
+    return mapped.data ? &mapped : nullptr;
 }
 
 // Chinese and Japanese text may break between any two of its characters, except before closing punctuation
@@ -184,7 +209,7 @@ std::string TextRenderer::Encode(const std::vector<char32_t>& cps, std::size_t f
 TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     std::string file = FontFile(script, bold, italic);
-    if (!std::filesystem::exists(file)) {
+    if (!Mapped(file)) {
         if (!missingLogged_[file]) {
             missingLogged_[file] = true;
             if (script != Script::Latin) Log::Warning("font missing: " + file + "; using the Latin font");
@@ -204,7 +229,13 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
             if (entry.second) TTF_CloseFont(entry.second);
         fonts_.clear();
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    const MappedFile* bytes = Mapped(file);
+    TTF_Font* font = nullptr;
+    if (bytes) {
+        // The stream reads the mapping in place; SDL_ttf closes it with the font.
+        SDL_RWops* stream = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
+        if (stream) font = TTF_OpenFontRW(stream, 1, pixelSize);
+    }
     if (!font) {
         if (!missingLogged_[file]) {
             missingLogged_[file] = true;

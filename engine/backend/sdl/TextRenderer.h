@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -87,6 +88,15 @@ private:
         int height = 0;  // line skip
     };
 
+    // A font file's bytes, mapped into memory once: every size of it is opened from them, so that the font
+    // engine reads memory instead of seeking and reading the file for each size.
+    struct MappedFile {
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+    // The file's bytes, mapped on first use; nullptr when it cannot be opened or read (asked once).
+    const MappedFile* Mapped(const std::string& file);
+
     TTF_Font* Font(Script script, bool bold, bool italic, int pixelSize);
     // Font and script for each character of a line.
     void Shape(const std::vector<char32_t>& text, std::size_t from, std::size_t to, const TextRequest& request,
@@ -100,6 +110,7 @@ private:
     bool shaping_ = false;  // the font renderer can set direction and script
     std::string problem_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, MappedFile> files_;  // a null mapping: the file could not be read
     std::map<std::string, bool> missingLogged_;
 };
 
