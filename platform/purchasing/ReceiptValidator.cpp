@@ -77,7 +77,16 @@ std::vector<PurchaseReceipt> ReceiptValidator::Validate(std::string_view unified
     auto time = purchase.find("purchaseTime");
     if (time == purchase.end() || !time->is_number_integer())
         throw IAPSecurityException("the purchase data has no purchaseTime");
-    result.purchaseDate = std::chrono::system_clock::time_point(std::chrono::milliseconds(time->get<std::int64_t>()));
+    // The clock holds about 292 years either side of 1970 in its nanoseconds: a time beyond them is refused
+    // rather than overflowing into some other date.
+    using std::chrono::milliseconds;
+    constexpr auto kLatest = std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::duration::max()).count();
+    constexpr auto kEarliest = std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::duration::min()).count();
+    const bool inRange = time->is_number_unsigned()
+                                 ? time->get<std::uint64_t>() <= static_cast<std::uint64_t>(kLatest)
+                                 : time->get<std::int64_t>() >= kEarliest && time->get<std::int64_t>() <= kLatest;
+    if (!inRange) throw IAPSecurityException("the purchase data's purchaseTime is out of range");
+    result.purchaseDate = std::chrono::system_clock::time_point(milliseconds(time->get<std::int64_t>()));
     return {result};
 }
 

@@ -28,11 +28,11 @@ const ReceiptSigner& OtherKey() {
     return key;
 }
 
-std::string PurchaseData(const std::string& app = kApp) {
+std::string PurchaseData(const std::string& app = kApp, const nlohmann::json& purchaseTime = 1766669454000) {
     return nlohmann::json{{"orderId", "GPA.1234-5678-9012-34567"},
                           {"packageName", app},
                           {"productId", "gyrelance_remove_ads"},
-                          {"purchaseTime", 1766669454000},
+                          {"purchaseTime", purchaseTime},
                           {"purchaseState", 0}}
         .dump();
 }
@@ -73,7 +73,7 @@ TEST(ReceiptValidatorTest, RefusesForgedAlteredForeignAndMalformedReceipts) {
         std::string receipt;
         std::string key;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"purchase data altered after signing", Unified(altered, signature), StoreKey().LicenseKey()},
         {"signed by another key", Unified(data, OtherKey().Sign(data)), StoreKey().LicenseKey()},
         {"checked against another key", Unified(data, signature), OtherKey().LicenseKey()},
@@ -87,6 +87,13 @@ TEST(ReceiptValidatorTest, RefusesForgedAlteredForeignAndMalformedReceipts) {
         {"no key in the settings", Unified(data, signature), ""},
         {"key not a key", Unified(data, signature), Base64::Encode("not a key")},
     };
+    // Signed, but with a time the clock cannot hold (the year 2530, before -290, beyond 64 bits) or none.
+    for (const nlohmann::json& time : {nlohmann::json(17666640000020), nlohmann::json(-9300000000000000),
+                                       nlohmann::json(18446744073709551615u), nlohmann::json("yesterday")}) {
+        const std::string signedData = PurchaseData(kApp, time);
+        cases.push_back({"purchase time out of range", Unified(signedData, StoreKey().Sign(signedData)),
+                         StoreKey().LicenseKey()});
+    }
     for (const Case& c : cases) {
         const ReceiptValidator validator(c.key, kApp);
         EXPECT_THROW(validator.Validate(c.receipt), IAPSecurityException) << c.what;
