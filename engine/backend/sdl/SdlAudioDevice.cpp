@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/SoundSynth.h"
+#include "engine/backend/sdl/SdlLibraries.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,11 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& reason) {
+    // SDL_mixer and its decoders are opened here, on the thread that opens the sound, not before the window.
+    if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Mixer); !problem.empty()) {
+        reason = "no audio: " + problem;
+        return nullptr;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -31,6 +31,7 @@
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlHapticsDevice.h"
+#include "engine/backend/sdl/SdlLibraries.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
@@ -113,6 +114,10 @@ std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::s
 SdlBackend::SdlBackend(const Options& options) : options_(options) {}
 
 bool SdlBackend::Start(std::string& reason) {
+    if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Core); !problem.empty()) {
+        reason = problem;
+        return false;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is a touch, never also a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

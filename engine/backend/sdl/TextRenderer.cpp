@@ -14,6 +14,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/SdlLibraries.h"
 
 namespace engine {
 namespace {
@@ -61,6 +62,10 @@ const char* ScriptTag(Script s) {
 }  // namespace
 
 TextRenderer::TextRenderer() {
+    if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Text); !problem.empty()) {
+        problem_ = problem;
+        return;
+    }
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) {
             problem_ = std::string("SDL_ttf did not start: ") + TTF_GetError();
