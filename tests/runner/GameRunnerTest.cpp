@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -19,6 +20,15 @@
 #endif
 
 namespace {
+
+// Whether the process has the library loaded, by its soname; loads nothing.
+bool Loaded(const char* soname) {
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+constexpr const char* kWindowLibraries[] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_mixer-2.0.so.0"};
 
 // Runs of the whole game, headless, on a data directory of the test's own.
 class GameRunner : public ::testing::Test {
@@ -66,6 +76,14 @@ TEST_F(GameRunner, EachRunIsASessionKeptInThePlayersStore) {
     EXPECT_TRUE(StoredKey("lastAccessedDate"));
     ASSERT_EQ(RunGame(options), 0);
     EXPECT_EQ(StoredInt("currentSessionCount"), 2);
+}
+
+// The window's libraries (and the sixty they bring) are opened by the window backend, never at the program's
+// start. (This file's window runs come after this test.)
+TEST_F(GameRunner, AHeadlessRunLoadsNoneOfTheWindowLibraries) {
+    options.seconds = 0.5;
+    ASSERT_EQ(RunGame(options), 0);
+    for (const char* soname : kWindowLibraries) EXPECT_FALSE(Loaded(soname)) << soname;
 }
 
 TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
@@ -159,6 +177,13 @@ TEST_F(ScreenshotRun, TheScriptDrivesTheWindowInItsPixels) {
     EXPECT_TRUE(engine::Application::isQuitting());
     EXPECT_FALSE(std::filesystem::exists(options.screenshot));
     EXPECT_EQ(StoredInt("currentSessionCount"), 2);
+}
+
+TEST_F(ScreenshotRun, OpensSdlAndItsFontsButNotTheSoundMixer) {
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(Loaded("libSDL2-2.0.so.0"));
+    EXPECT_TRUE(Loaded("libSDL2_ttf-2.0.so.0"));
+    EXPECT_FALSE(Loaded("libSDL2_mixer-2.0.so.0")) << "a screenshot run has no sound";
 }
 
 TEST_F(ScreenshotRun, AScriptThatCannotBeReadIsRefused) {
