@@ -148,8 +148,11 @@ struct Physics2D::World {
     // Whether two circles overlap, in single precision and with the tolerance of a distance test: centres
     // closer than the sum of the radii, or farther by less than ten float epsilons (circles that only touch).
     static bool Overlap(const Slot& x, const Slot& y) {
-        const float dx = x.center.x - y.center.x;
         const float dy = x.center.y - y.center.y;
+        // Circles whose centres lie farther apart along y than the reach, with room to spare for rounding, are
+        // apart whatever the distance test would say; pairs met by the sweep along x are mostly such.
+        if (std::fabs(dy) > (x.radius + y.radius) * 1.001f + 1e-4f) return false;
+        const float dx = x.center.x - y.center.x;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float reach = x.radius + y.radius;
         constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
@@ -217,7 +220,11 @@ struct Physics2D::World {
                 found.push_back({a, b});
             }
         }
-        std::sort(found.begin(), found.end(), [](const Touch& x, const Touch& y) { return Before(x.a, x.b, y.a, y.b); });
+        // By (a, b) as one number: both are slot indices, never negative.
+        const auto key = [](const Touch& t) {
+            return static_cast<std::uint64_t>(t.a) << 32 | static_cast<std::uint32_t>(t.b);
+        };
+        std::sort(found.begin(), found.end(), [&key](const Touch& x, const Touch& y) { return key(x) < key(y); });
 
         // Both lists are sorted: one merge tells the pairs that began and the ones that ended.
         std::size_t i = 0, j = 0;
