@@ -403,8 +403,14 @@ void Physics2D::StepPhysics(float deltaTime) {
 }
 
 void Physics2D::OnComponentDestroyed(Component& component) {
-    auto* collider = dynamic_cast<Collider2D*>(&component);
-    if (collider && collider->slot_ >= 0) world_->Release(*collider);
+    // Only a collider that holds a body has anything to release. It is found among the bodies by its address:
+    // a scene's teardown passes every one of its components through here, and asking each for its type (a
+    // dynamic_cast) cost more than looking through the few bodies.
+    for (World::Slot& s : world_->slots)
+        if (s.collider && static_cast<Component*>(s.collider) == &component) {
+            world_->Release(*s.collider);
+            return;
+        }
 }
 
 namespace {

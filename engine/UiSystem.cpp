@@ -19,6 +19,15 @@ template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
     if (item) list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
+// Drops a component from the list of its kind, if it is there. Every entry is of the kind, so comparing each as
+// a component finds it without asking the component for its type: a scene's teardown passes every one of its
+// components through here, and a dynamic_cast to each kind cost more than the whole rest of it.
+template <class T>
+void EraseComponent(std::vector<T*>& list, const Component& component) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&component](const T* item) { return static_cast<const Component*>(item) == &component; }),
+               list.end());
+}
 }  // namespace
 
 void UiSystem::AddEventSystem(EventSystem& eventSystem) { AddOnce(eventSystems_, eventSystem); }
@@ -61,10 +70,10 @@ void UiSystem::StepTweens(float /*deltaTime*/) {
 }
 
 void UiSystem::OnComponentDestroyed(Component& component) {
-    Erase(eventSystems_, dynamic_cast<const EventSystem*>(&component));
-    Erase(scrollRects_, dynamic_cast<const ScrollRect*>(&component));
-    Erase(dropdowns_, dynamic_cast<const Dropdown*>(&component));
-    Erase(layouts_, dynamic_cast<const GridLayoutGroup*>(&component));
+    EraseComponent(eventSystems_, component);
+    EraseComponent(scrollRects_, component);
+    EraseComponent(dropdowns_, component);
+    EraseComponent(layouts_, component);
     for (EventSystem* es : eventSystems_) es->Forget(component);
     if (watched_ && static_cast<const Component*>(watched_) == &component) watched_ = nullptr;
 }
