@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/Application.h"
 #include "engine/Json.h"
@@ -145,8 +146,29 @@ std::optional<UserConsentLocalization> UserConsentLocalization::Load() {
     }
     const auto text = engine::Resources::LoadText(GDPRLocalizationFileName);
     if (!text) return std::nullopt;
+    // The texts read last, with what they parsed to: each game of a run (the level check plays hundreds) reads
+    // the same file, and parsing it cost more than the rest of the consent manager's start.
+    struct Parsed {
+        bool done = false;
+        std::string text;
+        std::optional<UserConsentLocalization> texts;
+        std::string error;
+    };
+    static std::mutex lastMutex;
+    static Parsed last;
+    std::optional<UserConsentLocalization> texts;
     std::string error;
-    auto texts = Parse(*text, &error);
+    {
+        std::lock_guard<std::mutex> lock(lastMutex);
+        if (!last.done || last.text != *text) {
+            last.error.clear();
+            last.texts = Parse(*text, &last.error);
+            last.text = *text;
+            last.done = true;
+        }
+        texts = last.texts;
+        error = last.error;
+    }
     if (!texts) {
         engine::Log::Error(std::string("resource '") + GDPRLocalizationFileName + "': " + error);
         return std::nullopt;

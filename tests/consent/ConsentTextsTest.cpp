@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Text.h"
 #include "platform/android/AndroidBridge.h"
 
@@ -240,6 +245,39 @@ TEST(ConsentResources, TheShippedTextsAndSettingsParseAndEveryLanguageIsThere) {
     EXPECT_TRUE(UserConsentSettings::IsWebAddress(settings->privacyLink));
     EXPECT_EQ(settings->termsLink.rfind("https://", 0), 0u);
     EXPECT_FALSE(settings->companyName.empty());
+}
+
+// Each game of a run loads the texts again; what it gets is always the file as it is now, and a file that does
+// not read says why at every load.
+TEST(ConsentResources, EachLoadGivesTheTextsTheFileHoldsNow) {
+    const std::filesystem::path assets =
+            std::filesystem::temp_directory_path() / ("gyrelance-consent-texts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "Resources");
+    engine::SetAssetsDirectory(assets);
+    const auto write = [&](const std::string& json) {
+        std::ofstream(assets / "Resources" / "UserConsentLocalization.json", std::ios::trunc) << json;
+    };
+    const auto header = [](const char* text) {
+        return std::string(R"({"localizations": [{"languageIso": "en-US", "GDPRHeader": ")") + text + "\"}]}";
+    };
+    const auto loadedHeader = [] {
+        const auto texts = UserConsentLocalization::Load();
+        return texts && texts->current() ? texts->current()->GDPRHeader : std::string("(none)");
+    };
+    engine::LogCapture log;
+    write(header("First"));
+    EXPECT_EQ(loadedHeader(), "First");
+    EXPECT_EQ(loadedHeader(), "First");
+    write(header("Second"));
+    EXPECT_EQ(loadedHeader(), "Second");
+    write(R"({"localizations": [{"GDPRHeader": "x"}]})");
+    EXPECT_EQ(loadedHeader(), "(none)");
+    EXPECT_EQ(loadedHeader(), "(none)");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "localizations[0] has no languageIso"), 2);
+    write(header("First"));
+    EXPECT_EQ(loadedHeader(), "First");
+    engine::SetAssetsDirectory({});
+    std::filesystem::remove_all(assets);
 }
 
 TEST(ConsentResources, BadRecordsAreRefusedWithTheirReason) {
