@@ -13,6 +13,7 @@
 #include <openssl/x509.h>
 
 #include "platform/purchasing/Base64.h"
+#include "platform/purchasing/CryptoLibrary.h"
 #include "platform/purchasing/TextFile.h"
 
 namespace purchasing {
@@ -22,8 +23,18 @@ void ReceiptSigner::KeyFree::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key
 ReceiptSigner::ReceiptSigner(EVP_PKEY* key) : key_(key, KeyFree{}) {}
 
 ReceiptSigner ReceiptSigner::Generate(int bits) {
-    EVP_PKEY* key = EVP_RSA_gen(static_cast<unsigned>(bits));
-    if (!key) throw std::runtime_error("could not make a signing key");
+    if (const std::string& problem = OpenCryptoLibrary(); !problem.empty())
+        throw std::runtime_error("could not make a signing key: " + problem);
+    // What EVP_RSA_gen does, through calls that take no variable arguments.
+    EVP_PKEY* key = nullptr;
+    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
+    const bool made = context && EVP_PKEY_keygen_init(context) == 1 &&
+                      EVP_PKEY_CTX_set_rsa_keygen_bits(context, bits) == 1 && EVP_PKEY_generate(context, &key) == 1;
+    EVP_PKEY_CTX_free(context);
+    if (!made || !key) {
+        EVP_PKEY_free(key);
+        throw std::runtime_error("could not make a signing key");
+    }
     return ReceiptSigner(key);
 }
 
@@ -32,6 +43,7 @@ std::optional<ReceiptSigner> ReceiptSigner::LoadOrCreate(const std::filesystem::
         if (error) *error = file.string() + ": " + why;
         return std::nullopt;
     };
+    if (const std::string& problem = OpenCryptoLibrary(); !problem.empty()) return fail(problem);
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         const std::optional<std::string> text = TextFile::Read(file);

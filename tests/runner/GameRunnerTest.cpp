@@ -79,11 +79,13 @@ TEST_F(GameRunner, EachRunIsASessionKeptInThePlayersStore) {
 }
 
 // The window's libraries (and the sixty they bring) are opened by the window backend, never at the program's
-// start. (This file's window runs come after this test.)
-TEST_F(GameRunner, AHeadlessRunLoadsNoneOfTheWindowLibraries) {
+// start, and libcrypto by the store when it first signs or checks a receipt. (This file's window runs come
+// after this test.)
+TEST_F(GameRunner, AHeadlessRunLoadsNeitherTheWindowLibrariesNorLibcrypto) {
     options.seconds = 0.5;
     ASSERT_EQ(RunGame(options), 0);
     for (const char* soname : kWindowLibraries) EXPECT_FALSE(Loaded(soname)) << soname;
+    EXPECT_FALSE(Loaded("libcrypto.so.3"));
 }
 
 TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
