@@ -29,6 +29,7 @@
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
 #include "engine/backend/sdl/PngWriter.h"
+#include "engine/backend/sdl/QuadBatch.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlHapticsDevice.h"
 #include "engine/backend/sdl/SdlLibraries.h"
@@ -111,7 +112,7 @@ std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::s
     return backend;
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), uiBatch_(std::make_unique<QuadBatch>()) {}
 
 bool SdlBackend::Start(std::string& reason) {
     if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Core); !problem.empty()) {
@@ -589,6 +590,8 @@ void SdlBackend::DrawWorld(Engine& engine) {
             const SDL_Color color = ToSdl(s.color);
             const SDL_Vertex v[4] = {Vertex(p[0], color, {u0, v0}), Vertex(p[1], color, {u0, v1}),
                                      Vertex(p[2], color, {u1, v1}), Vertex(p[3], color, {u1, v0})};
+            // The texture's blend mode is the draw's (the UI draws opaque pictures without blending).
+            SDL_SetTextureBlendMode(texture->texture, texture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
             continue;
         }
@@ -619,6 +622,7 @@ void SdlBackend::DrawWorld(Engine& engine) {
         const SDL_Color color = ToSdl(t.color);
         const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                                  Vertex(p[3], color, {1, 1})};
+        SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
     }
 }
@@ -645,30 +649,65 @@ std::size_t SdlBackend::CoveringUiItem() {
 
 void SdlBackend::DrawUi(std::size_t first) {
     const std::vector<UiDrawItem>& items = uiItems_;
-    bool clipping = false;
+    QuadBatch& batch = *uiBatch_;
+    batch.Clear();
     for (std::size_t i = first; i < items.size(); ++i) {
         const UiDrawItem& item = items[i];
+        SDL_Rect clip{};
         if (item.clipped) {
             const Rect c = item.clipRect;
             const int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.xMax()));
             const int top = static_cast<int>(std::floor(static_cast<float>(drawableHeight_) - c.yMax()));
             const int bottom = static_cast<int>(std::ceil(static_cast<float>(drawableHeight_) - c.y));
-            const SDL_Rect clip{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+            clip = {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
             if (clip.w == 0 || clip.h == 0) continue;
-            SDL_RenderSetClipRect(renderer_, &clip);
-            clipping = true;
-        } else if (clipping) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipping = false;
         }
-        if (item.image) DrawImage(item, *item.image);
-        else if (item.text) DrawText(item, *item.text);
+        const SDL_Rect* clipOrNull = item.clipped ? &clip : nullptr;
+        if (item.image && item.image->type == Image::Type::Filled) {
+            // A fan of its own: what was gathered before it is drawn first, and nothing moves past it.
+            DrawBatch();
+            SDL_RenderSetClipRect(renderer_, clipOrNull);
+            DrawFilledImage(item, *item.image);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        } else if (item.image) {
+            DrawImage(item, *item.image, clipOrNull);
+        } else if (item.text) {
+            DrawText(item, *item.text, clipOrNull);
+        }
     }
-    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawBatch();
 }
 
-bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque) {
+void SdlBackend::DrawBatch() {
+    QuadBatch& batch = *uiBatch_;
+    if (batch.size() == 0) return;
+    const std::vector<std::uint32_t>& order = batch.Order();
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    bool clipping = false;
+    SDL_Rect clip{};
+    for (std::uint32_t i : order) {
+        const QuadBatch::Quad& q = batch[i];
+        if (q.clipped != clipping || (q.clipped && (q.clip.x != clip.x || q.clip.y != clip.y || q.clip.w != clip.w || q.clip.h != clip.h))) {
+            SDL_RenderSetClipRect(renderer_, q.clipped ? &q.clip : nullptr);
+            clipping = q.clipped;
+            clip = q.clip;
+        }
+        if (q.texture) {
+            SDL_SetTextureBlendMode(q.texture, q.blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, q.blend);
+        }
+        SDL_RenderGeometry(renderer_, q.texture, q.vertices, 4, index, 6);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+    batch.Clear();
+}
+
+bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque,
+                              const Cached** cachedOut) {
     texture = nullptr;
+    if (cachedOut) *cachedOut = nullptr;
     opaque = true;  // a plain colour, opaque when its colour is
     if (!image.sprite) return true;
     const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
@@ -691,10 +730,11 @@ bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Te
     if (!cached || !cached->texture) return false;
     texture = cached->texture;
     opaque = cached->opaque;
+    if (cachedOut) *cachedOut = cached;
     return true;
 }
 
-void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
+void SdlBackend::DrawFilledImage(const UiDrawItem& item, const Image& image) {
     const Rect rect = item.drawRect;
     if (rect.width <= 0 || rect.height <= 0) return;
     const Affine2D& m = item.localToScreen;
@@ -708,27 +748,86 @@ void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image) {
     if (!ImageTexture(item, image, texture, opaque)) return;
     const SDL_Color color = ToSdl(item.color);
     auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
-    if (image.type == Image::Type::Filled) {
-        const std::vector<Vec2> fan = image.FillFan(rect);
-        if (fan.size() < 3) return;
-        std::vector<SDL_Vertex> v;
-        v.reserve(fan.size());
-        for (Vec2 p : fan) v.push_back(Vertex(toSdl(p), color, uv(p)));
-        std::vector<int> index;
-        index.reserve((fan.size() - 2) * 3);
-        for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
-            index.push_back(0);
-            index.push_back(static_cast<int>(i));
-            index.push_back(static_cast<int>(i + 1));
-        }
-        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
-        return;
+    const std::vector<Vec2> fan = image.FillFan(rect);
+    if (fan.size() < 3) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(fan.size());
+    for (Vec2 p : fan) v.push_back(Vertex(toSdl(p), color, uv(p)));
+    std::vector<int> index;
+    index.reserve((fan.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+        index.push_back(0);
+        index.push_back(static_cast<int>(i));
+        index.push_back(static_cast<int>(i + 1));
     }
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
+}
+
+void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image, const SDL_Rect* clip) {
+    const Rect rect = item.drawRect;
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Affine2D& m = item.localToScreen;
+    const float screenH = static_cast<float>(drawableHeight_);
+    auto toSdl = [&](Vec2 local) {
+        const Vec2 s = m.Apply(local);
+        return Vec2{s.x, screenH - s.y};
+    };
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    const Cached* cached = nullptr;
+    if (!ImageTexture(item, image, texture, opaque, &cached)) return;
+    const SDL_Color color = ToSdl(item.color);
+    auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
     const Vec2 corners[4] = {{rect.x, rect.y}, {rect.x, rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = Vertex(toSdl(corners[i]), color, uv(corners[i]));
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, index, 6);
+    // Opaque pixels in an opaque colour replace what lies under them: no blending, which would read every
+    // pixel under the quad back for nothing (and lets the GL driver drop what lies under a covering picture).
+    if (opaque || color.a != 255 || !cached || !QueueOpaqueCore(*cached, v, clip))
+        uiBatch_->Add(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, clip, v);
+}
+
+// A large upright picture whose middle is opaque (a panel) is drawn as the same quad four times more, each
+// cut to a part of the window: its opaque middle without blending, and the band around it blended. Every
+// pixel is the same (each is drawn once, from the same triangles); the middle reads nothing back, and the GL
+// driver drops whatever was drawn before it in the screen tiles it covers (the dimmer and the world under a
+// result screen's panel).
+bool SdlBackend::QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4], const SDL_Rect* clip) {
+    if (clip || cached.coreW <= 0 || cached.coreH <= 0 || cached.width <= 0 || cached.height <= 0) return false;
+    // Upright: v[0] lower left, v[1] upper left, v[2] upper right, v[3] lower right, in window pixels (y down).
+    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x || v[1].position.y != v[2].position.y ||
+        v[0].position.y != v[3].position.y || !(v[2].position.x > v[1].position.x) || !(v[0].position.y > v[1].position.y))
+        return false;
+    const float left = v[1].position.x, top = v[1].position.y;
+    const float sx = (v[2].position.x - left) / static_cast<float>(cached.width);
+    const float sy = (v[0].position.y - top) / static_cast<float>(cached.height);
+    // The pixels whose centre samples only opaque texels (a texel of margin beyond the filter's reach).
+    auto first = [](float origin, float scale, int texel) {
+        return static_cast<int>(std::ceil(origin + (static_cast<float>(texel) + 1.5f) * scale - 0.5f));
+    };
+    auto last = [](float origin, float scale, int texel) {
+        return static_cast<int>(std::floor(origin + (static_cast<float>(texel) - 1.5f) * scale - 0.5f));
+    };
+    const int x0 = std::max(first(left, sx, cached.coreX), 0);
+    const int x1 = std::min(last(left, sx, cached.coreX + cached.coreW) + 1, drawableWidth_);
+    const int y0 = std::max(first(top, sy, cached.coreY), 0);
+    const int y1 = std::min(last(top, sy, cached.coreY + cached.coreH) + 1, drawableHeight_);
+    // Worth four more draws only when the middle holds whole tiles of the GL driver (64 pixels square).
+    constexpr int kLeast = 128;
+    if (x1 - x0 < kLeast || y1 - y0 < kLeast) return false;
+    const int bx0 = static_cast<int>(std::floor(left)) - 1, bx1 = static_cast<int>(std::ceil(v[2].position.x)) + 1;
+    const int by0 = static_cast<int>(std::floor(top)) - 1, by1 = static_cast<int>(std::ceil(v[0].position.y)) + 1;
+    const SDL_Rect middle{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect band[4] = {{bx0, by0, bx1 - bx0, y0 - by0},
+                              {bx0, y1, bx1 - bx0, by1 - y1},
+                              {bx0, y0, x0 - bx0, y1 - y0},
+                              {x1, y0, bx1 - x1, y1 - y0}};
+    SDL_Texture* texture = cached.texture;
+    uiBatch_->Add(texture, SDL_BLENDMODE_NONE, &middle, v);
+    for (const SDL_Rect& part : band)
+        if (part.w > 0 && part.h > 0) uiBatch_->Add(texture, SDL_BLENDMODE_BLEND, &part, v);
+    return true;
 }
 
 // What a label's lines are laid out from at a font size, in pixels of `pixelScale` per unit.
@@ -776,7 +875,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     return best;
 }
 
-void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
+void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip) {
     if (text.text.empty()) return;
     if (!text_->ready()) {
         if (!textWarned_) Log::Warning("a text is not drawn: " + text_->problem());
@@ -820,8 +919,7 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text) {
     const SDL_Color color = ToSdl(item.color);
     const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                              Vertex(p[3], color, {1, 1})};
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, cached->texture, v, 4, index, 6);
+    uiBatch_->Add(cached->texture, SDL_BLENDMODE_BLEND, clip, v);
 }
 
 // ---------------------------------------------------------------- textures
@@ -868,6 +966,13 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     cached.lastUsed = frame_;
     cached.opaque = true;
     for (std::size_t i = 3; i < rgba.size() && cached.opaque; i += 4) cached.opaque = rgba[i] == 255;
+    if (!cached.opaque) {
+        const SDL_Rect core = QuadBatch::OpaqueCore(rgba.data(), w, h);
+        cached.coreX = core.x;
+        cached.coreY = core.y;
+        cached.coreW = core.w;
+        cached.coreH = core.h;
+    }
     cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (cached.texture) {
         textureBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;

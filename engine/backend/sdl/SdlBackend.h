@@ -21,11 +21,14 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
 union SDL_Event;
 
 namespace engine {
 
 class Image;
+class QuadBatch;
 class SdlAudioDevice;
 class SpriteRenderer;
 class TextMesh;
@@ -129,6 +132,8 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
         bool opaque = false;  // every pixel fully opaque
+        // Else a rectangle of texels that are (QuadBatch::OpaqueCore), or an empty one.
+        int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
     };
     struct Finger {
         bool down = false;
@@ -159,9 +164,13 @@ private:
     void DrawWorld(Engine& engine);
     std::size_t CoveringUiItem();
     void DrawUi(std::size_t first);
-    bool ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque);
-    void DrawImage(const UiDrawItem& item, const Image& image);
-    void DrawText(const UiDrawItem& item, const Text& text);
+    bool ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque,
+                      const Cached** cachedOut = nullptr);
+    void DrawBatch();
+    void DrawFilledImage(const UiDrawItem& item, const Image& image);
+    void DrawImage(const UiDrawItem& item, const Image& image, const SDL_Rect* clip);
+    void DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip);
+    bool QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4], const SDL_Rect* clip);
     Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
     Cached* TextTexture(const TextRequest& request);
     static TextRequest LayoutRequest(const Text& text, int size, float pixelScale, Rect rect);
@@ -210,6 +219,7 @@ private:
     };
     std::vector<WorldItem> worldItems_;  // reused every frame
     std::vector<UiDrawItem> uiItems_;
+    std::unique_ptr<QuadBatch> uiBatch_;  // the UI quads of a frame, drawn in runs of one texture
     SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     std::set<std::string> unknownSprites_;
