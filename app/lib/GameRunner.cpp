@@ -36,6 +36,10 @@
 #define GYRELANCE_WINDOW 1
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A headless run without a script or a time limit lasts this long: enough to see the game start.
@@ -238,6 +242,13 @@ int Run(const Options& options) {
     const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
     if (options.screenshot.empty() && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         return RunWithoutDisplay(options, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+#if defined(__GLIBC__)
+    // The window paints its pictures into rasters of 16 bytes a pixel that live a moment (a panel of a
+    // result screen holds 3.4 MB): given back to the system when they go, rather than kept in the heap,
+    // whose threshold for that would otherwise rise to the largest one freed so far.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     std::string reason;
     std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::TryCreate(settings, reason);
     if (!window) return RunWithoutDisplay(options, "no window: " + reason);

@@ -101,6 +101,25 @@ TEST(PngWriterTest, FileReadsBackAsTheSamePixels) {
     }
 }
 
+TEST(PngWriterTest, RowsAskedForOneAtATimeMakeTheSameFile) {
+    const int w = 5, h = 7;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 53 + 11) & 0xFF);
+    std::vector<int> asked;
+    const auto rows = PngWriter::EncodeRows(w, h, [&](int y) {
+        asked.push_back(y);
+        return rgba.data() + static_cast<std::size_t>(y) * w * 4;
+    });
+    EXPECT_EQ(rows, PngWriter::Encode(w, h, rgba));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "each row once, top first";
+    // A row that cannot be had fails the picture, and the file is not written.
+    EXPECT_TRUE(PngWriter::EncodeRows(w, h, [&](int y) -> const std::uint8_t* { return y == 3 ? nullptr : rgba.data(); }).empty());
+    const std::string path = (TempDir() / "unread.png").string();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(PngWriter::WriteRows(path, w, h, [](int) -> const std::uint8_t* { return nullptr; }));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(PngWriterTest, RefusesWhatItCannotWrite) {
     EXPECT_TRUE(PngWriter::Encode(0, 5, {}).empty());
     EXPECT_TRUE(PngWriter::Encode(2, 2, std::vector<std::uint8_t>(15)).empty()) << "too few pixels";
@@ -117,6 +136,8 @@ TEST_F(ScreenshotTest, ScreenshotIsWhatTheWindowShows) {
     // Left half red, right half blue.
     ImageAt(canvas, "Left", {width() / 4.0f, height() / 2.0f}, {width() / 2.0f, static_cast<float>(height())}, {1, 0, 0, 1});
     ImageAt(canvas, "Right", {width() * 0.75f, height() / 2.0f}, {width() / 2.0f, static_cast<float>(height())}, {0, 0, 1, 1});
+    // And a stripe across, off the bands of rows the window is read in.
+    ImageAt(canvas, "Stripe", {width() / 2.0f, height() * 0.7f}, {static_cast<float>(width()), 11.0f}, {0, 1, 0, 1});
     engine.StepFrames(2);
     const auto unwritable = backend->SaveScreenshot("/nonexistent-dir/shot.png");
     ASSERT_TRUE(unwritable);
@@ -134,6 +155,10 @@ TEST_F(ScreenshotTest, ScreenshotIsWhatTheWindowShows) {
     };
     EXPECT_EQ(pixel(10, 10), (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ(pixel(d.width - 10, d.height - 10), (std::vector<int>{0, 0, 255, 255}));
+    // Every pixel, as the window's frame read back whole.
+    const SdlBackend::Capture whole = backend->CaptureFrame(engine);
+    ASSERT_EQ(whole.rgba.size(), d.rgba.size());
+    EXPECT_TRUE(whole.rgba == d.rgba);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::ve
         rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return {};
     const std::size_t row = static_cast<std::size_t>(width) * 4;
+    return EncodeRows(width, height, [&](int y) { return rgba.data() + row * static_cast<std::size_t>(y); });
+}
+
+std::vector<std::uint8_t> PngWriter::EncodeRows(int width, int height, const RowSource& source) {
+    if (width <= 0 || height <= 0 || !source) return {};
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
     // Compressed row by row, each row after its filter type (0 leaves the bytes as they are): no copy of
     // the whole picture is made, which a large window's screenshot would otherwise hold twice.
     z_stream z{};
@@ -53,8 +59,10 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::ve
     };
     bool fed = true;
     const std::uint8_t filter = 0;
-    for (int y = 0; y < height && fed; ++y)
-        fed = feed(&filter, 1, Z_NO_FLUSH) && feed(rgba.data() + row * static_cast<std::size_t>(y), row, Z_NO_FLUSH);
+    for (int y = 0; y < height && fed; ++y) {
+        const std::uint8_t* pixels = source(y);
+        fed = pixels && feed(&filter, 1, Z_NO_FLUSH) && feed(pixels, row, Z_NO_FLUSH);
+    }
     fed = fed && feed(nullptr, 0, Z_FINISH);
     deflateEnd(&z);
     if (!fed) return {};
@@ -72,7 +80,14 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::ve
 
 std::optional<std::string> PngWriter::Write(const std::string& path, int width, int height,
                                             const std::vector<std::uint8_t>& rgba) {
-    const std::vector<std::uint8_t> bytes = Encode(width, height, rgba);
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " picture for " + path;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    return WriteRows(path, width, height, [&](int y) { return rgba.data() + row * static_cast<std::size_t>(y); });
+}
+
+std::optional<std::string> PngWriter::WriteRows(const std::string& path, int width, int height, const RowSource& row) {
+    const std::vector<std::uint8_t> bytes = EncodeRows(width, height, row);
     if (bytes.empty()) return "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " picture for " + path;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return "cannot write " + path + ": " + std::strerror(errno);

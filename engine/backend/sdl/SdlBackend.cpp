@@ -954,12 +954,16 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         }
     }
     paintedThisFrame_ += pixels;
-    Raster raster;
-    const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
-    ++spritePaints_;
-    if (!known && unknownSprites_.insert(sprite.name()).second)
-        Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-    const std::vector<std::uint8_t> rgba = raster.ToRgba8();
+    std::vector<std::uint8_t> rgba;
+    {
+        // The raster (16 bytes a pixel) goes before the texture is made, so the two are never held at once.
+        Raster raster;
+        const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
+        ++spritePaints_;
+        if (!known && unknownSprites_.insert(sprite.name()).second)
+            Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
+        rgba = raster.ToRgba8();
+    }
     Cached cached;
     cached.width = w;
     cached.height = h;
@@ -1094,9 +1098,30 @@ SdlBackend::Capture SdlBackend::CaptureFrame(Engine& engine) {
 std::optional<std::string> SdlBackend::SaveScreenshot(Engine& engine, const std::string& path) {
     UpdateScreen();
     DrawFrame(engine);
-    Capture capture;
-    if (auto error = ReadPixels(capture)) return error;
-    return PngWriter::Write(path, capture.width, capture.height, capture.rgba);
+    // Read a band of rows at a time as the file is compressed: neither this nor the renderer (which flips
+    // what GL reads into a buffer of its own) holds the whole window's pixels.
+    constexpr int kBand = 64;
+    const int width = drawableWidth_, height = drawableHeight_;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> band(row * kBand);
+    int bandTop = -1;
+    std::string readError;
+    auto source = [&](int y) -> const std::uint8_t* {
+        if (bandTop < 0 || y >= bandTop + kBand) {
+            bandTop = y;
+            const SDL_Rect rect{0, y, width, std::min(kBand, height - y)};
+            if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, band.data(), width * 4) != 0) {
+                readError = std::string("cannot read the window's pixels: ") + SDL_GetError();
+                return nullptr;
+            }
+            // The window is opaque, whatever the renderer leaves in its alpha.
+            for (std::size_t i = 3; i < row * static_cast<std::size_t>(rect.h); i += 4) band[i] = 255;
+        }
+        return band.data() + row * static_cast<std::size_t>(y - bandTop);
+    };
+    auto error = PngWriter::WriteRows(path, width, height, source);
+    if (!readError.empty()) return readError;
+    return error;
 }
 
 std::optional<std::string> SdlBackend::SaveScreenshot(const std::string& path) {
