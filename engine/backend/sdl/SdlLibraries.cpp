@@ -91,6 +91,7 @@
     X(Text, TTF_RenderUTF8_Blended)      \
     X(Text, TTF_SetFontDirection)        \
     X(Text, TTF_SetFontHinting)          \
+    X(Text, TTF_SetFontSize)             \
     X(Text, TTF_SetFontScriptName)       \
     X(Text, TTF_SetFontStyle)            \
     X(Text, TTF_SizeUTF8)                \
@@ -448,6 +449,9 @@ void TTF_SetFontHinting(TTF_Font* font, int hinting) {
 }
 int TTF_SetFontScriptName(TTF_Font* font, const char* script) {
     return SDL_FORWARD(TTF_SetFontScriptName)(font, script);
+}
+int TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    return SDL_FORWARD(TTF_SetFontSize)(font, ptsize);
 }
 void TTF_SetFontStyle(TTF_Font* font, int style) {
     return SDL_FORWARD(TTF_SetFontStyle)(font, style);

@@ -84,7 +84,7 @@ TextRenderer::TextRenderer() {
 
 TextRenderer::~TextRenderer() {
     for (auto& entry : fonts_)
-        if (entry.second) TTF_CloseFont(entry.second);
+        if (entry.second.font) TTF_CloseFont(entry.second.font);
     fonts_.clear();
     for (auto& entry : files_)
         if (entry.second.data) munmap(entry.second.data, entry.second.size);
@@ -227,11 +227,21 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
     const bool synthetic = italic && script != Script::Latin;
     // The CJK face has no bold of its own: the renderer thickens it.
     const bool syntheticBold = bold && script == Script::Cjk;
-    const auto key = std::make_pair(file + (synthetic ? "#italic" : "") + (syntheticBold ? "#bold" : ""), pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    const std::string key = file + (synthetic ? "#italic" : "") + (syntheticBold ? "#bold" : "");
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        OpenFont& open = found->second;
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                Log::Warning("cannot set font " + file + " to " + std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.font;
+    }
     if (fonts_.size() >= kMaxOpenFonts) {
         for (auto& entry : fonts_)
-            if (entry.second) TTF_CloseFont(entry.second);
+            if (entry.second.font) TTF_CloseFont(entry.second.font);
         fonts_.clear();
     }
     const MappedFile* bytes = Mapped(file);
@@ -251,7 +261,7 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (synthetic || syntheticBold)
         TTF_SetFontStyle(font, (synthetic ? TTF_STYLE_ITALIC : 0) | (syntheticBold ? TTF_STYLE_BOLD : 0));
-    fonts_.emplace(key, font);
+    fonts_.emplace(key, OpenFont{font, pixelSize});
     return font;
 }
 

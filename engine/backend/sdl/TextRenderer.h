@@ -109,7 +109,13 @@ private:
     bool startedTtf_ = false;
     bool shaping_ = false;  // the font renderer can set direction and script
     std::string problem_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // One open face per file and synthetic style, set to the size last asked for: a face opened once per size
+    // held its own copy of the file's tables and glyph caches (about 120 KB a size).
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::string, OpenFont> fonts_;
     std::map<std::string, MappedFile> files_;  // a null mapping: the file could not be read
     std::map<std::string, bool> missingLogged_;
 };
