@@ -10,7 +10,7 @@ namespace engine {
 // which a CanvasScaler on the same object decides. A canvas inside another one is laid out like any UI
 // object; with overrideSorting it is drawn and hit-tested by its own sortingOrder instead of its place
 // among its parent's children. A disabled canvas hides everything under it.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay };
 

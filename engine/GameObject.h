@@ -4,14 +4,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Transform.h"
 
 namespace engine {
 
+class Canvas;
 class Component;
 class Engine;
+class RectTransform;
 
 // A scene object: a name, its own active flag, a parent, children (which move, activate and die with it) and
 // components. It is active in the hierarchy when it and all its parents are. Objects belong to an Engine;
@@ -58,14 +61,34 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        // The layout asks every object for these two many times a frame: they are kept at hand (both
+        // classes are final, so no other type is one of them).
+        if constexpr (std::is_same_v<T, RectTransform>) {
+            if (!rect_) rect_ = &component;
+        } else if constexpr (std::is_same_v<T, Canvas>) {
+            if (!canvas_) canvas_ = &component;
+        }
         Attach(std::move(owned), HasOwnUpdate<T>());
         return component;
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
+            return rect_;
+        } else if constexpr (std::is_same_v<std::remove_cv_t<T>, Canvas>) {
+            return canvas_;
+        } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            // Nothing derives from T: comparing the type is the whole test, and cheaper than a cast.
+            for (const auto& c : components_) {
+                Component* const component = c.get();
+                if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
+            }
+            return nullptr;
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -107,6 +130,8 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    RectTransform* rect_ = nullptr;  // the first of each, in components_
+    Canvas* canvas_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when attached to the engine's tree
     bool destroyPending_ = false;

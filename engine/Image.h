@@ -10,7 +10,7 @@ namespace engine {
 // A picture (or a plain coloured rectangle without a sprite) over its object's rectangle. A filled image
 // shows only part of itself: fillAmount of it, cut by fillMethod from fillOrigin (a countdown ring is a
 // filled radial image whose amount runs from 1 to 0).
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };

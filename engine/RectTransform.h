@@ -42,7 +42,7 @@ struct Affine2D {
 // scale and rotation turn and scale the rectangle about the pivot (the pop-in animations), and its local
 // position is an extra offset (kept at zero by UI code, which moves the anchored position instead).
 // An object under a canvas without a rect transform takes its parent's rectangle.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 

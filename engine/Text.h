@@ -10,7 +10,7 @@ namespace engine {
 // A text label in a canvas. The backend shapes and draws it (complex scripts included); this is what it
 // needs: the text, the font family, size and style, where the text sits in the rectangle, and what happens
 // when it does not fit.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     enum class HorizontalWrap { Wrap, Overflow };
     enum class VerticalWrap { Truncate, Overflow };

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
 
 using namespace engine;
@@ -73,6 +78,41 @@ TEST_F(SceneTest, InactiveObjectWaitsForActivationAndChildrenFollowParent) {
     const std::vector<std::string> expected = {"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable",
                                                "c.OnEnable"};
     EXPECT_EQ(notes, expected);
+}
+
+// An object keeps its rect transform and canvas at hand, and other final types are told by their type:
+// lookups answer the first component of the kind asked for, as a walk over the components does.
+TEST_F(SceneTest, ComponentLookupAnswersTheFirstOfTheKindAskedFor) {
+    GameObject& o = engine.CreateObject("Panel");
+    o.SetActive(false);  // no Awake: an image would add a rect transform of its own
+    const GameObject& seen = o;
+    EXPECT_EQ(o.GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Canvas>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Image>(), nullptr);
+    Image& first = o.AddComponent<Image>();
+    Image& second = o.AddComponent<Image>();
+    RectTransform& rect = o.AddComponent<RectTransform>();
+    o.AddComponent<RectTransform>();  // a second one is never the answer
+    EXPECT_EQ(o.GetComponent<RectTransform>(), &rect);
+    EXPECT_EQ(seen.GetComponent<const RectTransform>(), &rect);
+    EXPECT_EQ(&RectTransform::Of(o), &rect);
+    EXPECT_EQ(o.components().size(), 4u) << "Of adds none when there is one";
+    EXPECT_EQ(o.GetComponent<Image>(), &first);
+    EXPECT_EQ(o.GetComponent<Graphic>(), &first);
+    EXPECT_EQ(o.GetComponent<Text>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Canvas>(), nullptr);
+    Canvas& canvas = o.AddComponent<Canvas>();
+    EXPECT_EQ(o.GetComponent<Canvas>(), &canvas);
+    EXPECT_EQ(o.GetComponentInParent<Canvas>(), &canvas);
+    std::vector<Image*> images;
+    o.GetComponents<Image>(images);
+    EXPECT_EQ(images, (std::vector<Image*>{&first, &second}));
+
+    GameObject& label = engine.CreateObject("Label", &o);
+    EXPECT_EQ(label.GetComponentInParent<Canvas>(), &canvas);
+    EXPECT_EQ(label.GetComponent<RectTransform>(), nullptr);
+    RectTransform& made = RectTransform::Of(label);
+    EXPECT_EQ(label.GetComponent<RectTransform>(), &made);
 }
 
 TEST_F(SceneTest, DisabledComponentIsNotUpdatedButStaysAwake) {
