@@ -15,6 +15,29 @@ Engine*& CurrentEngine() {
     static Engine* current = nullptr;
     return current;
 }
+
+// Logs the error being handled as raised by `what` ("Awake", "Start", ...) of this component.
+void ReportCaught(const Component& c, const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& ex) {
+        Log::Error("error in " + c.typeName() + "." + what + ": " + ex.what());
+    } catch (...) {
+        Log::Error("error in " + c.typeName() + "." + what);
+    }
+}
+
+// One notification of a component, whose error is logged instead of leaving the engine. Called for every
+// component of every object that is made, switched on or off and destroyed, so it is a plain call: no
+// function objects to build, no name unless something was raised.
+template <class Work>
+void Notify(const Component& c, const char* what, Work&& work) {
+    try {
+        work();
+    } catch (...) {
+        ReportCaught(c, what);
+    }
+}
 }  // namespace
 
 Engine::Engine() : previous_(CurrentEngine()) {
@@ -127,7 +150,7 @@ GameObject* Engine::Instantiate(const Template& source, Vec3 position, float rot
         return nullptr;
     }
     GameObject* made = nullptr;
-    Guard("template " + source.name, [&] { made = source.build(parent); });
+    Guard([&source] { return "template " + source.name; }, [&] { made = source.build(parent); });
     if (!made) return nullptr;
     made->transform().SetPosition(position);
     made->transform().SetRotation(rotation);
@@ -187,26 +210,36 @@ void Engine::QueueStart(Component& component) {
     pendingStart_.push_back(&component);
 }
 
+bool Engine::Activate(Component& c) {
+    GameObject& object = *c.gameObject_;
+    if (!object.activeInHierarchy_) return false;  // switched off again by an earlier notification
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Notify(c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.enabled_ && !c.enabledNotified_ && object.activeInHierarchy_) {
+        c.enabledNotified_ = true;
+        Notify(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+    QueueStart(c);
+    return true;
+}
+
+void Engine::NotifyAdded(Component& component) {
+    if (!component.destroyed_) Activate(component);
+}
+
 void Engine::NotifyActivation(GameObject& object, bool nowActive) {
     // Index loop: a notification may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.destroyed_) continue;
         if (nowActive) {
-            if (!object.activeInHierarchy_) return;  // switched off again by an earlier notification
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                Guard([&c] { return c.typeName() + ".Awake"; }, [&] { c.Awake(); });
-            }
-            if (c.enabled_ && !c.enabledNotified_ && object.activeInHierarchy_) {
-                c.enabledNotified_ = true;
-                Guard([&c] { return c.typeName() + ".OnEnable"; }, [&] { c.OnEnable(); });
-            }
-            QueueStart(c);
+            if (!Activate(c)) return;
         } else {
             if (c.enabledNotified_) {
                 c.enabledNotified_ = false;
-                Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
+                Notify(c, "OnDisable", [&] { c.OnDisable(); });
             }
             scheduler_.StopAll(&c);
         }
@@ -219,14 +252,14 @@ void Engine::NotifyComponentEnabled(Component& c, bool enabled) {
     if (enabled && !c.enabledNotified_) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            Guard([&c] { return c.typeName() + ".Awake"; }, [&] { c.Awake(); });
+            Notify(c, "Awake", [&] { c.Awake(); });
         }
         c.enabledNotified_ = true;
-        Guard([&c] { return c.typeName() + ".OnEnable"; }, [&] { c.OnEnable(); });
+        Notify(c, "OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!enabled && c.enabledNotified_) {
         c.enabledNotified_ = false;
-        Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
+        Notify(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -238,7 +271,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         c->queuedStart_ = false;
         pendingStart_[i] = nullptr;
-        Guard([c] { return c->typeName() + ".Start"; }, [&] { c->Start(); });
+        Notify(*c, "Start", [c] { c->Start(); });
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) {
@@ -271,9 +304,9 @@ void Engine::NotifyDestroy(GameObject& object) {
         if (c.destroyed_) continue;
         if (c.enabledNotified_) {
             c.enabledNotified_ = false;
-            Guard([&c] { return c.typeName() + ".OnDisable"; }, [&] { c.OnDisable(); });
+            Notify(c, "OnDisable", [&] { c.OnDisable(); });
         }
-        if (c.awoken_) Guard([&c] { return c.typeName() + ".OnDestroy"; }, [&] { c.OnDestroy(); });
+        if (c.awoken_) Notify(c, "OnDestroy", [&] { c.OnDestroy(); });
         c.destroyed_ = true;
         scheduler_.OnComponentDestroyed(&c);
         for (auto& s : systems_) s.system->OnComponentDestroyed(c);
@@ -389,7 +422,7 @@ void Engine::SendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
-        Guard([c] { return c->typeName() + ".OnApplicationPause"; }, [&] { c->OnApplicationPause(paused); });
+        Notify(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
     if (paused && Prefs::store().dirty()) Prefs::Save();
 }
@@ -398,7 +431,7 @@ void Engine::SendApplicationFocus(bool focused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
-        Guard([c] { return c->typeName() + ".OnApplicationFocus"; }, [&] { c->OnApplicationFocus(focused); });
+        Notify(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -406,7 +439,7 @@ void Engine::SendApplicationQuit() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->destroyed_ || !c->awoken_) continue;
-        Guard([c] { return c->typeName() + ".OnApplicationQuit"; }, [&] { c->OnApplicationQuit(); });
+        Notify(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
     if (Prefs::store().dirty()) Prefs::Save();
 }

@@ -127,6 +127,8 @@ public:
     // Called by GameObject and Component; not for game code.
     void Register(Component& component, bool updates = true);
     void NotifyActivation(GameObject& object, bool nowActive);
+    // A component added to an object that is already active in the hierarchy.
+    void NotifyAdded(Component& component);
     void NotifyComponentEnabled(Component& component, bool enabled);
     void QueueStart(Component& component);
 
@@ -141,6 +143,9 @@ private:
         double due;
     };
 
+    // Awake, OnEnable and the queued Start of one component of an object now active; false when a
+    // notification switched the object off again.
+    bool Activate(Component& component);
     bool VisitUntil(const std::function<bool(GameObject&)>& visit, bool includeInactive) const;
     void RunStarts();
     void RunUpdates();

@@ -27,11 +27,12 @@ GameObject* GameObject::Find(std::string_view path) const {
 void GameObject::Attach(std::unique_ptr<Component> component, bool updates) {
     Component& c = *component;
     c.gameObject_ = this;
+    // Most objects carry a few components: one allocation for them rather than one per doubling.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));
     engine_->Register(c, updates);
-    if (activeInHierarchy_) {
-        engine_->NotifyActivation(*this, true);
-    }
+    // The others heard of the object's activation already; only the newcomer is told.
+    if (activeInHierarchy_) engine_->NotifyAdded(c);
 }
 
 void GameObject::SetActive(bool active) {

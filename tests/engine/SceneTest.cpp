@@ -80,6 +80,33 @@ TEST_F(SceneTest, InactiveObjectWaitsForActivationAndChildrenFollowParent) {
     EXPECT_EQ(notes, expected);
 }
 
+// Adds a component to its own object while being woken.
+struct Builder : Recorder {
+    using Recorder::Recorder;
+    void Awake() override {
+        Note("Awake");
+        gameObject().AddComponent<Recorder>("made");
+        Note("AwakeDone");
+    }
+};
+
+TEST_F(SceneTest, EachComponentAddedToAnActiveObjectIsWokenAndEnabledOnceInItsTurn) {
+    GameObject& o = engine.CreateObject("A");
+    o.AddComponent<Recorder>("a");
+    o.AddComponent<Recorder>("b");
+    // A component added from another's Awake is woken then; the other is enabled after its Awake has ended.
+    o.AddComponent<Builder>("s");
+    engine.Step();
+    const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake",         "b.OnEnable",
+                                               "s.Awake", "made.Awake", "made.OnEnable", "s.AwakeDone",
+                                               "s.OnEnable"};
+    const std::vector<std::string> woken(notes.begin(), notes.begin() + std::min(notes.size(), expected.size()));
+    EXPECT_EQ(woken, expected);
+    for (const char* tag : {"a", "b", "s", "made"})
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), std::string(tag) + ".Start"), 1) << tag;
+    EXPECT_EQ(notes.size(), expected.size() + 4 + 4) << "four starts and four updates, nothing else";
+}
+
 // An object keeps its rect transform and canvas at hand, and other final types are told by their type:
 // lookups answer the first component of the kind asked for, as a walk over the components does.
 TEST_F(SceneTest, ComponentLookupAnswersTheFirstOfTheKindAskedFor) {
