@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "common/Extensions.h"
 #include "engine/Engine.h"
@@ -61,9 +60,7 @@ GameObject* LevelSelection::CreateButtonFromTemplate(int levelIndex) {
     button->transform().localScale = engine::Vec3::one();
     button->transform().localPosition = engine::Vec3::zero();
     if (auto* rect = button->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, 0};
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%03d", kButtonPrefix, levelIndex);
-    button->SetName(name);
+    button->SetName(ButtonName(levelIndex));
     return button;
 }
 
@@ -74,7 +71,7 @@ GameObject* LevelSelection::GetLevelButton(int levelIndex) {
         button = CreateButtonFromTemplate(levelIndex);
     } else if (levelButtonContainer && levelIndex >= 1 && levelIndex <= levelButtonContainer->childCount()) {
         button = &levelButtonContainer->GetChild(levelIndex - 1)->gameObject();
-        button->SetName(kButtonPrefix + std::to_string(levelIndex));
+        button->SetName(ButtonName(levelIndex, 1));
     }
     if (!button) return nullptr;
     SetLabel(*button, levelIndex);
@@ -148,6 +145,17 @@ engine::Routine LevelSelection::SetLevelScroll() {
     if (levelScrollContent) levelScrollContent->anchoredPosition = {0, y};
     co_await engine::WaitForSeconds{0.2};
     if (levelScroll) levelScroll->SetEnabled(true);
+}
+
+std::string LevelSelection::ButtonName(int levelIndex, int minDigits) {
+    // No formatting machinery: "Level-" and up to nine digits fit in the string's own buffer.
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, levelIndex);
+    const std::size_t length = ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    std::string name(kButtonPrefix);
+    if (levelIndex >= 0 && static_cast<int>(length) < minDigits) name.append(minDigits - length, '0');
+    name.append(digits, length);
+    return name;
 }
 
 int LevelSelection::LevelFromButtonName(const std::string& name) {

@@ -47,6 +47,9 @@ public:
     void OnLevelSelected(engine::GameObject* levelButton);
     void OnBackButtonPressed();
 
+    // A button's name: the prefix and the level, a number of zero or more padded with zeros to at least
+    // `minDigits` ("Level-007" at three, "Level-7" at one).
+    static std::string ButtonName(int levelIndex, int minDigits = 3);
     // The level a button's name stands for ("Level-37", "Level-241"); 0 when the name carries none.
     static int LevelFromButtonName(const std::string& name);
     // Where the scroll routine puts the content for this many completed levels.

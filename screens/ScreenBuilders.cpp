@@ -226,8 +226,11 @@ ScreenBuilders::LevelButtonLook ScreenBuilders::LevelButtonLook::Default() {
 }
 
 GameObject* ScreenBuilders::BuildLevelButton(GameObject* container, int level, LevelSelection* selection,
-                                             const LevelButtonLook& look) {
-    GameObject& object = MakeUI(LevelSelection::kButtonPrefix + std::to_string(level), container);
+                                             const LevelButtonLook& look, bool active) {
+    GameObject& object =
+        engine::Engine::current().CreateObject(LevelSelection::kButtonPrefix + std::to_string(level), container);
+    // Off before its first component, so that none of them is woken and enabled only to be switched off.
+    if (!active) object.SetActive(false);
     RectTransform::Of(object).Place(kTopCentre, kCentre, {0, 0}, {180, 180});
     Image& face = object.AddComponent<Image>();
     face.sprite = look.lockSprite;
@@ -251,10 +254,9 @@ std::shared_ptr<engine::Template> ScreenBuilders::LevelButtonTemplate(LevelSelec
     auto made = std::make_shared<engine::Template>();
     made->name = "LevelButton";
     made->build = [selection, look](GameObject* parent) {
-        GameObject* button = BuildLevelButton(parent, 0, selection, look);
-        button->SetName("LevelButton");
         // Copies are switched on by the screen once named and labelled.
-        button->SetActive(false);
+        GameObject* button = BuildLevelButton(parent, 0, selection, look, false);
+        button->SetName("LevelButton");
         return button;
     };
     return made;

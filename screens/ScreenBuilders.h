@@ -101,9 +101,10 @@ public:
     static GamePlayHudParts BuildGamePlayHud(engine::GameObject* canvas);
 
     // One level button, named "Level-" + level, non-interactable, locked face, label hidden; its press
-    // passes the button's own object to the level selection.
+    // passes the button's own object to the level selection. Built switched off when not `active`: then its
+    // components hear nothing (no Awake, no OnEnable) until it is switched on.
     static engine::GameObject* BuildLevelButton(engine::GameObject* container, int level, LevelSelection* selection,
-                                                const LevelButtonLook& look);
+                                                const LevelButtonLook& look, bool active = true);
     // The template of the level buttons beyond the scene's own.
     static std::shared_ptr<engine::Template> LevelButtonTemplate(LevelSelection* selection,
                                                                  const LevelButtonLook& look);

@@ -1,5 +1,9 @@
 #include "ScreenFixture.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "engine/InputField.h"
 #include "engine/ScrollRect.h"
 #include "engine/UiDrawList.h"
@@ -93,6 +97,17 @@ TEST_F(LevelSelectionTest, ButtonNamesGiveTheirLevel) {
     for (auto [name, level] : table) EXPECT_EQ(LevelSelection::LevelFromButtonName(name), level) << name;
 }
 
+TEST_F(LevelSelectionTest, ButtonNamesPadTheLevelToTheDigitsAsked) {
+    const std::tuple<int, int, const char*> table[] = {
+        {7, 3, "Level-007"},      {37, 3, "Level-037"}, {241, 3, "Level-241"},
+        {100000, 3, "Level-100000"}, {37, 1, "Level-37"},  {0, 3, "Level-000"},
+        {2147483647, 3, "Level-2147483647"}};
+    for (auto [level, digits, name] : table) {
+        EXPECT_EQ(LevelSelection::ButtonName(level, digits), name);
+        EXPECT_EQ(LevelSelection::LevelFromButtonName(name), level) << name;
+    }
+}
+
 TEST_F(LevelSelectionTest, NewPlayerSeesLevelOneCurrentAndTheRestLocked) {
     OpenFromHome();
     EXPECT_TRUE(selection().hasInitialised);
@@ -171,6 +186,50 @@ TEST_F(LevelSelectionTest, ReopeningAfterMoreProgressAddsButtonsFromTheTemplate)
     ExpectState(241, State::Completed);
     ExpectState(242, State::Current);
     EXPECT_TRUE(InView(242));
+}
+
+// Far into the endless levels every button is there once, in level order, named and labelled for its level,
+// styled by the progress, switched on and laid out in its cell; the current one starts its level.
+TEST_F(LevelSelectionTest, TenThousandLevelsInEveryButtonStandsInOrderNamedLabelledAndStyled) {
+    constexpr int kCompleted = 10000;
+    SetProgress(kCompleted);
+    OpenFromHome();
+    ASSERT_EQ(container().childCount(), 10020);
+    // The first wrong button of each kind, so that a fault reads as one line rather than thousands.
+    std::map<std::string, int> firstWrong;
+    auto check = [&](bool right, const char* what, int level) {
+        if (!right) firstWrong.emplace(what, level);
+    };
+    for (int level = 1; level <= container().childCount(); ++level) {
+        GameObject& button = Button(level);
+        const bool open = level <= kCompleted + 1;
+        const engine::SpritePtr face = level <= kCompleted       ? selection().levelUnlockSprite
+                                       : level == kCompleted + 1 ? selection().currentLevelSprite
+                                                                 : selection().levelLockSprite;
+        check(button.name() == "Level-" + std::to_string(level), "name", level);
+        check(LevelSelection::LevelFromButtonName(button.name()) == level, "level of the name", level);
+        check(button.childCount() == 1 && LabelText(level).text == std::to_string(level), "label", level);
+        check(button.activeInHierarchy(), "switched on", level);
+        check(Label(level).activeSelf() == open, "label shown", level);
+        check(Face(level) == face, "face", level);
+        check(Interactable(level) == open, "interactable", level);
+        check(button.GetComponent<engine::Button>()->isActiveAndEnabled(), "button awake", level);
+        check(engine::RectTransform::Of(button).anchoredPosition == levels.grid->CellPosition(level - 1), "cell",
+              level);
+    }
+    EXPECT_TRUE(firstWrong.empty()) << [&] {
+        std::string list;
+        for (const auto& [what, level] : firstWrong) list += what + " at level " + std::to_string(level) + "; ";
+        return list;
+    }();
+    EXPECT_EQ(LabelText(kCompleted + 1).color, engine::Color::Black());
+    EXPECT_EQ(LabelText(kCompleted).color, engine::Color::White());
+
+    EXPECT_TRUE(InView(kCompleted + 1));
+    const std::string current = "Level-" + std::to_string(kCompleted + 1);
+    ASSERT_TRUE(Press(current)) << Press(current).reason;
+    Run(0.3);
+    EXPECT_EQ(hud.gamePlayUI->currentLevelId, kCompleted + 1);
 }
 
 TEST_F(LevelSelectionTest, ProgressSetBackDropsTheButtonsBeyondTheNewList) {
