@@ -99,7 +99,10 @@ inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fab
 
 inline Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * Mathf::Deg2Rad;
-    const float c = std::cos(r), s = std::sin(r);
+    // Most things never turn: at a zero angle (of either sign) the cosine is 1 and the sine is the angle
+    // itself, so the same sums are made without asking the library for them.
+    const bool zero = r == 0;
+    const float c = zero ? 1.0f : std::cos(r), s = zero ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/BitCast.h"
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -166,6 +170,21 @@ TEST_F(SceneTest, FindByTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &shown);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+// Turning a point skips the library's cosine and sine at a zero angle, and must still give the very bits they
+// would (the sign of a zero included), or placing copies under unturned parents would move them.
+TEST(RotateTest, AnyAngleZeroIncludedGivesTheBitsOfTheLibrarysCosineAndSine) {
+    auto bits = [](Vec2 v) { return std::pair{BitCast<std::uint32_t>(v.x), BitCast<std::uint32_t>(v.y)}; };
+    const float angles[] = {0.0f, -0.0f, 1e-44f, 90.0f, -37.5f, 360.0f};
+    const Vec2 points[] = {{-0.0f, 3}, {2, -0.0f}, {0, 0}, {-0.0f, -0.0f}, {-1.5f, 2}};
+    for (float degrees : angles)
+        for (Vec2 v : points) {
+            const float r = degrees * Mathf::Deg2Rad;
+            const float c = std::cos(r), s = std::sin(r);
+            EXPECT_EQ(bits(Rotate(v, degrees)), bits(Vec2{v.x * c - v.y * s, v.x * s + v.y * c}))
+                << degrees << " degrees, (" << v.x << ", " << v.y << ")";
+        }
 }
 
 TEST_F(SceneTest, SiblingOrderAndReparentingKeepWorldPosition) {
