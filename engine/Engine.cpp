@@ -193,11 +193,16 @@ void Engine::Register(Component& component, bool updates) {
 
 void Engine::Unregister(Component& component) {
     const std::size_t r = component.registryIndex_;
-    if (r < components_.size() && components_[r] == &component) components_[r] = nullptr;
+    if (r < components_.size() && components_[r] == &component) {
+        components_[r] = nullptr;
+        ++closedComponents_;
+    }
     const std::size_t u = component.updateIndex_;
-    if (u < updaters_.size() && updaters_[u] == &component) updaters_[u] = nullptr;
+    if (u < updaters_.size() && updaters_[u] == &component) {
+        updaters_[u] = nullptr;
+        ++closedUpdaters_;
+    }
     component.registryIndex_ = component.updateIndex_ = Component::kNone;
-    componentsDirty_ = true;
     if (component.queuedStart_) {
         std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
         component.queuedStart_ = false;
@@ -331,6 +336,22 @@ void Engine::DestroyNow(GameObject& object) {
     if (it != list.rend()) list.erase(std::next(it).base());  // frees the whole subtree
 }
 
+void Engine::CloseUpLists() {
+    // The slots of destroyed components are closed up once they are a quarter of their list: a frame that
+    // destroys one object beside a hundred thousand buttons renumbers none of them, and the walks over the
+    // lists skip the empty slots meanwhile.
+    if (closedComponents_ > 0 && closedComponents_ * 4 >= components_.size()) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+        closedComponents_ = 0;
+    }
+    if (closedUpdaters_ > 0 && closedUpdaters_ * 4 >= updaters_.size()) {
+        updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+        for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
+        closedUpdaters_ = 0;
+    }
+}
+
 void Engine::EndOfFrame() {
     scheduler_.RunDueRoutines(true);
 
@@ -358,13 +379,7 @@ void Engine::EndOfFrame() {
                                          [](const PendingDestroy& p) { return p.object == nullptr; }),
                           pendingDestroy_.end());
 
-    if (componentsDirty_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-        updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
-        for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateIndex_ = i;
-        componentsDirty_ = false;
-    }
+    CloseUpLists();
 
     if (Prefs::store().dirty()) Prefs::Save();
 }

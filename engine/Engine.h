@@ -153,6 +153,8 @@ private:
     void DestroyNow(GameObject& object);
     void NotifyDestroy(GameObject& object);
     void Unregister(Component& component);
+    // Removes the empty slots from the component lists once they are many (at the end of a frame).
+    void CloseUpLists();
 
     Clock clock_;
     Scheduler scheduler_;
@@ -168,7 +170,8 @@ private:
     std::vector<SystemEntry> systems_;
     Engine* previous_ = nullptr;
     bool destroying_ = false;
-    bool componentsDirty_ = false;
+    std::size_t closedComponents_ = 0;  // empty slots left in components_ by destroyed components
+    std::size_t closedUpdaters_ = 0;    // and in updaters_
 };
 
 }  // namespace engine

@@ -24,9 +24,11 @@ GameObject* GameObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool updates) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool starts) {
     Component& c = *component;
     c.gameObject_ = this;
+    // Nothing to start and no Update to hold back until then: it counts as started from the first.
+    if (!starts) c.started_ = true;
     // Most objects carry a few components: one allocation for them rather than one per doubling.
     if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));

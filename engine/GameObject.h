@@ -56,6 +56,13 @@ public:
         if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         else return true;
     }
+    // The same for Start. A component with neither has nothing to start: it is not queued for the frame's
+    // starts (a list of a hundred thousand labels and faces would otherwise wait in it).
+    template <class T>
+    static constexpr bool HasOwnStart() {
+        if constexpr (requires { &T::Start; }) return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        else return true;
+    }
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -68,7 +75,7 @@ public:
         } else if constexpr (std::is_same_v<T, Canvas>) {
             if (!canvas_) canvas_ = &component;
         }
-        Attach(std::move(owned), HasOwnUpdate<T>());
+        Attach(std::move(owned), HasOwnUpdate<T>(), HasOwnUpdate<T>() || HasOwnStart<T>());
         return component;
     }
     template <class T>
@@ -121,7 +128,7 @@ public:
 private:
     friend class Transform;
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component, bool updates);
+    void Attach(std::unique_ptr<Component> component, bool updates, bool starts);
     void RefreshHierarchy(bool parentActive);
 
     Engine* engine_;

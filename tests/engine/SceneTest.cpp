@@ -274,6 +274,9 @@ static_assert(!GameObject::HasOwnUpdate<Quiet>());
 static_assert(GameObject::HasOwnUpdate<Loud>());
 static_assert(GameObject::HasOwnUpdate<LoudChild>());
 static_assert(GameObject::HasOwnUpdate<Secretive>());
+static_assert(!GameObject::HasOwnStart<Quiet>());
+static_assert(!GameObject::HasOwnStart<Loud>());
+static_assert(GameObject::HasOwnStart<Recorder>());
 
 TEST(UpdateOrderTest, DeclaredUpdatesRunInCreationOrderAndLeaveWithTheirObjects) {
     Engine engine;
@@ -307,6 +310,45 @@ TEST(UpdateOrderTest, DeclaredUpdatesRunInCreationOrderAndLeaveWithTheirObjects)
     log.clear();
     engine.Step();
     EXPECT_EQ(log, (std::vector<int>{1, 3, 4, 5}));
+}
+
+// Destroyed components leave the engine's lists at once for the frame's walks, while the lists themselves are
+// closed up only now and then: whatever the mix of destroying and making over many frames, the living update
+// in creation order, each once a frame, and the dead not at all.
+TEST(UpdateOrderTest, DestroyingAFewAtATimeAmongManyKeepsTheOrderOfTheLiving) {
+    Engine engine;
+    std::vector<int> log;
+    std::vector<GameObject*> objects;  // by id; null once destroyed
+    int nextId = 0;
+    auto make = [&] {
+        GameObject& o = engine.CreateObject("o");
+        o.AddComponent<Quiet>();
+        Loud& c = o.AddComponent<Loud>();
+        c.log = &log;
+        c.id = nextId++;
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 40; ++i) make();
+    engine.Step();
+    for (int frame = 0; frame < 30; ++frame) {
+        // Three of the oldest living go (one of them right at the front) and two new ones come.
+        int gone = 0;
+        for (int id = frame % 2; id < nextId && gone < 3; id += 1 + frame % 3)
+            if (objects[static_cast<std::size_t>(id)]) {
+                engine.Destroy(*objects[static_cast<std::size_t>(id)]);
+                objects[static_cast<std::size_t>(id)] = nullptr;
+                ++gone;
+            }
+        engine.Step();  // the destroyed still update in this frame
+        make();
+        make();
+        log.clear();
+        engine.Step();
+        std::vector<int> living;
+        for (int id = 0; id < nextId; ++id)
+            if (objects[static_cast<std::size_t>(id)]) living.push_back(id);
+        ASSERT_EQ(log, living) << "frame " << frame;
+    }
 }
 
 }  // namespace
