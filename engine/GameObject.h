@@ -86,8 +86,10 @@ public:
             return canvas_;
         } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
             // Nothing derives from T: comparing the type is the whole test, and cheaper than a cast.
+            // Named through T so that the type is looked at where T is known and Component is complete.
+            using Base = std::conditional_t<sizeof(T) != 0, Component, T>;
             for (const auto& c : components_) {
-                Component* const component = c.get();
+                Base* const component = c.get();
                 if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
             }
             return nullptr;
