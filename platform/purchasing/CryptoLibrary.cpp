@@ -8,7 +8,6 @@ const std::string& purchasing::OpenCryptoLibrary() {
 }
 #else
 
-#include <dlfcn.h>
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -18,6 +17,8 @@ const std::string& purchasing::OpenCryptoLibrary() {
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/SharedLibrary.h"
 
 // Every function of libcrypto that the store (and its tests) call. A call of one not listed here fails to link.
 #define GYRELANCE_CRYPTO_FUNCTIONS(X) \
@@ -70,17 +71,7 @@ constexpr const char* kLibrary = "libcrypto.so.3";
 void* gFunctions[kCount] = {};
 
 std::string Load() {
-    // Kept open for the rest of the run.
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return std::string("cannot load ") + kLibrary + ": " + (why ? why : "unknown error");
-    }
-    for (int i = 0; i < kCount; ++i) {
-        gFunctions[i] = dlsym(handle, kNames[i]);
-        if (!gFunctions[i]) return std::string(kLibrary) + " lacks " + kNames[i] + ", which the store calls";
-    }
-    return {};
+    return engine::OpenSharedLibrary(kLibrary, kNames, kCount, gFunctions);
 }
 
 // The library's function, opening the library if nothing has yet. The store opens it where it can say what

@@ -1,6 +1,8 @@
 #include "platform/sdkcore/HttpLibrary.h"
 
-#include <dlfcn.h>
+#include <iterator>
+
+#include "engine/SharedLibrary.h"
 
 namespace sdk {
 namespace {
@@ -8,27 +10,23 @@ namespace {
 // The soname of the Debian package's library (libcurl4-openssl-dev's runtime), whose header we build with.
 constexpr const char* kLibrary = "libcurl.so.4";
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
+constexpr const char* kNames[] = {"curl_global_init", "curl_easy_init",    "curl_easy_setopt",  "curl_easy_perform",
+                                   "curl_easy_getinfo", "curl_easy_cleanup", "curl_easy_strerror"};
 
 }  // namespace
 
 std::string HttpLibrary::Open() {
-    // Kept open for the rest of the run: requests may be under way on other threads until the end.
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        return std::string("cannot load ") + kLibrary + ": " + (why ? why : "unknown error");
-    }
-    decltype(&curl_global_init) globalInit = nullptr;
-    if (!Find(library, "curl_global_init", globalInit) || !Find(library, "curl_easy_init", easy_init) ||
-        !Find(library, "curl_easy_setopt", easy_setopt) || !Find(library, "curl_easy_perform", easy_perform) ||
-        !Find(library, "curl_easy_getinfo", easy_getinfo) || !Find(library, "curl_easy_cleanup", easy_cleanup) ||
-        !Find(library, "curl_easy_strerror", easy_strerror))
-        return std::string(kLibrary) + " lacks a function the game calls";
+    void* found[std::size(kNames)] = {};
+    if (std::string problem = engine::OpenSharedLibrary(kLibrary, kNames, static_cast<int>(std::size(kNames)), found);
+        !problem.empty())
+        return problem;
+    const auto globalInit = reinterpret_cast<decltype(&curl_global_init)>(found[0]);
+    easy_init = reinterpret_cast<decltype(easy_init)>(found[1]);
+    easy_setopt = reinterpret_cast<decltype(easy_setopt)>(found[2]);
+    easy_perform = reinterpret_cast<decltype(easy_perform)>(found[3]);
+    easy_getinfo = reinterpret_cast<decltype(easy_getinfo)>(found[4]);
+    easy_cleanup = reinterpret_cast<decltype(easy_cleanup)>(found[5]);
+    easy_strerror = reinterpret_cast<decltype(easy_strerror)>(found[6]);
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::string("cannot start ") + kLibrary;
     return {};
 }

@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/SharedLibrary.h"
 
 // Every function of the three libraries that the game (and its tests) call, with the library it is in. A call
 // of one not listed here fails to link.
@@ -118,18 +119,33 @@ enum class Fn : int {
     Count
 };
 
-struct Entry {
-    SdlLibrary library;
-    const char* name;
+constexpr SdlLibrary kLibraries[] = {
+#define GYRELANCE_SDL_LIBRARY(library, name) SdlLibrary::library,
+    GYRELANCE_SDL_FUNCTIONS(GYRELANCE_SDL_LIBRARY)
+#undef GYRELANCE_SDL_LIBRARY
 };
-
-constexpr Entry kEntries[] = {
-#define GYRELANCE_SDL_ENTRY(library, name) {SdlLibrary::library, #name},
-    GYRELANCE_SDL_FUNCTIONS(GYRELANCE_SDL_ENTRY)
-#undef GYRELANCE_SDL_ENTRY
+constexpr const char* kNames[] = {
+#define GYRELANCE_SDL_NAME(library, name) #name,
+    GYRELANCE_SDL_FUNCTIONS(GYRELANCE_SDL_NAME)
+#undef GYRELANCE_SDL_NAME
 };
 constexpr int kCount = static_cast<int>(Fn::Count);
-static_assert(sizeof kEntries / sizeof kEntries[0] == kCount);
+static_assert(sizeof kNames / sizeof kNames[0] == kCount);
+
+// The list holds each library's functions together, in the order of SdlLibrary: a library's are the run
+// from its first to the next one's first.
+constexpr int FirstOf(SdlLibrary library) {
+    int i = 0;
+    while (i < kCount && kLibraries[i] != library) ++i;
+    return i;
+}
+constexpr int EndOf(SdlLibrary library) {
+    int i = FirstOf(library);
+    while (i < kCount && kLibraries[i] == library) ++i;
+    return i;
+}
+static_assert(FirstOf(SdlLibrary::Core) == 0 && EndOf(SdlLibrary::Core) == FirstOf(SdlLibrary::Text) &&
+              EndOf(SdlLibrary::Text) == FirstOf(SdlLibrary::Mixer) && EndOf(SdlLibrary::Mixer) == kCount);
 
 // Written only while a library is opened, inside the static that holds its answer (see OpenSdlLibrary), so a
 // thread that has read that answer sees the pointers too.
@@ -150,19 +166,8 @@ const char* Soname(SdlLibrary library) {
 }
 
 std::string Load(SdlLibrary library) {
-    const char* soname = Soname(library);
-    // Kept open for the rest of the run: SDL's threads (sound, events) may be running until the end.
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return std::string("cannot load ") + soname + ": " + (why ? why : "unknown error");
-    }
-    for (int i = 0; i < kCount; ++i) {
-        if (kEntries[i].library != library) continue;
-        gFunctions[i] = dlsym(handle, kEntries[i].name);
-        if (!gFunctions[i]) return std::string(soname) + " lacks " + kEntries[i].name + ", which the game calls";
-    }
-    return {};
+    const int first = FirstOf(library);
+    return OpenSharedLibrary(Soname(library), kNames + first, EndOf(library) - first, gFunctions + first);
 }
 
 // The library's function, opening the library if nothing has yet. The backend opens each library before it
@@ -170,7 +175,7 @@ std::string Load(SdlLibrary library) {
 template <typename Function>
 Function Find(Fn fn) {
     const int index = static_cast<int>(fn);
-    const std::string& problem = OpenSdlLibrary(kEntries[index].library);
+    const std::string& problem = OpenSdlLibrary(kLibraries[index]);
     if (!problem.empty()) {
         std::fprintf(stderr, "gyrelance: %s\n", problem.c_str());
         std::abort();
