@@ -663,13 +663,7 @@ void SdlBackend::DrawUi(std::size_t first) {
             if (clip.w == 0 || clip.h == 0) continue;
         }
         const SDL_Rect* clipOrNull = item.clipped ? &clip : nullptr;
-        if (item.image && item.image->type == Image::Type::Filled) {
-            // A fan of its own: what was gathered before it is drawn first, and nothing moves past it.
-            DrawBatch();
-            SDL_RenderSetClipRect(renderer_, clipOrNull);
-            DrawFilledImage(item, *item.image);
-            SDL_RenderSetClipRect(renderer_, nullptr);
-        } else if (item.image) {
+        if (item.image) {
             DrawImage(item, *item.image, clipOrNull);
         } else if (item.text) {
             DrawText(item, *item.text, clipOrNull);
@@ -734,36 +728,6 @@ bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Te
     return true;
 }
 
-void SdlBackend::DrawFilledImage(const UiDrawItem& item, const Image& image) {
-    const Rect rect = item.drawRect;
-    if (rect.width <= 0 || rect.height <= 0) return;
-    const Affine2D& m = item.localToScreen;
-    const float screenH = static_cast<float>(drawableHeight_);
-    auto toSdl = [&](Vec2 local) {
-        const Vec2 s = m.Apply(local);
-        return Vec2{s.x, screenH - s.y};
-    };
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
-    if (!ImageTexture(item, image, texture, opaque)) return;
-    const SDL_Color color = ToSdl(item.color);
-    auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
-    const std::vector<Vec2> fan = image.FillFan(rect);
-    if (fan.size() < 3) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(fan.size());
-    for (Vec2 p : fan) v.push_back(Vertex(toSdl(p), color, uv(p)));
-    std::vector<int> index;
-    index.reserve((fan.size() - 2) * 3);
-    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
-        index.push_back(0);
-        index.push_back(static_cast<int>(i));
-        index.push_back(static_cast<int>(i + 1));
-    }
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
-}
-
 void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image, const SDL_Rect* clip) {
     const Rect rect = item.drawRect;
     if (rect.width <= 0 || rect.height <= 0) return;
@@ -779,6 +743,27 @@ void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image, const SDL
     if (!ImageTexture(item, image, texture, opaque, &cached)) return;
     const SDL_Color color = ToSdl(item.color);
     auto uv = [&](Vec2 p) { return Vec2{(p.x - rect.x) / rect.width, 1 - (p.y - rect.y) / rect.height}; };
+    if (image.type == Image::Type::Filled) {
+        // A fan of its own: what was gathered before it is drawn first, and nothing moves past it.
+        const std::vector<Vec2> fan = image.FillFan(rect);
+        if (fan.size() < 3) return;
+        std::vector<SDL_Vertex> v;
+        v.reserve(fan.size());
+        for (Vec2 p : fan) v.push_back(Vertex(toSdl(p), color, uv(p)));
+        std::vector<int> index;
+        index.reserve((fan.size() - 2) * 3);
+        for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+            index.push_back(0);
+            index.push_back(static_cast<int>(i));
+            index.push_back(static_cast<int>(i + 1));
+        }
+        DrawBatch();
+        SDL_RenderSetClipRect(renderer_, clip);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
     const Vec2 corners[4] = {{rect.x, rect.y}, {rect.x, rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = Vertex(toSdl(corners[i]), color, uv(corners[i]));

@@ -167,7 +167,6 @@ private:
     bool ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque,
                       const Cached** cachedOut = nullptr);
     void DrawBatch();
-    void DrawFilledImage(const UiDrawItem& item, const Image& image);
     void DrawImage(const UiDrawItem& item, const Image& image, const SDL_Rect* clip);
     void DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip);
     bool QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4], const SDL_Rect* clip);
