@@ -214,7 +214,8 @@ std::string TextRenderer::Encode(const std::vector<char32_t>& cps, std::size_t f
 TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     std::string file = FontFile(script, bold, italic);
-    if (!Mapped(file)) {
+    const MappedFile* bytes = Mapped(file);
+    if (!bytes) {
         if (!missingLogged_[file]) {
             missingLogged_[file] = true;
             if (script != Script::Latin) Log::Warning("font missing: " + file + "; using the Latin font");
@@ -222,6 +223,7 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
         if (script == Script::Latin) return nullptr;
         file = FontFile(Script::Latin, bold, italic);
         script = Script::Latin;
+        bytes = Mapped(file);
     }
     // Only the Latin family has an oblique face; the others lean by the renderer.
     const bool synthetic = italic && script != Script::Latin;
@@ -244,7 +246,6 @@ TTF_Font* TextRenderer::Font(Script script, bool bold, bool italic, int pixelSiz
             if (entry.second.font) TTF_CloseFont(entry.second.font);
         fonts_.clear();
     }
-    const MappedFile* bytes = Mapped(file);
     TTF_Font* font = nullptr;
     if (bytes) {
         // The stream reads the mapping in place; SDL_ttf closes it with the font.

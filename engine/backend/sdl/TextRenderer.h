@@ -88,8 +88,8 @@ private:
         int height = 0;  // line skip
     };
 
-    // A font file's bytes, mapped into memory once: every size of it is opened from them, so that the font
-    // engine reads memory instead of seeking and reading the file for each size.
+    // A font file's bytes, mapped into memory once: its faces are opened from them, so that the font engine
+    // reads memory instead of seeking and reading the file for every table and glyph.
     struct MappedFile {
         void* data = nullptr;
         std::size_t size = 0;
