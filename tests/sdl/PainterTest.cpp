@@ -210,6 +210,70 @@ TEST(RasterTest, FillOfATrueDistanceIsBitForBitTheFullFill) {
     }
 }
 
+// A plain colour or a top-to-bottom gradient is asked once a row; the pixels must be those of asking it at
+// every pixel (the same paint hidden in a lambda), to the last bit, for edges between pixels and each mode.
+TEST(RasterTest, AFillAsksAPaintOnceARowOnlyWhereThatChangesNoPixel) {
+    const Raster::Paint vertical = Raster::Linear({5, 3}, Color{1, 0.8f, 0.2f, 0.9f}, {5, 97}, Color{0.1f, 0.3f, 1, 0.6f});
+    const Raster::Paint solid = Raster::Solid(Color{0.3f, 0.6f, 0.9f, 0.7f});
+    EXPECT_TRUE(Raster::SameAlongRows(vertical));
+    EXPECT_TRUE(Raster::SameAlongRows(solid));
+    EXPECT_FALSE(Raster::SameAlongRows(Raster::Linear({0, 0}, Color::White(), {40, 0}, Color::Clear())));
+    EXPECT_FALSE(Raster::SameAlongRows(Raster::Linear({0, 0}, Color::White(), {40, 90}, Color::Clear())));
+    EXPECT_FALSE(Raster::SameAlongRows(Raster::Radial({20, 20}, 10, Color::White(), Color::Clear())));
+    EXPECT_FALSE(Raster::SameAlongRows([](float, float) { return Color::White(); }));
+
+    const Rect panel{3.3f, 2.7f, 171.4f, 96.2f};
+    const Raster::Distance rounded = [panel](float x, float y) { return Raster::RoundedRectDistance({x, y}, panel, 17.5f); };
+    for (const Raster::Paint* paint : {&vertical, &solid}) {
+        const Raster::Paint everyPixel = [paint](float x, float y) { return (*paint)(x, y); };
+        for (Raster::Mode mode : {Raster::Mode::Over, Raster::Mode::Erase}) {
+            Raster asked(180, 104), once(180, 104);
+            for (Raster* r : {&asked, &once})
+                r->Fill({0, 0, 180, 104}, [](float, float) { return -1.0f; }, Raster::Linear({0, 0}, Color::White(), {180, 0}, Color{0, 0, 0, 0.5f}));
+            asked.FillField({0, 0, 180, 104}, rounded, everyPixel, 0.8f, mode);
+            once.FillField({0, 0, 180, 104}, rounded, *paint, 0.8f, mode);
+            asked.Fill({10.5f, 0, 60, 104}, [](float x, float) { return 40.25f - x; }, everyPixel, 1, mode);
+            once.Fill({10.5f, 0, 60, 104}, [](float x, float) { return 40.25f - x; }, *paint, 1, mode);
+            for (int y = 0; y < 104; ++y)
+                for (int x = 0; x < 180; ++x) {
+                    const Color a = asked.At(x, y), b = once.At(x, y);
+                    ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+                }
+        }
+    }
+}
+
+// A picture's bytes are each straight channel through ToByte: for colours in range, beyond it on either side,
+// NaN and infinite, at faint and full alphas.
+TEST(RasterTest, PictureBytesAreEachStraightChannelThroughToByte) {
+    constexpr int kSide = 128;
+    Raster r(kSide, kSide);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {nan, inf, -inf, -0.0f, 0.0f, 1.0f, 1.7f, -0.4f, 0.5f / 255.0f, 254.5f / 255.0f};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int i = y * kSide + x;
+            auto channel = [&](int k) { return (i + k) % 17 == 0 ? specials[(i / 17 + k) % 10] : next() * 1.2f - 0.1f; };
+            const Color c{channel(0), channel(1), channel(2), 0.002f + next() * 0.998f};
+            r.Fill({static_cast<float>(x), static_cast<float>(y), 1, 1}, [](float, float) { return -1.0f; }, Raster::Solid(c));
+        }
+    const std::vector<std::uint8_t> bytes = r.ToRgba8();
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kSide * kSide * 4));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const Color p = r.At(x, y);
+            ASSERT_GT(p.a, 0.0f);
+            const std::uint8_t* b = &bytes[static_cast<std::size_t>(y * kSide + x) * 4];
+            const int expected[4] = {Raster::ToByte(p.r / p.a), Raster::ToByte(p.g / p.a), Raster::ToByte(p.b / p.a), Raster::ToByte(p.a)};
+            for (int k = 0; k < 4; ++k) ASSERT_EQ(static_cast<int>(b[k]), expected[k]) << x << "," << y << " channel " << k;
+        }
+}
+
 }  // namespace
 
 // The bytes of a picture are the library's rounding of its channels: at every float around each rounding

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -37,14 +42,31 @@ Color Raster::At(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-Raster::Paint Raster::Solid(Color color) {
-    return [color](float, float) { return color; };
-}
+// The paints whose colour is the same along a row, recognised by a fill so that it asks once a row.
+struct Raster::SolidPaint {
+    Color color;
+    Color operator()(float, float) const { return color; }
+};
+
+struct Raster::LinearPaint {
+    Vec2 from, d;
+    float length2;
+    Color a, b;
+    Color operator()(float x, float y) const { return Lerp(a, b, Vec2::Dot(Vec2{x, y} - from, d) / length2); }
+};
+
+Raster::Paint Raster::Solid(Color color) { return SolidPaint{color}; }
 
 Raster::Paint Raster::Linear(Vec2 from, Color a, Vec2 to, Color b) {
     const Vec2 d = to - from;
-    const float length2 = std::max(Vec2::Dot(d, d), 1e-6f);
-    return [=](float x, float y) { return Lerp(a, b, Vec2::Dot(Vec2{x, y} - from, d) / length2); };
+    return LinearPaint{from, d, std::max(Vec2::Dot(d, d), 1e-6f), a, b};
+}
+
+bool Raster::SameAlongRows(const Paint& paint) {
+    if (paint.target<SolidPaint>()) return true;
+    // Top to bottom: x only ever adds (x - from.x) * 0 to the product, which changes no sum.
+    const LinearPaint* linear = paint.target<LinearPaint>();
+    return linear && linear->d.x == 0;
 }
 
 Raster::Paint Raster::Radial(Vec2 centre, float radius, Color inner, Color outer) {
@@ -83,10 +105,13 @@ void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float 
     const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax())));
     const int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax())));
+    const bool rowPaint = SameAlongRows(paint);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         float knownUntil = -1;  // pixel centres up to here are as far out (or in) as the last one asked
         bool knownInside = false;
+        bool rowAsked = false;
+        Color rowColor;
         for (int x = x0; x < x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
             float coverage;
@@ -101,7 +126,11 @@ void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float 
                 }
             }
             if (coverage <= 0) continue;
-            Color c = paint(px, py);
+            if (!rowPaint || !rowAsked) {
+                rowColor = paint(px, py);
+                rowAsked = true;
+            }
+            const Color c = rowColor;
             const float a = Mathf::Clamp01(c.a) * coverage;
             if (a <= 0) continue;
             Blend(x, y, {c.r * a, c.g * a, c.b * a, a}, mode);
@@ -254,6 +283,27 @@ std::vector<std::uint8_t> Raster::ToRgba8() const {
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     std::vector<std::uint8_t> out(count * 4, 0);
     const auto byte = &Raster::ToByte;
+#if defined(__SSE2__)
+    // A pixel's four channels at once, with ToByte's very rounding: the same IEEE quotients, clamped (NaN
+    // as 0), scaled, truncated, and one more from a fraction of a half.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* p = &pixels_[i * 4];
+        if (p[3] <= 0) continue;
+        const __m128 v = _mm_loadu_ps(p);
+        const __m128 straight = _mm_div_ps(v, _mm_set1_ps(p[3]));
+        const __m128 c = _mm_or_ps(_mm_and_ps(alphaLane, v), _mm_andnot_ps(alphaLane, straight));
+        // maxps answers its second operand where the first is NaN.
+        const __m128 scaled = _mm_mul_ps(_mm_min_ps(_mm_max_ps(c, zero), one), full);
+        __m128i whole = _mm_cvttps_epi32(scaled);
+        const __m128 up = _mm_cmpge_ps(_mm_sub_ps(scaled, _mm_cvtepi32_ps(whole)), half);
+        whole = _mm_sub_epi32(whole, _mm_castps_si128(up));
+        const __m128i words = _mm_packs_epi32(whole, whole);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(&out[i * 4], &bytes, 4);
+    }
+#else
     for (std::size_t i = 0; i < count; ++i) {
         const float* p = &pixels_[i * 4];
         if (p[3] <= 0) continue;
@@ -262,6 +312,7 @@ std::vector<std::uint8_t> Raster::ToRgba8() const {
         out[i * 4 + 2] = byte(p[2] / p[3]);
         out[i * 4 + 3] = byte(p[3]);
     }
+#endif
     // Bleed: a transparent pixel next to visible ones takes their average colour (alpha stays 0).
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {

@@ -78,7 +78,13 @@ public:
     static float SegmentDistance(Vec2 p, Vec2 a, Vec2 b);
     static Vec2 Bezier(Vec2 a, Vec2 control, Vec2 b, float t);
 
+    // Whether a paint gives one colour along each row (a plain colour, a top-to-bottom gradient), which a
+    // fill then asks once a row.
+    static bool SameAlongRows(const Paint& paint);
+
 private:
+    struct SolidPaint;
+    struct LinearPaint;
     void Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode, bool field);
     void Blend(int x, int y, Color premultiplied, Mode mode);
 
