@@ -159,8 +159,9 @@ struct FrameTimes {
 
 // In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
 // frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of frames is written;
-// --script then drives it, in the window's screen pixels (origin lower left).
-int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& options) {
+// --script then drives it, in the window's screen pixels (origin lower left). A window that cannot be drawn
+// in (its renderer opens at the first frame) ends the run with `drawProblem` said.
+int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& options, std::string& drawProblem) {
     const bool screenshot = !options.screenshot.empty();
     ScriptedWindow scripted(*window);
     if (!options.script.empty()) {
@@ -182,6 +183,10 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     for (;;) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.Step();
+        if (!window->drawProblem().empty()) {
+            drawProblem = window->drawProblem();
+            break;
+        }
         if (!probes.frameStats.empty()) {
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - frameStart;
             times.frames.push_back({engine.clock().unscaledTime, took.count()});
@@ -259,7 +264,10 @@ int Run(const Options& options) {
         window.reset();
         return RunWithoutDisplay(options, "no display: SDL found only its '" + driver + "' video driver");
     }
-    return RunInWindow(std::move(window), options);
+    std::string drawProblem;
+    const int status = RunInWindow(std::move(window), options, drawProblem);
+    if (!drawProblem.empty()) return RunWithoutDisplay(options, "no window: " + drawProblem);
+    return status;
 #elif defined(GYRELANCE_HAVE_SDL)
     return RunWithoutDisplay(options, "the window backend is not part of this build yet");
 #else

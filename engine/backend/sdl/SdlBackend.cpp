@@ -158,32 +158,7 @@ bool SdlBackend::Start(std::string& reason) {
         reason = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    if (!options_.softwareRenderer) {
-        Uint32 renderFlags = SDL_RENDERER_ACCELERATED;
-        if (options_.vsync) renderFlags |= SDL_RENDERER_PRESENTVSYNC;
-        renderer_ = SDL_CreateRenderer(window_, -1, renderFlags);
-    }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        reason = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        rendererName_ = info.name ? info.name : "";
-        vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-#if defined(__SANITIZE_ADDRESS__)
-    KeepDriverLibrariesLoaded();
-#endif
-    // On a driver without a display (offscreen) GL draws into a buffer that is never swapped to a screen, and
-    // nothing ever makes the GL driver finish its queued frames: they and the textures freed under them pile up
-    // (about 17 MB a game second). Finishing each frame keeps a screenshot run flat.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string_view(driver) == "offscreen" && rendererName_.starts_with("opengl"))
-        finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-
+    // The renderer opens at the first frame (OpenRenderer): until then the screen is the window's size.
     text_ = std::make_unique<TextRenderer>();
     if (!text_->ready()) Log::Warning("text will not be drawn: " + text_->problem());
     TextRenderer* text = text_.get();
@@ -202,6 +177,95 @@ bool SdlBackend::Start(std::string& reason) {
         Application::SetUrlOpener([opener](const std::string& url) { opener->Open(url); });
     }
     return true;
+}
+
+bool SdlBackend::OpenRenderer() {
+    if (renderer_) return true;
+    if (!drawProblem_.empty()) return false;
+    if (!options_.softwareRenderer) {
+        Uint32 renderFlags = SDL_RENDERER_ACCELERATED;
+        if (options_.vsync) renderFlags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, renderFlags);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        drawProblem_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        quit_ = true;
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+#if defined(__SANITIZE_ADDRESS__)
+    KeepDriverLibrariesLoaded();
+#endif
+    // On a driver without a display (offscreen) GL draws into a buffer that is never swapped to a screen, and
+    // nothing ever makes the GL driver finish its queued frames: they and the textures freed under them pile up
+    // (about 17 MB a game second). Finishing each frame keeps a screenshot run flat.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && rendererName_.starts_with("opengl"))
+        finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    UpdateScreen();
+    return true;
+}
+
+bool SdlBackend::OpenRendererPreparing(Engine& engine) {
+    // Opening the GL driver is most of a start (its threads, its compiler and the window made again for GL),
+    // and so is painting the first frame's pictures: the pictures are painted and the texts laid out on a
+    // thread of their own meanwhile, which touches neither SDL nor the window.
+    std::future<void> preparing = std::async(std::launch::async, [this, &engine] { PrepareFrame(engine); });
+    const bool opened = OpenRenderer();
+    preparing.get();
+    if (!opened) {
+        ClearTextures();
+        return false;
+    }
+    for (auto* cache : {&sprites_, &texts_})
+        for (auto& entry : *cache)
+            if (!entry.second.pending.empty()) {
+                Upload(entry.second, entry.second.pending);
+                std::vector<std::uint8_t>().swap(entry.second.pending);
+            }
+    return true;
+}
+
+void SdlBackend::PrepareFrame(Engine& engine) {
+    // What DrawFrame asks for, in its order, so that the frame's paint budget falls the same way.
+    paintedThisFrame_ = 0;
+    UiDrawList::Collect(engine, uiItems_);
+    const std::size_t first = CoveringUiItem();
+    if (first == uiItems_.size()) {
+        GatherWorld(engine);
+        for (const WorldItem& item : worldItems_) {
+            float scale = 1;
+            std::array<Vec2, 4> corners{};
+            if (item.sprite) {
+                WorldSpriteTexture(*item.sprite, corners);
+            } else if (const std::optional<TextRequest> request = WorldTextRequest(*item.text, scale)) {
+                TextTexture(*request);
+            }
+        }
+    }
+    for (std::size_t i = first < uiItems_.size() ? first : 0; i < uiItems_.size(); ++i) {
+        const UiDrawItem& item = uiItems_[i];
+        SDL_Rect clip{};
+        if (!ClipOf(item, clip)) continue;
+        if (item.image) {
+            SDL_Texture* texture = nullptr;
+            bool opaque = false;
+            ImageTexture(item, *item.image, texture, opaque);
+        } else if (item.text) {
+            if (const std::optional<TextRequest> request = DrawnTextRequest(item, *item.text)) TextTexture(*request);
+        }
+    }
+}
+
+const std::string& SdlBackend::rendererName() {
+    OpenRenderer();
+    return rendererName_;
 }
 
 void SdlBackend::AdoptAudio() {
@@ -254,7 +318,8 @@ double SdlBackend::FrameSeconds() {
 
 void SdlBackend::UpdateScreen() {
     int dw = 0, dh = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) SDL_GetWindowSize(window_, &dw, &dh);
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0)
+        SDL_GetWindowSize(window_, &dw, &dh);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
     drawableWidth_ = std::max(dw, 1);
     drawableHeight_ = std::max(dh, 1);
@@ -490,7 +555,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
 
 void SdlBackend::Present(Engine& engine) {
     lastEngine_ = &engine;
-    DrawFrame(engine);
+    const bool prepared = !renderer_;
+    if (prepared && !OpenRendererPreparing(engine)) return;
+    DrawFrame(engine, !prepared);
     SDL_RenderPresent(renderer_);
     if (finishFrame_) finishFrame_();
     ++frame_;
@@ -512,8 +579,8 @@ void SdlBackend::Present(Engine& engine) {
     frameStart_ = SDL_GetPerformanceCounter();
 }
 
-void SdlBackend::DrawFrame(Engine& engine) {
-    paintedThisFrame_ = 0;
+void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
+    if (newFrame) paintedThisFrame_ = 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -541,7 +608,7 @@ void SdlBackend::DrawBackground() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlBackend::DrawWorld(Engine& engine) {
+void SdlBackend::GatherWorld(Engine& engine) {
     using Item = WorldItem;
     std::vector<Item>& items = worldItems_;
     items.clear();
@@ -561,28 +628,52 @@ void SdlBackend::DrawWorld(Engine& engine) {
     // By sorting order, then the walk's order (std::stable_sort would take a buffer every frame).
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.order < b.order || (a.order == b.order && a.seq < b.seq); });
+}
 
-    const Camera& camera = Camera::main();
-    const float screenH = static_cast<float>(drawableHeight_);
-    auto toSdl = [&](Vec2 world) {
-        const Vec2 s = camera.WorldToScreenPoint(world);
-        return Vec2{s.x, screenH - s.y};
-    };
-    const float pixelsPerUnit = 1.0f / camera.unitsPerPixel();
+Vec2 SdlBackend::WorldToWindow(Vec2 world) const {
+    const Vec2 s = Camera::main().WorldToScreenPoint(world);
+    return Vec2{s.x, static_cast<float>(drawableHeight_) - s.y};
+}
+
+SdlBackend::Cached* SdlBackend::WorldSpriteTexture(const SpriteRenderer& s, std::array<Vec2, 4>& p) {
+    const std::array<Vec2, 4> corners = s.worldCorners();  // lower-left, upper-left, upper-right, lower-right
+    for (std::size_t i = 0; i < 4; ++i) p[i] = WorldToWindow(corners[i]);
+    const Vec3 lossy = s.transform().lossyScale();
+    const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
+    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return nullptr;
+    const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
+    const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
+    return SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
+}
+
+std::optional<TextRequest> SdlBackend::WorldTextRequest(const TextMesh& t, float& scale) {
+    const float drawn = std::abs(t.transform().lossyScale().y);
+    if (!(drawn > kTinyScale)) return std::nullopt;
+    // Laid out at the scale it rests at; the transform scales the block to the one it has now.
+    scale = settled_.PaintScale(&t, {drawn, drawn}, frame_, {drawn, drawn}).y;
+    const float pixelsPerUnit = 1.0f / Camera::main().unitsPerPixel();
+    const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
+    if (pixelSize < 1 || !text_->ready()) return std::nullopt;
+    TextRequest request;
+    request.text = t.text;
+    request.family = t.font;
+    request.pixelSize = pixelSize;
+    request.style = t.fontStyle;
+    request.lineSpacing = t.lineSpacing;
+    request.alignX = t.alignment == TextMesh::Alignment::Left ? 0.0f : (t.alignment == TextMesh::Alignment::Center ? 0.5f : 1.0f);
+    return request;
+}
+
+void SdlBackend::DrawWorld(Engine& engine) {
+    GatherWorld(engine);
+    const float pixelsPerUnit = 1.0f / Camera::main().unitsPerPixel();
     const int index[6] = {0, 1, 2, 0, 2, 3};
 
-    for (const Item& item : items) {
+    for (const WorldItem& item : worldItems_) {
         if (item.sprite) {
             const SpriteRenderer& s = *item.sprite;
-            const std::array<Vec2, 4> corners = s.worldCorners();  // lower-left, upper-left, upper-right, lower-right
             std::array<Vec2, 4> p{};
-            for (std::size_t i = 0; i < 4; ++i) p[i] = toSdl(corners[i]);
-            const Vec3 lossy = s.transform().lossyScale();
-            const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
-            if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) continue;
-            const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
-            const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
-            Cached* texture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
+            Cached* texture = WorldSpriteTexture(s, p);
             if (!texture || !texture->texture) continue;
             float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v0 at the bottom edge
             if (s.flipX) std::swap(u0, u1);
@@ -596,29 +687,19 @@ void SdlBackend::DrawWorld(Engine& engine) {
             continue;
         }
         const TextMesh& t = *item.text;
-        const Transform& transform = t.transform();
-        const float drawn = std::abs(transform.lossyScale().y);
-        if (!(drawn > kTinyScale)) continue;
-        // Laid out at the scale it rests at; the transform below scales the block to the one it has now.
-        const float scale = settled_.PaintScale(&t, {drawn, drawn}, frame_, {drawn, drawn}).y;
-        const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
-        if (pixelSize < 1 || !text_->ready()) continue;
-        TextRequest request;
-        request.text = t.text;
-        request.family = t.font;
-        request.pixelSize = pixelSize;
-        request.style = t.fontStyle;
-        request.lineSpacing = t.lineSpacing;
-        request.alignX = t.alignment == TextMesh::Alignment::Left ? 0.0f : (t.alignment == TextMesh::Alignment::Center ? 0.5f : 1.0f);
-        Cached* texture = TextTexture(request);
+        float scale = 1;
+        const std::optional<TextRequest> request = WorldTextRequest(t, scale);
+        if (!request) continue;
+        Cached* texture = TextTexture(*request);
         if (!texture || !texture->texture) continue;
         // The block in the object's own units, placed by its anchor at the object's origin.
+        const Transform& transform = t.transform();
         const float unit = scale * pixelsPerUnit;
         const float bw = static_cast<float>(texture->width) / unit, bh = static_cast<float>(texture->height) / unit;
         const float x0 = -bw * AnchorX(t.anchor), y0 = -bh * AnchorY(t.anchor);
         const Vec3 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
         std::array<Vec2, 4> p{};
-        for (std::size_t i = 0; i < 4; ++i) p[i] = toSdl(transform.TransformPoint(local[i]).xy());
+        for (std::size_t i = 0; i < 4; ++i) p[i] = WorldToWindow(transform.TransformPoint(local[i]).xy());
         const SDL_Color color = ToSdl(t.color);
         const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                                  Vertex(p[3], color, {1, 1})};
@@ -654,14 +735,7 @@ void SdlBackend::DrawUi(std::size_t first) {
     for (std::size_t i = first; i < items.size(); ++i) {
         const UiDrawItem& item = items[i];
         SDL_Rect clip{};
-        if (item.clipped) {
-            const Rect c = item.clipRect;
-            const int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.xMax()));
-            const int top = static_cast<int>(std::floor(static_cast<float>(drawableHeight_) - c.yMax()));
-            const int bottom = static_cast<int>(std::ceil(static_cast<float>(drawableHeight_) - c.y));
-            clip = {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-            if (clip.w == 0 || clip.h == 0) continue;
-        }
+        if (!ClipOf(item, clip)) continue;
         const SDL_Rect* clipOrNull = item.clipped ? &clip : nullptr;
         if (item.image) {
             DrawImage(item, *item.image, clipOrNull);
@@ -670,6 +744,16 @@ void SdlBackend::DrawUi(std::size_t first) {
         }
     }
     DrawBatch();
+}
+
+bool SdlBackend::ClipOf(const UiDrawItem& item, SDL_Rect& clip) const {
+    if (!item.clipped) return true;
+    const Rect c = item.clipRect;
+    const int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.xMax()));
+    const int top = static_cast<int>(std::floor(static_cast<float>(drawableHeight_) - c.yMax()));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(drawableHeight_) - c.y));
+    clip = {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    return clip.w > 0 && clip.h > 0;
 }
 
 void SdlBackend::DrawBatch() {
@@ -721,7 +805,8 @@ bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Te
         perSpritePixel = item.pixelScale * (toRest.x + toRest.y) / 2 * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
     }
     Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
-    if (!cached || !cached->texture) return false;
+    // (Before the renderer opens, a picture painted for it counts: PrepareFrame.)
+    if (!cached || (!cached->texture && cached->pending.empty())) return false;
     texture = cached->texture;
     opaque = cached->opaque;
     if (cachedOut) *cachedOut = cached;
@@ -860,6 +945,27 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     return best;
 }
 
+std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, const Text& text, float* toRestOut,
+                                                        float* scaleOut) {
+    if (text.text.empty() || !text_->ready()) return std::nullopt;
+    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
+    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return std::nullopt;
+    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
+    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
+    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
+    const float scale = item.pixelScale * toRest;
+    if (scale <= 0) return std::nullopt;
+    const Rect rect = item.localRect;
+    const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
+    TextRequest request = LayoutRequest(text, size, scale, rect);
+    request.alignX = AnchorX(text.alignment);
+    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
+        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
+    if (toRestOut) *toRestOut = toRest;
+    if (scaleOut) *scaleOut = scale;
+    return request;
+}
+
 void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip) {
     if (text.text.empty()) return;
     if (!text_->ready()) {
@@ -867,20 +973,11 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Re
         textWarned_ = true;
         return;
     }
-    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
-    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
-    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
-    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
-    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
-    const float scale = item.pixelScale * toRest;
-    if (scale <= 0) return;
+    float toRest = 1, scale = 1;
+    const std::optional<TextRequest> request = DrawnTextRequest(item, text, &toRest, &scale);
+    if (!request) return;
     const Rect rect = item.localRect;
-    const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
-    TextRequest request = LayoutRequest(text, size, scale, rect);
-    request.alignX = AnchorX(text.alignment);
-    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
-        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
-    Cached* cached = TextTexture(request);
+    Cached* cached = TextTexture(*request);
     if (!cached || !cached->texture) return;
 
     const float bw = static_cast<float>(cached->width) / scale, bh = static_cast<float>(cached->height) / scale;
@@ -926,7 +1023,7 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         Cached* nearest = nullptr;
         long nearestGap = 0;
         for (auto& [other, cached] : sprites_) {
-            if (other.first() != sprite.name() || !cached.texture) continue;
+            if (other.first() != sprite.name() || (!cached.texture && cached.pending.empty())) continue;
             const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
             if (!nearest || gap < nearestGap) {
                 nearest = &cached;
@@ -962,14 +1059,12 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         cached.coreW = core.w;
         cached.coreH = core.h;
     }
-    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (cached.texture) {
-        textureBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        SDL_UpdateTexture(cached.texture, nullptr, rgba.data(), w * 4);
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+    if (renderer_) {
+        Upload(cached, rgba);
+    } else {
+        cached.pending = std::move(rgba);
     }
-    return &sprites_.emplace(TextureKey(key), cached).first->second;
+    return &sprites_.emplace(TextureKey(key), std::move(cached)).first->second;
 }
 
 SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
@@ -993,15 +1088,22 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
         // label keeps its texture.
         std::vector<std::uint8_t> pixels(block.alpha.size() * 4, 255);
         for (std::size_t i = 0; i < block.alpha.size(); ++i) pixels[i * 4 + 3] = block.alpha[i];
-        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
-        if (cached.texture) {
-            textureBytes_ += static_cast<std::size_t>(block.width) * static_cast<std::size_t>(block.height) * 4;
-            SDL_UpdateTexture(cached.texture, nullptr, pixels.data(), block.width * 4);
-            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        if (renderer_) {
+            Upload(cached, pixels);
+        } else {
+            cached.pending = std::move(pixels);
         }
     }
-    return &texts_.emplace(TextureKey(key), cached).first->second;
+    return &texts_.emplace(TextureKey(key), std::move(cached)).first->second;
+}
+
+void SdlBackend::Upload(Cached& cached, const std::vector<std::uint8_t>& rgba) {
+    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cached.width, cached.height);
+    if (!cached.texture) return;
+    textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
+    SDL_UpdateTexture(cached.texture, nullptr, rgba.data(), cached.width * 4);
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
 }
 
 void SdlBackend::Evict() {
@@ -1070,6 +1172,10 @@ std::optional<std::string> SdlBackend::ReadPixels(Capture& out) {
 }
 
 SdlBackend::Capture SdlBackend::CaptureFrame(Engine& engine) {
+    if (!OpenRenderer()) {
+        Log::Error(drawProblem_);
+        return {};
+    }
     UpdateScreen();
     DrawFrame(engine);
     Capture capture;
@@ -1081,6 +1187,7 @@ SdlBackend::Capture SdlBackend::CaptureFrame(Engine& engine) {
 }
 
 std::optional<std::string> SdlBackend::SaveScreenshot(Engine& engine, const std::string& path) {
+    if (!OpenRenderer()) return drawProblem_;
     UpdateScreen();
     DrawFrame(engine);
     // Read a band of rows at a time as the file is compressed: neither this nor the renderer (which flips

@@ -82,7 +82,8 @@ public:
         Color At(int x, int y) const;
     };
 
-    // A window, or null with the reason (no display, no renderer, a window already open).
+    // A window, or null with the reason (no display, a window already open). Its renderer opens at the
+    // first frame, while that frame's pictures are painted: drawProblem() says why it could not.
     static std::unique_ptr<SdlBackend> TryCreate(const Options& options, std::string& reason);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -104,8 +105,12 @@ public:
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     SDL_Window* window() const { return window_; }
+    // Null until the first frame.
     SDL_Renderer* renderer() const { return renderer_; }
-    const std::string& rendererName() const { return rendererName_; }
+    // Opens the renderer if no frame has yet.
+    const std::string& rendererName();
+    // Why the window cannot be drawn in (no renderer), or empty; the window then asks to quit.
+    const std::string& drawProblem() const { return drawProblem_; }
     // The sound output opens on a thread of its own, off the start (a machine without a sound card can
     // take a tenth of a second to say so): it is installed at the first frame after it opened.
     SdlAudioDevice* audioDevice() const { return audio_.get(); }
@@ -134,6 +139,7 @@ private:
         bool opaque = false;  // every pixel fully opaque
         // Else a rectangle of texels that are (QuadBatch::OpaqueCore), or an empty one.
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
+        std::vector<std::uint8_t> pending;  // RGBA painted before the renderer opened, not yet uploaded
     };
     struct Finger {
         bool down = false;
@@ -149,6 +155,9 @@ private:
 
     explicit SdlBackend(const Options& options);
     bool Start(std::string& reason);
+    bool OpenRenderer();
+    bool OpenRendererPreparing(Engine& engine);
+    void PrepareFrame(Engine& engine);
     void AdoptAudio();
     void UpdateScreen();
     void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
@@ -159,19 +168,28 @@ private:
     void Key(Input& input, KeyCode key, bool down);
     Vec2 WindowToScreen(float x, float y) const;
 
-    void DrawFrame(Engine& engine);
+    // `newFrame` false: the frame PrepareFrame painted for, whose paint budget it has begun.
+    void DrawFrame(Engine& engine, bool newFrame = true);
     void DrawBackground();
+    void GatherWorld(Engine& engine);
+    Vec2 WorldToWindow(Vec2 world) const;
+    Cached* WorldSpriteTexture(const SpriteRenderer& sprite, std::array<Vec2, 4>& corners);
+    std::optional<TextRequest> WorldTextRequest(const TextMesh& text, float& scale);
     void DrawWorld(Engine& engine);
     std::size_t CoveringUiItem();
     void DrawUi(std::size_t first);
     bool ImageTexture(const UiDrawItem& item, const Image& image, SDL_Texture*& texture, bool& opaque,
                       const Cached** cachedOut = nullptr);
+    bool ClipOf(const UiDrawItem& item, SDL_Rect& clip) const;
     void DrawBatch();
     void DrawImage(const UiDrawItem& item, const Image& image, const SDL_Rect* clip);
     void DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip);
     bool QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4], const SDL_Rect* clip);
     Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
     Cached* TextTexture(const TextRequest& request);
+    void Upload(Cached& cached, const std::vector<std::uint8_t>& rgba);
+    std::optional<TextRequest> DrawnTextRequest(const UiDrawItem& item, const Text& text, float* toRest = nullptr,
+                                                float* scale = nullptr);
     static TextRequest LayoutRequest(const Text& text, int size, float pixelScale, Rect rect);
     int BestFitSize(const Text& text, float pixelScale, Rect rect);
     void Evict();
@@ -182,6 +200,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    std::string drawProblem_;
     void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;

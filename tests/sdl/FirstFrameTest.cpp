@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SdlFixture.h"
+#include "engine/Text.h"
+
+using namespace engine;
+
+namespace {
+
+// A screen's worth of what a first frame shows: a sliced panel, a button with its label, a panel with a long
+// text that wraps, and a picture in the world under them. `large` makes the panel the consent window's,
+// beyond what one frame paints (the second panel then stands in for a frame at the first one's size).
+void BuildScreen(Engine& engine, bool large) {
+    Camera::main().orthographicSize = 5;
+    GameObject& canvas = engine.CreateObject("Canvas");
+    RectTransform::Of(canvas);
+    canvas.AddComponent<Canvas>();
+    auto image = [&](const std::string& name, const std::string& sprite, Vec2 centre, Vec2 size, SpriteBorder border = {}) -> Image& {
+        GameObject& o = engine.CreateObject(name, &canvas);
+        RectTransform::Of(o).Place({0, 0}, {0.5f, 0.5f}, centre, size);
+        Image& i = o.AddComponent<Image>();
+        i.sprite = Sprite::Create(sprite, {256, 256}, 100, {0.5f, 0.5f}, border);
+        if (border.left > 0) i.type = Image::Type::Sliced;
+        return i;
+    };
+    image("Panel", "panel_rounded", {270, 480}, large ? Vec2{480, 800} : Vec2{300, 400}, {48, 48, 48, 48});
+    Image& button = image("Button", "button_rounded", {270, 200}, {280, 95});
+    auto text = [&](GameObject& parent, const std::string& words, int size) {
+        GameObject& o = engine.CreateObject("Label", &parent);
+        RectTransform::Of(o).Stretch();
+        Text& t = o.AddComponent<Text>();
+        t.text = words;
+        t.fontSize = size;
+        t.color = Color::Hex(0x1B2A41);
+        t.alignment = TextAnchor::MiddleCenter;
+        t.horizontalOverflow = Text::HorizontalWrap::Wrap;
+    };
+    text(button.gameObject(), "Accept", 40);
+    Image& body = image("Body", "panel_rounded", {270, 560}, {200, 200});
+    body.color = Color::White().WithAlpha(0.6f);
+    text(body.gameObject(), "We and our partners keep a few things on this phone to show ads that fit.", 20);
+    GameObject& disc = engine.CreateObject("Disc");
+    disc.transform().localPosition = {0, 3, 0};
+    disc.AddComponent<SpriteRenderer>().sprite = Sprite::Create("Gameplay/Disc", {250, 250}, 100);
+}
+
+class FirstFrameTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        sdltest::UseHeadlessDrivers();
+        Application::Reset();
+        Screen::Reset();
+    }
+    void TearDown() override { Screen::Reset(); }
+
+    std::unique_ptr<SdlBackend> Open() {
+        std::string reason;
+        sdltest::DriverAllocations drivers;
+        std::unique_ptr<SdlBackend> window = SdlBackend::TryCreate(sdltest::HiddenWindow(), reason);
+        EXPECT_TRUE(window) << reason;
+        return window;
+    }
+
+    struct FirstFrame {
+        SdlBackend::Capture frame;
+        long paints = 0, layouts = 0;            // by the first frame
+        long paintsAfter = 0, layoutsAfter = 0;  // by a second drawing of it
+    };
+
+    // The first frame presented (the renderer opened while its pictures were painted), then drawn again.
+    FirstFrame Presented(bool large) {
+        FirstFrame out;
+        Engine engine;
+        BuildScreen(engine, large);
+        std::unique_ptr<SdlBackend> window = Open();
+        if (!window) return out;
+        EXPECT_EQ(window->renderer(), nullptr);
+        engine.SetBackend(window.get());
+        {
+            sdltest::DriverAllocations drivers;
+            engine.Step();
+        }
+        EXPECT_NE(window->renderer(), nullptr);
+        EXPECT_TRUE(window->drawProblem().empty());
+        out.paints = window->spritePaints();
+        out.layouts = window->textLayouts();
+        out.frame = window->CaptureFrame(engine);
+        out.paintsAfter = window->spritePaints();
+        out.layoutsAfter = window->textLayouts();
+        engine.Clear();
+        engine.SetBackend(nullptr);
+        sdltest::DriverAllocations drivers;
+        window.reset();
+        return out;
+    }
+
+    // The plain way: the renderer opened first, every picture painted as the frame is drawn.
+    FirstFrame Plain(bool large) {
+        FirstFrame out;
+        Engine engine;
+        BuildScreen(engine, large);
+        std::unique_ptr<SdlBackend> window = Open();
+        if (!window) return out;
+        engine.Step();  // not presented: the frame's update alone
+        {
+            sdltest::DriverAllocations drivers;
+            out.frame = window->CaptureFrame(engine);
+        }
+        out.paints = window->spritePaints();
+        out.layouts = window->textLayouts();
+        engine.Clear();
+        sdltest::DriverAllocations drivers;
+        window.reset();
+        return out;
+    }
+};
+
+// The renderer opens at the first frame while that frame's pictures are painted and its texts laid out, on
+// a thread of their own: the frame must be the plain way's, to the last pixel, and nothing is painted twice.
+TEST_F(FirstFrameTest, PicturesPaintedWhileTheRendererOpensDrawTheSameFrame) {
+    const FirstFrame prepared = Presented(false), plain = Plain(false);
+    EXPECT_EQ(prepared.paints, 4);  // the panels' two sizes, the button, the disc
+    EXPECT_GE(prepared.layouts, 2);
+    EXPECT_EQ(prepared.paintsAfter, prepared.paints);
+    EXPECT_EQ(prepared.layoutsAfter, prepared.layouts);
+    EXPECT_EQ(plain.paints, prepared.paints);
+    EXPECT_EQ(plain.layouts, prepared.layouts);
+    ASSERT_EQ(prepared.frame.width, plain.frame.width);
+    ASSERT_EQ(prepared.frame.height, plain.frame.height);
+    ASSERT_FALSE(prepared.frame.rgba.empty());
+    EXPECT_TRUE(prepared.frame.rgba == plain.frame.rgba);
+}
+
+// A first frame beyond one frame's paint budget paints what the plain way's does, in the same order (the
+// world first), and leaves the same picture to the next frame.
+TEST_F(FirstFrameTest, AFirstFrameBeyondThePaintBudgetLeavesTheSamePictureForLater) {
+    const FirstFrame prepared = Presented(true), plain = Plain(true);
+    EXPECT_EQ(prepared.paints, 3);
+    EXPECT_EQ(plain.paints, 3);
+    EXPECT_EQ(prepared.paintsAfter, 4);  // a new frame's budget: the panel that stood in is painted
+}
+
+}  // namespace
