@@ -158,12 +158,10 @@ bool SdlBackend::Start(std::string& reason) {
         reason = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    // The renderer opens at the first frame (OpenRenderer): until then the screen is the window's size.
-    text_ = std::make_unique<TextRenderer>();
-    if (!text_->ready()) Log::Warning("text will not be drawn: " + text_->problem());
-    TextRenderer* text = text_.get();
-    painter_.SetLettering([text](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage,
-                                 int& w, int& h) { return text->ready() && text->Lettering(word, pixelHeight, bold, coverage, w, h); });
+    // The renderer opens at the first frame (OpenRenderer): until then the screen is the window's size. The
+    // text renderer starts with the first text or lettering asked for (Typesetter()).
+    painter_.SetLettering([this](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage, int& w,
+                                 int& h) { return Typesetter().ready() && Typesetter().Lettering(word, pixelHeight, bold, coverage, w, h); });
     UpdateScreen();
 
     if (options_.haptics) {
@@ -261,6 +259,14 @@ void SdlBackend::PrepareFrame(Engine& engine) {
             if (const std::optional<TextRequest> request = DrawnTextRequest(item, *item.text)) TextTexture(*request);
         }
     }
+}
+
+TextRenderer& SdlBackend::Typesetter() {
+    if (!text_) {
+        text_ = std::make_unique<TextRenderer>();
+        if (!text_->ready()) Log::Warning("text will not be drawn: " + text_->problem());
+    }
+    return *text_;
 }
 
 const std::string& SdlBackend::rendererName() {
@@ -653,7 +659,7 @@ std::optional<TextRequest> SdlBackend::WorldTextRequest(const TextMesh& t, float
     scale = settled_.PaintScale(&t, {drawn, drawn}, frame_, {drawn, drawn}).y;
     const float pixelsPerUnit = 1.0f / Camera::main().unitsPerPixel();
     const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
-    if (pixelSize < 1 || !text_->ready()) return std::nullopt;
+    if (pixelSize < 1 || !Typesetter().ready()) return std::nullopt;
     TextRequest request;
     request.text = t.text;
     request.family = t.font;
@@ -927,7 +933,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
     auto fits = [&](int size) {
-        const TextBlock block = text_->Layout(LayoutRequest(text, size, pixelScale, rect), false);
+        const TextBlock block = Typesetter().Layout(LayoutRequest(text, size, pixelScale, rect), false);
         ++textLayouts_;
         return block.height <= height && block.widestLine <= width;
     };
@@ -947,7 +953,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
 
 std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, const Text& text, float* toRestOut,
                                                         float* scaleOut) {
-    if (text.text.empty() || !text_->ready()) return std::nullopt;
+    if (text.text.empty() || !Typesetter().ready()) return std::nullopt;
     const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
     if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return std::nullopt;
     // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
@@ -968,8 +974,8 @@ std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, 
 
 void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Rect* clip) {
     if (text.text.empty()) return;
-    if (!text_->ready()) {
-        if (!textWarned_) Log::Warning("a text is not drawn: " + text_->problem());
+    if (!Typesetter().ready()) {
+        if (!textWarned_) Log::Warning("a text is not drawn: " + Typesetter().problem());
         textWarned_ = true;
         return;
     }
@@ -1077,7 +1083,7 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
         found->second.lastUsed = frame_;
         return &found->second;
     }
-    const TextBlock block = text_->Layout(request, true);
+    const TextBlock block = Typesetter().Layout(request, true);
     ++textLayouts_;
     Cached cached;
     cached.lastUsed = frame_;

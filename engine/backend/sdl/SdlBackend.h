@@ -156,6 +156,7 @@ private:
     explicit SdlBackend(const Options& options);
     bool Start(std::string& reason);
     bool OpenRenderer();
+    TextRenderer& Typesetter();  // started at its first use
     bool OpenRendererPreparing(Engine& engine);
     void PrepareFrame(Engine& engine);
     void AdoptAudio();
