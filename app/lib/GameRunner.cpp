@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,11 +120,14 @@ private:
 
 // Hooks for measuring the window run, from the environment so that no player meets them on the command line.
 // GYRELANCE_EXIT_AFTER_FIRST_FRAME=1 quits once the first frame is presented: the run then lasts as long as the
-// start does. GYRELANCE_FRAME_STATS=FILE writes every frame's wall time to FILE when the run ends, and turns
-// vsync off, since the wait for the display is no part of a frame's cost (frames paced to the real clock still
-// hold their wait; a --screenshot run has none).
+// start does. GYRELANCE_FIRST_FRAME_STAMP=FILE writes the monotonic clock's nanoseconds (CLOCK_MONOTONIC) into
+// FILE as the first frame has been presented, so that a launcher that read the same clock can tell the start
+// from the run's exit. GYRELANCE_FRAME_STATS=FILE writes every frame's wall time to FILE when the run ends, and
+// turns vsync off, since the wait for the display is no part of a frame's cost (frames paced to the real clock
+// still hold their wait; a --screenshot run has none).
 struct WindowProbes {
     bool exitAfterFirstFrame = false;
+    std::string firstFrameStamp;
     std::string frameStats;
 
     static WindowProbes FromEnvironment() {
@@ -131,6 +135,7 @@ struct WindowProbes {
         const char* once = std::getenv("GYRELANCE_EXIT_AFTER_FIRST_FRAME");
         probes.exitAfterFirstFrame = once && std::string(once) == "1";
         if (const char* file = std::getenv("GYRELANCE_FRAME_STATS")) probes.frameStats = file;
+        if (const char* file = std::getenv("GYRELANCE_FIRST_FRAME_STAMP")) probes.firstFrameStamp = file;
         return probes;
     }
 };
@@ -156,6 +161,16 @@ struct FrameTimes {
         return std::nullopt;
     }
 };
+
+std::optional<std::string> WriteClockStamp(const std::string& path) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream out(path);
+    out << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << "\n";
+    out.flush();
+    if (!out) return "cannot write the first frame's time to " + path;
+    return std::nullopt;
+}
 
 // In a window until the player closes it or the game quits. With --screenshot the window stays hidden, every
 // frame covers a fixed 1/60 s, and the run ends once the picture after --after seconds of frames is written;
@@ -190,6 +205,9 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
         if (!probes.frameStats.empty()) {
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - frameStart;
             times.frames.push_back({engine.clock().unscaledTime, took.count()});
+        }
+        if (!probes.firstFrameStamp.empty() && engine.clock().frameCount == 1) {
+            if (auto error = WriteClockStamp(probes.firstFrameStamp)) status = Fail(*error);
         }
         if (probes.exitAfterFirstFrame) break;
         if (engine::Application::isQuitting() || scripted.QuitRequested()) break;

@@ -2,10 +2,11 @@
 // game's window and renderer flags, cleared and presented each frame, nothing else. scripts/measure runs it
 // beside the game.
 //
-//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--backdrop]
+//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop]
 //
 // Without options it presents one frame in a shown window with vsync and quits (the start). --stats writes
-// every frame's wall time in the game's GYRELANCE_FRAME_STATS format. --backdrop also draws the game's
+// every frame's wall time in the game's GYRELANCE_FRAME_STATS format; --stamp writes the monotonic clock's
+// nanoseconds once the first frame is presented, as the game's GYRELANCE_FIRST_FRAME_STAMP does. --backdrop also draws the game's
 // backdrop each frame, one opaque full-window quad shaded top to bottom, as the game does under everything
 // else: what any full-window drawing costs the GL driver (time, and the memory of its shader compiler).
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--backdrop]\n", why);
+    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop]\n", why);
     return 2;
 }
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     bool vsync = true;
     bool backdrop = false;
     std::string stats;
+    std::string stamp;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
             vsync = false;
         } else if (arg == "--backdrop") {
             backdrop = true;
+        } else if (arg == "--stamp" && i + 1 < argc) {
+            stamp = argv[++i];
         } else if (arg == "--stats" && i + 1 < argc) {
             stats = argv[++i];
         } else {
@@ -107,6 +112,16 @@ int main(int argc, char** argv) {
             SDL_RenderGeometry(renderer, nullptr, v, 4, index, 6);
         }
         SDL_RenderPresent(renderer);
+        if (frame == 0 && !stamp.empty()) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::FILE* out = std::fopen(stamp.c_str(), "w");
+            if (!out || std::fprintf(out, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec) < 0 ||
+                std::fclose(out) != 0) {
+                std::fprintf(stderr, "bare_sdl: cannot write %s\n", stamp.c_str());
+                return 1;
+            }
+        }
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,7 @@ protected:
         options.screenshotAfter = 0.5;
     }
     void TearDown() override {
+        unsetenv("GYRELANCE_FIRST_FRAME_STAMP");
         unsetenv("GYRELANCE_EXIT_AFTER_FIRST_FRAME");
         unsetenv("GYRELANCE_FRAME_STATS");
         unsetenv("SDL_VIDEODRIVER");
@@ -119,6 +121,40 @@ TEST_F(WindowProbes, OnlyTheValueOneEndsTheRunAtTheFirstPresentedFrame) {
         // Cut short, the run never reaches the picture's time.
         EXPECT_EQ(std::filesystem::exists(options.screenshot), c.screenshot);
     }
+}
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The stamp is the monotonic clock once the first frame has been presented: after the run began, before it
+// ended, and before the frames after it (the run goes on to its picture).
+TEST_F(WindowProbes, TheFirstFrameStampIsTheMonotonicClockAtTheFirstPresentedFrame) {
+    const std::string stamp = (dir / "stamp.txt").string();
+    setenv("GYRELANCE_FIRST_FRAME_STAMP", stamp.c_str(), 1);
+    const long long before = MonotonicNanoseconds();
+    ASSERT_EQ(RunInWindow(options), 0);
+    const long long after = MonotonicNanoseconds();
+    std::ifstream in(stamp);
+    long long presented = 0;
+    std::string rest;
+    ASSERT_TRUE(in >> presented);
+    EXPECT_FALSE(in >> rest);
+    EXPECT_GT(presented, before);
+    EXPECT_LT(presented, after);
+    const std::vector<Frame> frames = ReadFrames();
+    ASSERT_EQ(frames.size(), 30u);
+    double laterFrames = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) laterFrames += frames[i].micros * 1000;
+    EXPECT_LT(static_cast<double>(presented - before), static_cast<double>(after - before) - laterFrames);
+
+    setenv("GYRELANCE_FIRST_FRAME_STAMP", (dir / "no-such-folder" / "stamp.txt").string().c_str(), 1);
+    engine::Application::Reset();
+    testing::internal::CaptureStderr();
+    EXPECT_NE(RunInWindow(options), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the first frame's time to "), std::string::npos);
 }
 
 TEST_F(WindowProbes, FrameStatsThatCannotBeWrittenFailTheRun) {
