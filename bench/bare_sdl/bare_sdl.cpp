@@ -2,13 +2,16 @@
 // game's window and renderer flags, cleared and presented each frame, nothing else. scripts/measure runs it
 // beside the game.
 //
-//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop]
+//   bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop] [--pictures]
 //
 // Without options it presents one frame in a shown window with vsync and quits (the start). --stats writes
 // every frame's wall time in the game's GYRELANCE_FRAME_STATS format; --stamp writes the monotonic clock's
 // nanoseconds once the first frame is presented, as the game's GYRELANCE_FIRST_FRAME_STAMP does. --backdrop also draws the game's
 // backdrop each frame, one opaque full-window quad shaded top to bottom, as the game does under everything
 // else: what any full-window drawing costs the GL driver (time, and the memory of its shader compiler).
+// --pictures also draws one small quad of each kind the game's frames are made of: a texture blended, the same
+// texture opaque, a translucent plain colour, and the texture blended through a clip, its vertices coloured as
+// the game's are: what the GL driver charges a first frame for drawing pictures at all.
 #include <SDL.h>
 
 #include <chrono>
@@ -26,8 +29,40 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop]\n", why);
+    std::fprintf(stderr, "bare_sdl: %s\nusage: bare_sdl [--frames N] [--hidden] [--no-vsync] [--stats FILE] [--stamp FILE] [--backdrop] [--pictures]\n", why);
     return 2;
+}
+
+// A textured quad at (x, y), w by h, its vertices white at `alpha`.
+void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, float x, float y, float w, float h, Uint8 alpha) {
+    const float xs[4] = {x, x, x + w, x + w}, ys[4] = {y + h, y, y, y + h}, us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 0, 1};
+    SDL_Vertex v[4]{};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {xs[i], ys[i]};
+        v[i].color = {255, 255, 255, alpha};
+        v[i].tex_coord = {us[i], vs[i]};
+    }
+    const int index[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, index, 6);
+}
+
+// A picture of a size that is no power of two, as the game's are, shaded in colour and alpha.
+SDL_Texture* MakePicture(SDL_Renderer* renderer) {
+    constexpr int kW = 96, kH = 60;
+    std::vector<Uint8> rgba(static_cast<std::size_t>(kW * kH * 4));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Uint8* p = &rgba[static_cast<std::size_t>((y * kW + x) * 4)];
+            p[0] = static_cast<Uint8>(x * 255 / kW);
+            p[1] = static_cast<Uint8>(y * 255 / kH);
+            p[2] = 160;
+            p[3] = static_cast<Uint8>(96 + (x + y) % 160);
+        }
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), kW * 4);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 SDL_Vertex Corner(float x, float y, Uint32 rgb) {
@@ -44,6 +79,7 @@ int main(int argc, char** argv) {
     bool hidden = false;
     bool vsync = true;
     bool backdrop = false;
+    bool pictures = false;
     std::string stats;
     std::string stamp;
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +92,8 @@ int main(int argc, char** argv) {
             hidden = true;
         } else if (arg == "--no-vsync") {
             vsync = false;
+        } else if (arg == "--pictures") {
+            pictures = true;
         } else if (arg == "--backdrop") {
             backdrop = true;
         } else if (arg == "--stamp" && i + 1 < argc) {
@@ -90,6 +128,14 @@ int main(int argc, char** argv) {
     if (SDL_GetRendererInfo(renderer, &info) == 0 && std::getenv("BARE_SDL_VERBOSE"))
         std::fprintf(stderr, "bare_sdl: renderer %s, vsync %s\n", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "on" : "off");
 
+    SDL_Texture* picture = pictures ? MakePicture(renderer) : nullptr;
+    if (pictures && !picture) {
+        std::fprintf(stderr, "bare_sdl: cannot make a texture: %s\n", SDL_GetError());
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(frames));
     bool quit = false;
@@ -111,6 +157,19 @@ int main(int argc, char** argv) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_RenderGeometry(renderer, nullptr, v, 4, index, 6);
         }
+        if (picture) {
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+            DrawQuad(renderer, picture, 40, 40, 200, 125, 255);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            DrawQuad(renderer, picture, 300, 40, 200, 125, 255);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            DrawQuad(renderer, nullptr, 40, 220, 460, 300, 128);
+            const SDL_Rect clip{60, 560, 300, 200};
+            SDL_RenderSetClipRect(renderer, &clip);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+            DrawQuad(renderer, picture, 40, 540, 460, 288, 200);
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
         SDL_RenderPresent(renderer);
         if (frame == 0 && !stamp.empty()) {
             timespec now{};
@@ -125,6 +184,7 @@ int main(int argc, char** argv) {
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
 
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
