@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "SdlFixture.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Rumble.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -55,6 +58,40 @@ TEST_F(ServicesTest, SoundOutputIsInstalledAndTakenBack) {
     Close(backend);
     EXPECT_EQ(Audio::device(), nullptr);
     EXPECT_EQ(Rumble::device(), nullptr);
+}
+
+// The sound opens once the first frame is up, off the window's start: not at the window's opening, nor at the
+// polls before a frame was shown (a quarter second is far more than the dummy driver needs to open), and then
+// it comes without anyone waiting for it.
+TEST_F(ServicesTest, TheSoundOpensOnceTheFirstFrameHasBeenShown) {
+    SdlBackend::Options options = sdltest::HiddenWindow();
+    options.audio = true;
+    std::string reason;
+    std::unique_ptr<SdlBackend> backend;
+    {
+        sdltest::DriverAllocations drivers;
+        backend = SdlBackend::TryCreate(options, reason);
+    }
+    ASSERT_TRUE(backend) << reason;
+    Engine engine;
+    Input input;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    backend->PollInput(engine, input);
+    EXPECT_EQ(backend->audioDevice(), nullptr);
+    EXPECT_EQ(Audio::device(), nullptr);
+    {
+        sdltest::DriverAllocations drivers;
+        backend->Present(engine);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!backend->audioDevice() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        backend->PollInput(engine, input);
+    }
+    ASSERT_NE(backend->audioDevice(), nullptr);
+    EXPECT_EQ(Audio::device(), backend->audioDevice());
+    Close(backend);
+    EXPECT_EQ(Audio::device(), nullptr);
 }
 
 TEST_F(ServicesTest, WithoutAudioTheGameGoesOnSilentlyAfterOneWarning) {

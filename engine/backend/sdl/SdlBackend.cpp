@@ -130,16 +130,6 @@ bool SdlBackend::Start(std::string& reason) {
         return false;
     }
     ActiveBackend() = this;
-    if (options_.audio) {
-        // Events are up (video started them), so the sound subsystem's start touches nothing the window's
-        // thread uses.
-        audioOpening_ = std::async(std::launch::async, [] {
-            AudioOpening opening;
-            opening.device = SdlAudioDevice::Open(opening.reason);
-            SDL_TLSCleanup();  // SDL's error text for this thread, which is not one of SDL's own
-            return opening;
-        });
-    }
 
     // Fit the portrait window on smaller displays, keeping its shape.
     int width = std::max(options_.width, 1), height = std::max(options_.height, 1);
@@ -274,6 +264,19 @@ const std::string& SdlBackend::rendererName() {
     return rendererName_;
 }
 
+void SdlBackend::StartAudioOpening() {
+    if (!options_.audio || audioStarted_) return;
+    audioStarted_ = true;
+    // Events are up (video started them), so the sound subsystem's start touches nothing the window's thread
+    // uses.
+    audioOpening_ = std::async(std::launch::async, [] {
+        AudioOpening opening;
+        opening.device = SdlAudioDevice::Open(opening.reason);
+        SDL_TLSCleanup();  // SDL's error text for this thread, which is not one of SDL's own
+        return opening;
+    });
+}
+
 void SdlBackend::AdoptAudio() {
     if (!audioOpening_.valid()) return;
     AudioOpening opening = audioOpening_.get();
@@ -286,7 +289,10 @@ void SdlBackend::AdoptAudio() {
     Audio::SetDevice(audio_.get());
 }
 
-void SdlBackend::AwaitAudio() { AdoptAudio(); }
+void SdlBackend::AwaitAudio() {
+    StartAudioOpening();
+    AdoptAudio();
+}
 
 SdlBackend::~SdlBackend() {
     // An open still under way is finished (and closed again below) before SDL goes.
@@ -347,6 +353,11 @@ Vec2 SdlBackend::WindowToScreen(float x, float y) const {
 // ---------------------------------------------------------------- input
 
 void SdlBackend::PollInput(Engine& engine, Input& input) {
+    // The sound opens once the first frame is up: SDL_mixer's loading with its decoders' libraries, and the
+    // system's answer for a device (ALSA reads its configuration and loads its plugins), took the process's
+    // memory map from under the window's start and made its first frame about 8 ms later. Nothing sounds in
+    // the first second but what the player taps, and the music comes a second in.
+    if (frame_ > 0) StartAudioOpening();
     if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptAudio();
     UpdateScreen();
     for (Finger& f : fingers_) f.wentDownThisPoll = false;

@@ -111,10 +111,11 @@ public:
     const std::string& rendererName();
     // Why the window cannot be drawn in (no renderer), or empty; the window then asks to quit.
     const std::string& drawProblem() const { return drawProblem_; }
-    // The sound output opens on a thread of its own, off the start (a machine without a sound card can
-    // take a tenth of a second to say so): it is installed at the first frame after it opened.
+    // The sound output opens on a thread of its own once the first frame has been presented, off the start
+    // (a machine without a sound card can take a tenth of a second to say so): it is installed at the first
+    // frame after it opened.
     SdlAudioDevice* audioDevice() const { return audio_.get(); }
-    // Waits until the sound output has opened or failed to, and installs it.
+    // Opens the sound output now if no frame has yet, waits until it has opened or failed to, and installs it.
     void AwaitAudio();
     SdlHapticsDevice* hapticsDevice() const { return haptics_.get(); }
     SystemUrlOpener* urlOpener() const { return urlOpener_.get(); }
@@ -159,6 +160,7 @@ private:
     TextRenderer& Typesetter();  // started at its first use
     bool OpenRendererPreparing(Engine& engine);
     void PrepareFrame(Engine& engine);
+    void StartAudioOpening();
     void AdoptAudio();
     void UpdateScreen();
     void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
@@ -224,6 +226,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SdlAudioDevice> audio_;
     std::future<AudioOpening> audioOpening_;
+    bool audioStarted_ = false;
     std::unique_ptr<SdlHapticsDevice> haptics_;
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     TextureKeyMap<Cached> sprites_;
