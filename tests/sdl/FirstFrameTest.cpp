@@ -5,6 +5,7 @@
 
 #include "SdlFixture.h"
 #include "engine/Text.h"
+#include "engine/backend/sdl/SpritePainter.h"
 
 using namespace engine;
 
@@ -13,7 +14,7 @@ namespace {
 // A screen's worth of what a first frame shows: a sliced panel, a button with its label, a panel with a long
 // text that wraps, and a picture in the world under them. `large` makes the panel the consent window's,
 // beyond what one frame paints (the second panel then stands in for a frame at the first one's size).
-void BuildScreen(Engine& engine, bool large) {
+void BuildScreen(Engine& engine, bool large, bool everyPicture = false) {
     Camera::main().orthographicSize = 5;
     GameObject& canvas = engine.CreateObject("Canvas");
     RectTransform::Of(canvas);
@@ -42,6 +43,14 @@ void BuildScreen(Engine& engine, bool large) {
     Image& body = image("Body", "panel_rounded", {270, 560}, {200, 200});
     body.color = Color::White().WithAlpha(0.6f);
     text(body.gameObject(), "We and our partners keep a few things on this phone to show ads that fit.", 20);
+    // Every picture the painter knows, each large: painting them outlasts the renderer's opening.
+    if (everyPicture) {
+        int i = 0;
+        for (std::string_view name : SpritePainter::Names()) {
+            const float x = 60.0f + static_cast<float>(i % 5) * 105.0f, y = 60.0f + static_cast<float>(i / 5 % 9) * 105.0f;
+            image("Every" + std::to_string(i++), std::string(name), {x, y}, {300, 300}).color = Color::White().WithAlpha(0.5f);
+        }
+    }
     GameObject& disc = engine.CreateObject("Disc");
     disc.transform().localPosition = {0, 3, 0};
     disc.AddComponent<SpriteRenderer>().sprite = Sprite::Create("Gameplay/Disc", {250, 250}, 100);
@@ -66,15 +75,16 @@ public:
 
     struct FirstFrame {
         SdlBackend::Capture frame;
+        SdlBackend::Capture again;  // the plain way's second drawing
         long paints = 0, layouts = 0;            // by the first frame
         long paintsAfter = 0, layoutsAfter = 0;  // by a second drawing of it
     };
 
     // The first frame presented (the renderer opened while its pictures were painted), then drawn again.
-    FirstFrame Presented(bool large) {
+    FirstFrame Presented(bool large, bool everyPicture = false) {
         FirstFrame out;
         Engine engine;
-        BuildScreen(engine, large);
+        BuildScreen(engine, large, everyPicture);
         std::unique_ptr<SdlBackend> window = Open();
         if (!window) return out;
         EXPECT_EQ(window->renderer(), nullptr);
@@ -98,10 +108,10 @@ public:
     }
 
     // The plain way: the renderer opened first, every picture painted as the frame is drawn.
-    FirstFrame Plain(bool large) {
+    FirstFrame Plain(bool large, bool everyPicture = false) {
         FirstFrame out;
         Engine engine;
-        BuildScreen(engine, large);
+        BuildScreen(engine, large, everyPicture);
         std::unique_ptr<SdlBackend> window = Open();
         if (!window) return out;
         engine.Step();  // not presented: the frame's update alone
@@ -111,6 +121,8 @@ public:
         }
         out.paints = window->spritePaints();
         out.layouts = window->textLayouts();
+        out.again = window->CaptureFrame(engine);
+        out.paintsAfter = window->spritePaints();
         engine.Clear();
         sdltest::DriverAllocations drivers;
         window.reset();
@@ -132,6 +144,20 @@ TEST_F(FirstFrameTest, PicturesPaintedWhileTheRendererOpensDrawTheSameFrame) {
     ASSERT_EQ(prepared.frame.height, plain.frame.height);
     ASSERT_FALSE(prepared.frame.rgba.empty());
     EXPECT_TRUE(prepared.frame.rgba == plain.frame.rgba);
+}
+
+// A first frame whose painting takes longer than the renderer's opening (every picture, each large, beyond
+// one frame's paint budget): the painting thread keeps every picture for the window's thread to upload, even
+// those it paints after the renderer is there. Drawn a second time, once every picture has its own size, the
+// frame is the plain way's second.
+TEST_F(FirstFrameTest, PicturesPaintedAfterTheRendererHasOpenedAreUploadedByTheWindowsThread) {
+    const FirstFrame prepared = Presented(false, true), plain = Plain(false, true);
+    EXPECT_GT(prepared.paints, 20);
+    EXPECT_EQ(plain.paints, prepared.paints);
+    EXPECT_EQ(plain.paintsAfter, prepared.paintsAfter);
+    ASSERT_EQ(prepared.frame.width, plain.again.width);
+    ASSERT_FALSE(prepared.frame.rgba.empty());
+    EXPECT_TRUE(prepared.frame.rgba == plain.again.rgba);
 }
 
 // A first frame beyond one frame's paint budget paints what the plain way's does, in the same order (the

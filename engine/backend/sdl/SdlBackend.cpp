@@ -196,21 +196,26 @@ bool SdlBackend::OpenRenderer() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "offscreen" && rendererName_.starts_with("opengl"))
         finishFrame_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    UpdateScreen();
+    // The screen's size (the renderer's output, which a high-density display makes larger than the window)
+    // is taken by the caller: the first frame's painting thread reads it meanwhile.
     return true;
 }
 
 bool SdlBackend::OpenRendererPreparing(Engine& engine) {
     // Opening the GL driver is most of a start (its threads, its compiler and the window made again for GL),
     // and so is painting the first frame's pictures: the pictures are painted and the texts laid out on a
-    // thread of their own meanwhile, which touches neither SDL nor the window.
+    // thread of their own meanwhile, which touches neither SDL nor the window, nor anything this thread
+    // changes until it has done.
+    preparing_ = true;
     std::future<void> preparing = std::async(std::launch::async, [this, &engine] { PrepareFrame(engine); });
     const bool opened = OpenRenderer();
     preparing.get();
+    preparing_ = false;
     if (!opened) {
         ClearTextures();
         return false;
     }
+    UpdateScreen();
     for (auto* cache : {&sprites_, &texts_})
         for (auto& entry : *cache)
             if (!entry.second.pending.empty()) {
@@ -260,7 +265,7 @@ TextRenderer& SdlBackend::Typesetter() {
 }
 
 const std::string& SdlBackend::rendererName() {
-    OpenRenderer();
+    if (!renderer_ && OpenRenderer()) UpdateScreen();
     return rendererName_;
 }
 
@@ -1076,10 +1081,11 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         cached.coreW = core.w;
         cached.coreH = core.h;
     }
-    if (renderer_) {
-        Upload(cached, rgba);
-    } else {
+    // While the renderer opens, the painting thread keeps the bytes (it must not touch the renderer).
+    if (preparing_) {
         cached.pending = std::move(rgba);
+    } else {
+        Upload(cached, rgba);
     }
     return &sprites_.emplace(TextureKey(key), std::move(cached)).first->second;
 }
@@ -1105,10 +1111,10 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
         // label keeps its texture.
         std::vector<std::uint8_t> pixels(block.alpha.size() * 4, 255);
         for (std::size_t i = 0; i < block.alpha.size(); ++i) pixels[i * 4 + 3] = block.alpha[i];
-        if (renderer_) {
-            Upload(cached, pixels);
-        } else {
+        if (preparing_) {
             cached.pending = std::move(pixels);
+        } else {
+            Upload(cached, pixels);
         }
     }
     return &texts_.emplace(TextureKey(key), std::move(cached)).first->second;

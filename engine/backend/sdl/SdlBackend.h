@@ -204,6 +204,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
     std::string drawProblem_;
+    // Set while the first frame's painting thread runs beside the renderer's opening (OpenRendererPreparing).
+    bool preparing_ = false;
     void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
