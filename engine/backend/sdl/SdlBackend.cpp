@@ -264,11 +264,6 @@ TextRenderer& SdlBackend::Typesetter() {
     return *text_;
 }
 
-const std::string& SdlBackend::rendererName() {
-    if (!renderer_ && OpenRenderer()) UpdateScreen();
-    return rendererName_;
-}
-
 void SdlBackend::StartAudioOpening() {
     if (!options_.audio || audioStarted_) return;
     audioStarted_ = true;
@@ -828,7 +823,7 @@ bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Te
     }
     Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
     // (Before the renderer opens, a picture painted for it counts: PrepareFrame.)
-    if (!cached || (!cached->texture && cached->pending.empty())) return false;
+    if (!cached || !cached->painted()) return false;
     texture = cached->texture;
     opaque = cached->opaque;
     if (cachedOut) *cachedOut = cached;
@@ -1045,7 +1040,7 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         Cached* nearest = nullptr;
         long nearestGap = 0;
         for (auto& [other, cached] : sprites_) {
-            if (other.first() != sprite.name() || (!cached.texture && cached.pending.empty())) continue;
+            if (other.first() != sprite.name() || !cached.painted()) continue;
             const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
             if (!nearest || gap < nearestGap) {
                 nearest = &cached;

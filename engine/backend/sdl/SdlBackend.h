@@ -107,8 +107,8 @@ public:
     SDL_Window* window() const { return window_; }
     // Null until the first frame.
     SDL_Renderer* renderer() const { return renderer_; }
-    // Opens the renderer if no frame has yet.
-    const std::string& rendererName();
+    // Empty until the first frame.
+    const std::string& rendererName() const { return rendererName_; }
     // Why the window cannot be drawn in (no renderer), or empty; the window then asks to quit.
     const std::string& drawProblem() const { return drawProblem_; }
     // The sound output opens on a thread of its own once the first frame has been presented, off the start
@@ -141,6 +141,8 @@ private:
         // Else a rectangle of texels that are (QuadBatch::OpaqueCore), or an empty one.
         int coreX = 0, coreY = 0, coreW = 0, coreH = 0;
         std::vector<std::uint8_t> pending;  // RGBA painted before the renderer opened, not yet uploaded
+        // A texture, or the bytes that will be one once the renderer is there.
+        bool painted() const { return texture || !pending.empty(); }
     };
     struct Finger {
         bool down = false;
