@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -183,16 +184,29 @@ std::string GameTexts::Get(std::string_view english) {
     return std::string(english);
 }
 
-std::string GameTexts::Number(long long number) {
-    std::string western = std::to_string(number);
+std::size_t GameTexts::WriteNumber(long long number, char* out, std::size_t size) {
+    if (size == 0) return 0;
+    char western[24];
+    std::snprintf(western, sizeof western, "%lld", number);
     const State& s = state();
-    if (!s.current || s.current->digits.size() != 10) return western;
-    std::string out;
-    for (char c : western) {
-        if (c >= '0' && c <= '9') out += s.current->digits[static_cast<std::size_t>(c - '0')];
-        else out += c;
+    const bool own = s.current && s.current->digits.size() == 10;
+    std::size_t length = 0;
+    for (const char* c = western; *c; ++c) {
+        const std::string_view piece = own && *c >= '0' && *c <= '9'
+                                               ? std::string_view(s.current->digits[static_cast<std::size_t>(*c - '0')])
+                                               : std::string_view(c, 1);
+        if (length + piece.size() >= size) break;
+        piece.copy(out + length, piece.size());
+        length += piece.size();
     }
-    return out;
+    out[length] = '\0';
+    return length;
+}
+
+std::string GameTexts::Number(long long number) {
+    char digits[96];
+    const std::size_t length = WriteNumber(number, digits, sizeof digits);
+    return std::string(digits, length);
 }
 
 std::string GameTexts::Format(std::string_view english, long long number) {

@@ -1,5 +1,8 @@
 #include "screens/ScreenBuilders.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -62,6 +65,25 @@ GameObject& ScreenBuilders::MakeUI(const std::string& name, GameObject* parent) 
     GameObject& object = engine::Engine::current().CreateObject(name, parent);
     RectTransform::Of(object);
     return object;
+}
+
+void ScreenBuilders::FitTexts(GameObject& root) {
+    std::vector<Text*> texts;
+    root.GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        RectTransform& rect = text->rectTransform();
+        const GameObject* parent = text->gameObject().parent();
+        const bool fillsButton = parent && parent->GetComponent<Button>() && rect.anchorMin == Vec2{0, 0} &&
+                                 rect.anchorMax == Vec2{1, 1} && rect.offsetMin() == Vec2{0, 0} &&
+                                 rect.offsetMax() == Vec2{0, 0};
+        if (fillsButton) rect.Stretch(kLabelMargin, Vec2{-kLabelMargin.x, -kLabelMargin.y});
+        if (text->resizeTextForBestFit) continue;
+        text->horizontalOverflow = Text::HorizontalWrap::Wrap;
+        text->verticalOverflow = Text::VerticalWrap::Truncate;
+        text->resizeTextForBestFit = true;
+        text->resizeTextMaxSize = text->fontSize;
+        text->resizeTextMinSize = std::min(text->fontSize, kReadableTextSize);
+    }
 }
 
 GameObject& ScreenBuilders::MakeScreenRoot(const std::string& name, GameObject* canvas) {
@@ -180,19 +202,22 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
 
     // The toggles and the remove-ads button in a row that stays centred on what it shows: once ads are removed
     // the two toggles close up in the middle instead of leaving a hole on the right.
+    // Wider than high, so that the remove-ads label (and the link row's above) holds a word of every language.
     GameObject& row = MakeUI("ToggleRow", &root);
-    RectTransform::Of(row).Place(kBottomCentre, kCentre, {0, 260}, {620, 170});
+    RectTransform::Of(row).Place(kBottomCentre, kCentre, {0, 260}, {3 * kHomeRowCell.x + 2 * kHomeRowGap, kHomeRowCell.y});
     auto& rowLayout = row.AddComponent<engine::GridLayoutGroup>();
-    rowLayout.cellSize = {170, 170};
-    rowLayout.spacing = {50, 0};
+    rowLayout.cellSize = kHomeRowCell;
+    rowLayout.spacing = {kHomeRowGap, 0};
     rowLayout.childAlignment = engine::TextAnchor::MiddleCenter;
     rowLayout.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     rowLayout.constraintCount = 1;
-    parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-220, 0}, {170, 170}, "", kButton);
-    parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, {170, 170}, "", kButton);
-    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, GameTexts::Get(kNoAdsText), kButton);
+    const float column = kHomeRowCell.x + kHomeRowGap;
+    parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-column, 0}, kHomeRowCell, "", kButton);
+    parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, kHomeRowCell, "", kButton);
+    parts.btnRemoveAds =
+            &MakeButton("BtnRemoveAds", &row, kBottomCentre, {column, 0}, kHomeRowCell, GameTexts::Get(kNoAdsText), kButton);
     rowLayout.SetLayout();
-    // A square button: its label takes the size of the link buttons' beside it, so that it fits.
+    // A small button: its label takes the size of the link buttons' beside it, so that it fits.
     if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
 
     // Debug panel: a bare corner button toggles it (in development builds only).
@@ -221,6 +246,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     panel.SetActive(false);
     debug->unlockLevelPanel = &panel;
     debug->input_Levels = parts.inputLevels;
+    FitTexts(root);
     return parts;
 }
 
@@ -329,6 +355,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     selection->levelLockSprite = look.lockSprite;
     selection->levelUnlockSprite = look.unlockSprite;
     selection->currentLevelSprite = look.currentSprite;
+    FitTexts(root);
     return parts;
 }
 
@@ -380,6 +407,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
+    FitTexts(root);
     return parts;
 }
 
