@@ -138,8 +138,11 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
                                                     &InstaButton::OnInstagramFollowButtonPressed);
     extras.tiktok = &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", column, "TikTok",
                                                   &TikTokButton::OnTikTokButtonPressed);
-    KeepClearOfTopInset(home.btnInfo->gameObject());
     ScreenBuilders::FitTexts(*home.root);
+    if (GameTexts::rightToLeft())
+        for (engine::Button* link : {extras.rate, extras.instagram, extras.tiktok})
+            ScreenBuilders::MirrorForRightToLeft(link->gameObject());
+    KeepClearOfTopInset(home.btnInfo->gameObject());
     return extras;
 }
 

@@ -86,6 +86,54 @@ void ScreenBuilders::FitTexts(GameObject& root) {
     }
 }
 
+void ScreenBuilders::MirrorForRightToLeft(GameObject& root) {
+    auto flip = [](float x) { return 1 - x; };
+    std::vector<RectTransform*> rects;
+    root.GetComponentsInChildren<RectTransform>(rects, true);
+    for (RectTransform* rect : rects) {
+        const float minX = rect->anchorMin.x;
+        rect->anchorMin.x = flip(rect->anchorMax.x);
+        rect->anchorMax.x = flip(minX);
+        rect->pivot.x = flip(rect->pivot.x);
+        rect->anchoredPosition.x = -rect->anchoredPosition.x;
+    }
+    std::vector<Text*> texts;
+    root.GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        const int at = static_cast<int>(text->alignment);
+        text->alignment = static_cast<engine::TextAnchor>(at - at % 3 + (2 - at % 3));
+    }
+    std::vector<engine::GridLayoutGroup*> grids;
+    root.GetComponentsInChildren<engine::GridLayoutGroup>(grids, true);
+    for (engine::GridLayoutGroup* grid : grids) {
+        using Corner = engine::GridLayoutGroup::Corner;
+        switch (grid->startCorner) {
+            case Corner::UpperLeft: grid->startCorner = Corner::UpperRight; break;
+            case Corner::UpperRight: grid->startCorner = Corner::UpperLeft; break;
+            case Corner::LowerLeft: grid->startCorner = Corner::LowerRight; break;
+            case Corner::LowerRight: grid->startCorner = Corner::LowerLeft; break;
+        }
+        const int at = static_cast<int>(grid->childAlignment);
+        grid->childAlignment = static_cast<engine::TextAnchor>(at - at % 3 + (2 - at % 3));
+        grid->SetLayout();
+    }
+    std::vector<LevelButtonGrid*> levels;
+    root.GetComponentsInChildren<LevelButtonGrid>(levels, true);
+    for (LevelButtonGrid* grid : levels) {
+        grid->rightToLeft = !grid->rightToLeft;
+        grid->Layout();
+    }
+    std::vector<Image*> images;
+    root.GetComponentsInChildren<Image>(images, true);
+    for (Image* image : images)
+        if (image->sprite && image->sprite->name() == kBackIcon) image->transform().localScale.x *= -1;
+}
+
+void ScreenBuilders::FinishScreen(GameObject& root) {
+    FitTexts(root);
+    if (GameTexts::rightToLeft()) MirrorForRightToLeft(root);
+}
+
 GameObject& ScreenBuilders::MakeScreenRoot(const std::string& name, GameObject* canvas) {
     GameObject& root = engine::Engine::current().CreateObject(name, canvas);
     // Built inactive: screens are opened by the controller, and their notifications wait until then.
@@ -246,7 +294,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     panel.SetActive(false);
     debug->unlockLevelPanel = &panel;
     debug->input_Levels = parts.inputLevels;
-    FitTexts(root);
+    FinishScreen(root);
     return parts;
 }
 
@@ -315,7 +363,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     Text& title = MakeText("TxtTitle", &header, GameTexts::Get(kSelectLevelText), 90, Color::White());
     title.rectTransform().Stretch();
     parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
-    MakeButtonIcon(*parts.btnBack, "icon_back");
+    MakeButtonIcon(*parts.btnBack, kBackIcon);
     parts.btnBack->onClick.AddPersistentListener([selection] { selection->OnBackButtonPressed(); });
 
     GameObject& scrollObject = MakeUI("LevelScroll", &root);
@@ -355,7 +403,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     selection->levelLockSprite = look.lockSprite;
     selection->levelUnlockSprite = look.unlockSprite;
     selection->currentLevelSprite = look.currentSprite;
-    FitTexts(root);
+    FinishScreen(root);
     return parts;
 }
 
@@ -376,7 +424,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.topPanel = &top.AddComponent<TopPanel>();
     TopPanel* panel = parts.topPanel;
     parts.btnBack = &MakeButton("BtnBack", &top, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
-    MakeButtonIcon(*parts.btnBack, "icon_back");
+    MakeButtonIcon(*parts.btnBack, kBackIcon);
     parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
     parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
     parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
@@ -407,7 +455,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
-    FitTexts(root);
+    FinishScreen(root);
     return parts;
 }
 
