@@ -92,6 +92,7 @@ protected:
                  << block.widestLine << "x" << block.height << " px in " << width << "x" << height << ")";
             EXPECT_FALSE(block.truncated) << "cut: " << what.str();
             EXPECT_FALSE(block.brokenWord) << "a word broken: " << what.str();
+            EXPECT_FALSE(block.loneCharacter) << "a line of one character: " << what.str();
             EXPECT_LE(block.widestLine, width) << "too wide: " << what.str();
             EXPECT_LE(block.height, height) << "too high: " << what.str();
             EXPECT_GE(size, ScreenBuilders::kReadableTextSize) << "below the readable size: " << what.str();

@@ -24,7 +24,7 @@ TextRequest TextFitting::Request(const Text& text, int size, float pixelScale, R
 bool TextFitting::Fits(TextRenderer& renderer, const Text& text, int size, float pixelScale, Rect rect) {
     const TextBlock block = renderer.Layout(Request(text, size, pixelScale, rect), false);
     return block.height <= Pixels(rect.height, pixelScale) && block.widestLine <= Pixels(rect.width, pixelScale) &&
-           !block.brokenWord;
+           !block.brokenWord && !block.loneCharacter;
 }
 
 int TextFitting::BestFitSize(TextRenderer& renderer, const Text& text, float pixelScale, Rect rect, long* layouts) {

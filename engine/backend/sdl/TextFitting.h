@@ -12,8 +12,8 @@ struct TextFitting {
     // The block's lines at a font size (canvas units), in pixels of `pixelScale` per unit: wrapped to the
     // rectangle's width when the text wraps.
     static TextRequest Request(const Text& text, int size, float pixelScale, Rect rect);
-    // Whether the text's block at this size stays inside the rectangle with every word whole: a word is shrunk,
-    // not split, while a smaller size keeps it whole.
+    // Whether the text's block at this size stays inside the rectangle with every word whole and no line of a
+    // single character: a word is shrunk, not split, while a smaller size keeps it whole.
     static bool Fits(TextRenderer& renderer, const Text& text, int size, float pixelScale, Rect rect);
     // The largest size between the text's best-fit bounds that fits (the smallest when none does). `layouts`,
     // when given, counts the layouts it took.

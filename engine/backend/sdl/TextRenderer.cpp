@@ -451,6 +451,14 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
         }
     }
 
+    if (request.wrapWidth > 0 && ranges.size() > 1) {
+        for (const auto& [from, to] : ranges) {
+            int characters = 0;
+            for (std::size_t i = from; i < to; ++i) characters += !IsCombining(text[i]);
+            if (characters == 1) block.loneCharacter = true;
+        }
+    }
+
     std::vector<Line> lines(ranges.size());
     int lineSkip = 0, ascent = 0;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
