@@ -69,7 +69,6 @@ protected:
         engine::SetDataDirectory(data.path());
         Store::Reset();
         Store::SetDirectory(storeDir.path());
-        Store::SetLicenseKeySettingsFile(data.path() / "settings" / "purchasing.json");
         engine->CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     }
     void TearDown() override {
@@ -102,8 +101,9 @@ protected:
         engine->RunFor(2.0);
     }
     std::string Receipt() const { return Store::WithID(kProduct)->receipt; }
-    std::string LicenseKey() const {
-        std::ifstream in(data.path() / "settings" / "purchasing.json");
+    // The public half of the store's key, as the game's own resources carry it.
+    static std::string LicenseKey() {
+        std::ifstream in(engine::AssetsDirectory() / "Resources" / "PurchaseSettings.json");
         return nlohmann::json::parse(in).value("googlePlayPublicKey", "");
     }
 
@@ -178,7 +178,7 @@ TEST_F(StoreTest, APurchaseOpensTheStoreWindowAndEndsInAReceiptTheGamesKeyAccept
     EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
     EXPECT_TRUE(listener.heard == std::vector<std::string>{"initialized"}) << "the button took it";
 
-    // The licence key was entered in the game's settings when the store first made its key.
+    // Signed with the key whose public half the game carries.
     const purchasing::ReceiptValidator validator(LicenseKey(), engine::Application::identifier());
     const auto receipts = validator.Validate(Receipt());
     ASSERT_EQ(receipts.size(), 1u);
@@ -294,14 +294,6 @@ TEST_F(StoreTest, ARestoreInAFreshGameFindsWhatTheStoreAccountOwns) {
     fresh.extensions->RestoreTransactions({});
     engine->RunFor(1.0);
     EXPECT_TRUE(fresh.heard.empty());
-}
-
-TEST_F(StoreTest, TheLicenseKeyIsEnteredOnlyWhereNoneIsSet) {
-    const auto file = data.path() / "settings" / "purchasing.json";
-    TempDir::Write(file, R"({"googlePlayPublicKey": "already-set", "applicationIdentifier": "x"})");
-    Start();
-    Buy(MakeButton());
-    EXPECT_EQ(LicenseKey(), "already-set");
 }
 
 TEST(StoreAccountTest, FieldsOfTheWrongKindAreNamedAndReadAsEmptyAndTheRestIsKept) {
