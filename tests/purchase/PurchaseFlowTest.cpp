@@ -304,4 +304,42 @@ TEST_F(PurchaseFlow, AReceiptTheGamesKeyRefusesSendsNoSaleButThePurchaseCounts) 
     EXPECT_TRUE(Sales().empty());
 }
 
+TEST_F(PurchaseFlow, APurchaseTheStoreCannotRecordIsAFailureWithNothingReported) {
+    // As with a full disk: the store's account cannot be written.
+    TempDir::Write(storeDir.path() / "accounts", "not a directory");
+    BuyFromHome();
+    ASSERT_TRUE(RunUntil([&] { return MessageShows(kFailure); }, 2));
+    RunFor(0.5);
+    EXPECT_FALSE(AdFree());
+    EXPECT_FALSE(prefs.HasKey("NoAdsPurchased"));
+    EXPECT_TRUE(Sales().empty());
+    EXPECT_EQ(gameanalytics::GameAnalytics::journal().Count("business_event"), 0);
+    EXPECT_TRUE(log.Contains("accounts"));
+    log.Clear();
+}
+
+// The game stopped after the store charged and before the ad-free step: the next start finishes it.
+TEST_F(PurchaseFlow, APurchaseChargedButNotYetAdFreeIsFinishedAtTheNextStartWithOneMessage) {
+    ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 1));
+    Store::simulation().latency = 30;
+    BuyFromHome();
+    ASSERT_EQ(Store::journal().Count("PurchaseCompleted"), 1) << "charged, its answer still on the way";
+    EXPECT_FALSE(AdFree());
+    Restart();
+    ASSERT_TRUE(RunUntil([&] { return MessageShows(kSuccess); }, 2));
+    RunFor(0.5);
+    EXPECT_TRUE(AdFree());
+    EXPECT_EQ(prefs.GetInt("isUserAdFree", 0), 1);
+    EXPECT_EQ(Store::journal().Count("PurchaseAcknowledged"), 1);
+
+    // Finished: the start after hands nothing back and says nothing.
+    Settle();
+    ASSERT_TRUE(Press("BtnConfirm"));
+    Restart();
+    RunFor(2);
+    EXPECT_EQ(Store::journal().Count("UnfinishedPurchase"), 0);
+    EXPECT_FALSE(IsOpen("CommonMessageScreen"));
+    EXPECT_TRUE(AdFree());
+}
+
 }  // namespace
