@@ -1,5 +1,7 @@
 #include "platform/consentplatform/ConsentPlatform.h"
 
+#include "engine/Json.h"
+
 #include <memory>
 
 #include "engine/Button.h"
@@ -240,12 +242,13 @@ std::optional<Simulation> Simulation::FromJson(const nlohmann::json& object, std
 }
 
 std::optional<Simulation> Simulation::Parse(std::string_view json, std::string* error) {
-    nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::Json::Parse(json, &why);
+    if (!parsed) {
+        if (error) *error = "not valid JSON (" + why + ")";
         return std::nullopt;
     }
-    return FromJson(parsed, error);
+    return FromJson(*parsed, error);
 }
 
 ConsentStatus ConsentPlatform::consentStatus() {
