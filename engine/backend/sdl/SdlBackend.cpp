@@ -428,9 +428,35 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     if (paused) ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
-    // The sound stops with the application, as it does when a phone sends the game to the background.
+    // The sound and the motor stop with the application, as they do when a phone sends the game to the
+    // background (no frame moves a rumble's pattern on there).
     if (audio_) audio_->SetSuspended(paused);
+    if (paused && haptics_) haptics_->Stop();
     engine.SendApplicationPause(paused);
+}
+
+double SdlBackend::AwaitForeground(Engine& engine, double limit) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    while (paused_ && !quit_) {
+        const double left = limit - waited();
+        if (!(left > 0)) break;
+        // Woken by the window's next event, or now and then for the URL opener's children.
+        const int wait = static_cast<int>(std::ceil(std::min(left, 0.5) * 1000.0));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            HandleEvent(event, engine, engine.input());
+            // The rest of what came is the first frame's, once the application is back.
+            while (paused_ && !quit_ && SDL_PollEvent(&event)) HandleEvent(event, engine, engine.input());
+        }
+        if (urlOpener_) urlOpener_->Reap();
+    }
+    if (!paused_) {
+        lastCounter_ = 0;
+        frameStart_ = 0;
+    }
+    return waited();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
