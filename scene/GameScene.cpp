@@ -149,8 +149,9 @@ void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect
 void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
     KeepClearOfTopInset(hud.topPanel->gameObject());
     KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
-    // The settings button has no screen of its own yet; it answers a press like every other button.
-    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+    // The shop sells what the home screen's remove-ads button sells, through the same store path.
+    hud.btnShop->gameObject().AddComponent<ButtonClickEffect>();
+    AttachPurchaseButton(*hud.btnShop, purchasing::IAPButton::ButtonType::Purchase);
 }
 
 // Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
