@@ -286,6 +286,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+    scene.pod->onRewardedAdDisplayFailed = [adManager] { adManager->CallDisplayFailed(); };
 
     // The team's debug panel: in development builds whose debug settings switch it on.
     GameObject& cheats = MakeDormant(engine, "CheatManager");

@@ -402,15 +402,19 @@ void ScreenBuilders::BuildSettingsPanel(GamePlayHudParts& parts) {
     GameObject& body = MakePanel(root, {820, 880});
     settings->panel = &body;
 
-    Text& title = MakeText("TxtTitle", &body, SettingsPanel::kTitle, 90, kAccent);
+    Text& title = MakeText("TxtTitle", &body, GameTexts::Get(SettingsPanel::kTitle), 90, kAccent);
     title.rectTransform().Place(kCentre, kCentre, {0, 315}, {700, 130});
 
     // A switch and its name per row; the switch's face shows the setting, as the home screen's do.
     auto row = [&body](const char* name, const char* label, float y) -> Button& {
         Button& button = MakeButton(name, &body, kCentre, {-200, y}, {170, 170}, "", kButton);
-        Text& text = MakeText(std::string(name) + "Label", &body, label, 72, Color::White());
+        Text& text = MakeText(std::string(name) + "Label", &body, GameTexts::Get(label), 72, Color::White());
         text.alignment = engine::TextAnchor::MiddleLeft;
-        text.rectTransform().Place(kCentre, kCentre, {110, y}, {380, 130});
+        text.rectTransform().Place(kCentre, kCentre, {110, y}, {420, 130});
+        // Longer names in some languages take a smaller size.
+        text.resizeTextForBestFit = true;
+        text.resizeTextMinSize = 40;
+        text.resizeTextMaxSize = 72;
         return button;
     };
     parts.btnSettingsSound = &row("BtnSettingsSound", SettingsPanel::kSoundLabel, 120);
@@ -422,7 +426,7 @@ void ScreenBuilders::BuildSettingsPanel(GamePlayHudParts& parts) {
     parts.btnSettingsHaptic->onClick.AddPersistentListener([settings] { settings->OnHapticPressed(); });
 
     parts.btnSettingsResume =
-        &MakeButton("BtnSettingsResume", &body, kCentre, {0, -315}, {560, 150}, SettingsPanel::kResumeLabel, kAccent);
+        &MakeButton("BtnSettingsResume", &body, kCentre, {0, -315}, {560, 150}, GameTexts::Get(SettingsPanel::kResumeLabel), kAccent);
     parts.btnSettingsResume->onClick.AddPersistentListener([settings] { settings->OnResumePressed(); });
     settings->btnSound = parts.btnSettingsSound;
     settings->btnHaptic = parts.btnSettingsHaptic;
