@@ -172,6 +172,9 @@ engine::Routine RookGamePod::InitAds(bool adsConsent, std::shared_ptr<IAnalytics
     network->rewardedDismissed = [this] {
         if (onRewardedAdDismissed) onRewardedAdDismissed();
     };
+    network->rewardedDisplayFailed = [this] {
+        if (onRewardedAdDisplayFailed) onRewardedAdDisplayFailed();
+    };
     co_await network->Init(*this, IsDebug);
     network->SetUserConsent(adsConsent);
     _adNetwork = network;

@@ -50,6 +50,8 @@ public:
     // How the game hears that a rewarded ad has closed, paid out or not; set by the scene, so that the pod
     // knows nothing of the game.
     std::function<void()> onRewardedAdDismissed;
+    // And that a rewarded ad asked for could not be shown.
+    std::function<void()> onRewardedAdDisplayFailed;
 
     // --- state ---
     DisposeContainer _disposeContainer;  // what one set-up made, disposed before the next

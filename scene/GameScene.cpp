@@ -154,8 +154,9 @@ void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect
 void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
     KeepClearOfTopInset(hud.topPanel->gameObject());
     KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
-    // The settings button has no screen of its own yet; it answers a press like every other button.
-    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+    // The shop sells what the home screen's remove-ads button sells, through the same store path.
+    hud.btnShop->gameObject().AddComponent<ButtonClickEffect>();
+    AttachPurchaseButton(*hud.btnShop, purchasing::IAPButton::ButtonType::Purchase);
 }
 
 // Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
@@ -285,6 +286,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+    scene.pod->onRewardedAdDisplayFailed = [adManager] { adManager->CallDisplayFailed(); };
 
     // The team's debug panel: in development builds whose debug settings switch it on.
     GameObject& cheats = MakeDormant(engine, "CheatManager");
