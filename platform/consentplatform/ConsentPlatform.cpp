@@ -115,7 +115,8 @@ GameObject& BuildForm(Form kind) {
     GameObject& root = engine::Engine::current().CreateObject(ConsentPlatform::kFormName);
     RectTransform::Of(root);
     engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = 300;
+    // Over the consent window and over the ad network's banner and full-screen ads.
+    canvas.sortingOrder = ConsentPlatform::kSortingOrder;
     engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1080, 1920};
