@@ -25,6 +25,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/TextLayout.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
@@ -152,6 +153,17 @@ bool SdlBackend::Start(std::string& reason) {
     // text renderer starts with the first text or lettering asked for (Typesetter()).
     painter_.SetLettering([this](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage, int& w,
                                  int& h) { return Typesetter().ready() && Typesetter().Lettering(word, pixelHeight, bold, coverage, w, h); });
+    // The UI that sizes itself to its text asks the same layout the window draws with. Only between frames:
+    // the first frame's painting thread has the text renderer while it runs.
+    TextLayout::Install([this](const Text& text, Vec2 size, float pixelScale) -> std::optional<TextExtent> {
+        if (!(pixelScale > 0) || !Typesetter().ready()) return std::nullopt;
+        const Rect rect{0, 0, size.x, size.y};
+        const int fontSize = text.resizeTextForBestFit ? BestFitSize(text, pixelScale, rect) : text.fontSize;
+        const TextBlock block = Typesetter().Layout(LayoutRequest(text, fontSize, pixelScale, rect), false);
+        ++textLayouts_;
+        return TextExtent{static_cast<float>(block.widestLine) / pixelScale, static_cast<float>(block.height) / pixelScale,
+                          block.lines, fontSize};
+    });
     UpdateScreen();
 
     if (options_.haptics) {
@@ -298,6 +310,7 @@ SdlBackend::~SdlBackend() {
     // An open still under way is finished (and closed again below) before SDL goes.
     if (audioOpening_.valid()) audioOpening_.get();
     if (urlOpener_) Application::SetUrlOpener({});
+    TextLayout::Install({});
     if (haptics_ && Rumble::device() == haptics_.get()) Rumble::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
     haptics_.reset();
