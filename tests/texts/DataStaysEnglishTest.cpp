@@ -33,6 +33,8 @@ protected:
         engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);
         Restart();
         EXPECT_EQ(GameTexts::language(), tag);
+        // The remote settings are read on a thread of their own: the same play waits for them in every run.
+        EXPECT_TRUE(RunUntilWorkerAnswers([] { return firebase::FirebaseApp::journal().Count("activated") > 0; }, 10));
         // A level won, the next one lost to a strike, home again.
         PlayFromHome(1);
         for (int i = 0; i < 3 && !IsOpen("LevelComplete"); ++i) {
