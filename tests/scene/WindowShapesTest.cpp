@@ -11,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
 #include "feedback/ScreenAspect.h"
+#include "gameplay/PlayField.h"
 #include "monetization/AppLovinAdManager.h"
 #include "platform/admediation/AdMediation.h"
 #include "scene/ConsentWindowBuilder.h"
@@ -70,6 +71,15 @@ TEST_P(WindowShapes, TheWindowKeepsTheGameToAPortraitShapeItIsLaidOutFor) {
     const float aspect = static_cast<float>(area.height) / static_cast<float>(area.width);
     EXPECT_GE(aspect, kSquarestPortraitAspect - 0.01f);
     EXPECT_LE(aspect, kTallestPortraitAspect + 0.01f);
+}
+
+TEST_P(WindowShapes, ArrowsStandingInTheDiscStayInSight) {
+    // Their reach from the disc's centre, every way round.
+    const float reach = PlayField::arrowTipDistance + PlayField::arrowLength;
+    const engine::Rect world = engine::Camera::main().worldRect();
+    EXPECT_GE(world.xMax(), reach);
+    EXPECT_LE(world.x, -reach);
+    EXPECT_GE(world.yMax(), PlayField::discCenterY + reach);
 }
 
 TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
