@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 
 #include "SdlFixture.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/RectMask2D.h"
@@ -335,6 +336,7 @@ public:
     engine::SdlBackend::Options Options() override {
         engine::SdlBackend::Options o = sdltest::HiddenWindow();
         o.fixedFrameSeconds = 0;
+        o.audio = true;  // SDL's dummy sound driver
         return o;
     }
 };
@@ -351,6 +353,10 @@ struct FrameCounter : Component {
 
 TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTheFirstFrameBackIsAnOrdinaryOne) {
     FrameCounter& counter = engine.CreateObject("Counter").AddComponent<FrameCounter>();
+    backend->AwaitAudio();
+    ASSERT_NE(backend->audioDevice(), nullptr);
+    const auto tone = AudioClip::Synthesize("Tone", 2.0f, 22050, [](double) { return 0.1f; });
+    const auto voice = backend->audioDevice()->Play(*tone, 1, true, 0);
     engine.StepFrames(3);
     counter.StartCoroutine(counter.WaitRealtime());
     Window(SDL_WINDOWEVENT_MINIMIZED);
@@ -365,6 +371,7 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     EXPECT_FALSE(counter.waited) << "a real-time wait moved on in the background";
     EXPECT_EQ(Time::unscaledTime(), unscaled);
     EXPECT_GE(engine.backgroundSeconds(), 0.3 - 1e-3);
+    EXPECT_TRUE(backend->audioDevice()->IsPaused(voice)) << "the sound plays on while the game is away";
 
     // The return wakes the waiting window; its first frame covers a frame, not the time away.
     std::thread restore([this] {
@@ -377,6 +384,7 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     EXPECT_EQ(counter.updates, updates + 1);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60);
     EXPECT_GE(engine.backgroundSeconds(), 0.35 - 1e-3);
+    EXPECT_FALSE(backend->audioDevice()->IsPaused(voice));
 }
 
 // A window that keeps the game to portrait shapes from 4:3 to 2:1, opened landscape. (Drawn by software:
