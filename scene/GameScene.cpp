@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -39,6 +40,7 @@
 #include "monetization/CheatManager.h"
 #include "pod/PodSettings.h"
 #include "pod/RookGamePod.h"
+#include "consent/UserConsentLocalization.h"
 #include "scene/ConsentWindowBuilder.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
@@ -56,6 +58,8 @@ namespace {
 constexpr engine::Color kLinkFace = engine::Color::Hex(0x3C5A8A);
 constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr int kLinkFontSize = 44;
+// The rate button's label; the other two name their networks, which stay as they are in every language.
+constexpr const char* kRateText = "Rate";
 
 // The ad settings asset. Its SDK key and ad unit identifiers are configuration supplied with the build; the
 // game reads none of them at run time (the pod carries its own copy).
@@ -85,7 +89,7 @@ void KeepClearOfTopInset(GameObject& element) {
 }
 
 template <class Link>
-engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const char* label,
+engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const std::string& label,
                                void (Link::*press)()) {
     // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
@@ -128,7 +132,7 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
     AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
-    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, "Rate", &RateButton::OnRateButtonPressed);
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, GameTexts::Get(kRateText), &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
                                                     &InstaButton::OnInstagramFollowButtonPressed);
     extras.tiktok =
@@ -150,8 +154,9 @@ void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect
 void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
     KeepClearOfTopInset(hud.topPanel->gameObject());
     KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
-    // The settings button has no screen of its own yet; it answers a press like every other button.
-    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+    // The shop sells what the home screen's remove-ads button sells, through the same store path.
+    hud.btnShop->gameObject().AddComponent<ButtonClickEffect>();
+    AttachPurchaseButton(*hud.btnShop, purchasing::IAPButton::ButtonType::Purchase);
 }
 
 // Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
@@ -184,6 +189,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     if (&engine::Engine::current() != &engine)
         engine::Log::Error("GameScene: building into an engine that is not the current one");
     GameScene scene;
+
+    // The game's texts in the device's language, chosen before any screen is built with them.
+    GameTexts::Use(UserConsentLocalization::DeviceLanguageTag());
 
     // --- the view ---
     GameObject& camera = MakeDormant(engine, "Main Camera");
@@ -278,6 +286,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+    scene.pod->onRewardedAdDisplayFailed = [adManager] { adManager->CallDisplayFailed(); };
 
     // The team's debug panel: in development builds whose debug settings switch it on.
     GameObject& cheats = MakeDormant(engine, "CheatManager");

@@ -1,5 +1,6 @@
 #include "screens/ScreenBuilders.h"
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -9,16 +10,21 @@
 #include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "feedback/FeedbackBuilders.h"
+#include "feedback/HapticButton.h"
+#include "feedback/SoundButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelButtonGrid.h"
 #include "screens/LevelSelection.h"
 #include "screens/LevelUnlocker.h"
+#include "screens/SettingsPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -36,6 +42,12 @@ constexpr Color kBackground = Color::Hex(0x1B2A41);
 constexpr Color kPanel = ScreenBuilders::kPanelColor;
 constexpr Color kAccent = ScreenBuilders::kAccentColor;
 constexpr Color kButton = ScreenBuilders::kButtonColor;
+
+// The screens' texts in English; each is shown in the player's language (GameTexts).
+constexpr const char* kPlayText = "PLAY";
+constexpr const char* kNoAdsText = "No Ads";
+constexpr const char* kSelectLevelText = "Select Level";
+constexpr const char* kTapToPlayText = "Tap to play";
 
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopCentre{0.5f, 1};
@@ -165,7 +177,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     parts.txtTitle = &MakeText("TxtTitle", &root, "Gyrelance", 150, kAccent);
     parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -460}, {1000, 220});
 
-    parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, "PLAY", kAccent);
+    parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, GameTexts::Get(kPlayText), kAccent);
     parts.btnPlay->onClick.AddPersistentListener([home] { home->OnPlayButtonPressed(); });
     parts.btnInfo = &MakeButton("BtnInfo", &root, kTopLeft, {110, -110}, {140, 140}, "i", kButton);
     MakeButtonIcon(*parts.btnInfo, "icon_info");
@@ -183,7 +195,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     rowLayout.constraintCount = 1;
     parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-220, 0}, {170, 170}, "", kButton);
     parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, {170, 170}, "", kButton);
-    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, "No Ads", kButton);
+    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, GameTexts::Get(kNoAdsText), kButton);
     rowLayout.SetLayout();
     // A square button: its label takes the size of the link buttons' beside it, so that it fits.
     if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
@@ -239,7 +251,7 @@ GameObject* ScreenBuilders::BuildLevelButton(GameObject* container, int level, L
     button.interactable = false;
     GameObject* self = &object;
     button.onClick.AddPersistentListener([selection, self] { selection->OnLevelSelected(self); });
-    Text& label = MakeText("Text", &object, std::to_string(level), 72, Color::White());
+    Text& label = MakeText("Text", &object, GameTexts::Number(level), 72, Color::White());
     // Inside the tile's face and clear of its corner badge: numbers of three digits and more take a smaller size.
     label.rectTransform().Stretch({28, 0}, {-28, 0});
     label.resizeTextForBestFit = true;
@@ -279,7 +291,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     headerRect.anchoredPosition = {0, 0};
     headerRect.sizeDelta = {0, kHeaderHeight};
     AddBackground(header, kPanel);
-    Text& title = MakeText("TxtTitle", &header, "Select Level", 90, Color::White());
+    Text& title = MakeText("TxtTitle", &header, GameTexts::Get(kSelectLevelText), 90, Color::White());
     title.rectTransform().Stretch();
     parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
     MakeButtonIcon(*parts.btnBack, "icon_back");
@@ -345,6 +357,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     MakeButtonIcon(*parts.btnBack, "icon_back");
     parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
     parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
+    parts.btnSettings->onClick.AddPersistentListener([panel] { panel->OnSettingsButtonPressed(); });
     parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
     MakeButtonIcon(*parts.btnSettings, "icon_settings");
     MakeButtonIcon(*parts.btnShop, "icon_shop");
@@ -355,7 +368,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
 
     // In the top bar, after the back button, as a header: arrows standing at the top of the disc reach up to
     // the bar, and would cross a title below it. Long numbers and narrow screens take a smaller size.
-    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, "Level 1", 72, Color::White());
+    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, GameTexts::Format(GamePlayUI::kLevelText, 1), 72, Color::White());
     parts.txtCurrentLevel->alignment = engine::TextAnchor::MiddleLeft;
     RectTransform& levelRect = parts.txtCurrentLevel->rectTransform();
     levelRect.anchorMin = {0, 1};
@@ -369,11 +382,55 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.txtCurrentLevel->resizeTextMaxSize = 72;
     parts.gamePlayUI->txtCurrentLevel = parts.txtCurrentLevel;
 
-    parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, "Tap to play", 64, Color::White().WithAlpha(0.85f));
+    parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, GameTexts::Get(kTapToPlayText), 64, Color::White().WithAlpha(0.85f));
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
+
+    BuildSettingsPanel(parts);
+    panel->settingsPanel = parts.settingsPanel;
     return parts;
+}
+
+void ScreenBuilders::BuildSettingsPanel(GamePlayHudParts& parts) {
+    // Over everything of the gameplay screen, the top bar included; its dimmer takes the presses meant for
+    // what lies beneath.
+    GameObject& root = MakeDimmedScreen("SettingsPanel", parts.root, kSettingsDim);
+    root.AddComponent<engine::ModalOverlay>();
+    SettingsPanel* settings = &root.AddComponent<SettingsPanel>();
+    parts.settingsPanel = settings;
+    GameObject& body = MakePanel(root, {820, 880});
+    settings->panel = &body;
+
+    Text& title = MakeText("TxtTitle", &body, GameTexts::Get(SettingsPanel::kTitle), 90, kAccent);
+    title.rectTransform().Place(kCentre, kCentre, {0, 315}, {700, 130});
+
+    // A switch and its name per row; the switch's face shows the setting, as the home screen's do.
+    auto row = [&body](const char* name, const char* label, float y) -> Button& {
+        Button& button = MakeButton(name, &body, kCentre, {-200, y}, {170, 170}, "", kButton);
+        Text& text = MakeText(std::string(name) + "Label", &body, GameTexts::Get(label), 72, Color::White());
+        text.alignment = engine::TextAnchor::MiddleLeft;
+        text.rectTransform().Place(kCentre, kCentre, {110, y}, {420, 130});
+        // Longer names in some languages take a smaller size.
+        text.resizeTextForBestFit = true;
+        text.resizeTextMinSize = 40;
+        text.resizeTextMaxSize = 72;
+        return button;
+    };
+    parts.btnSettingsSound = &row("BtnSettingsSound", SettingsPanel::kSoundLabel, 120);
+    parts.btnSettingsHaptic = &row("BtnSettingsHaptic", SettingsPanel::kHapticsLabel, -90);
+    // The faces only: a press here is the panel's, which answers while the level (and the input gate) waits.
+    FeedbackBuilders::AttachSoundButton(*parts.btnSettingsSound).btnSound = nullptr;
+    FeedbackBuilders::AttachHapticButton(*parts.btnSettingsHaptic).btnHaptic = nullptr;
+    parts.btnSettingsSound->onClick.AddPersistentListener([settings] { settings->OnSoundPressed(); });
+    parts.btnSettingsHaptic->onClick.AddPersistentListener([settings] { settings->OnHapticPressed(); });
+
+    parts.btnSettingsResume =
+        &MakeButton("BtnSettingsResume", &body, kCentre, {0, -315}, {560, 150}, GameTexts::Get(SettingsPanel::kResumeLabel), kAccent);
+    parts.btnSettingsResume->onClick.AddPersistentListener([settings] { settings->OnResumePressed(); });
+    settings->btnSound = parts.btnSettingsSound;
+    settings->btnHaptic = parts.btnSettingsHaptic;
+    settings->btnResume = parts.btnSettingsResume;
 }
 
 std::shared_ptr<engine::Template> ScreenBuilders::ScreenTemplate(std::string name,
@@ -390,6 +447,7 @@ void ScreenBuilders::Connect(UIController& controller, const UICanvasParts& canv
     controller.fadeImage = canvas.fadeImage;
     controller.homeScreen = home.screen;
     controller.btnRemoveAds = home.btnRemoveAds;
+    controller.btnShop = hud.btnShop;
     controller.levelSelectionScreen = levelSelect.root;
     controller.gameScreen = hud.gamePlayUI;
 }
