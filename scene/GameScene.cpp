@@ -36,6 +36,7 @@
 #include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
+#include "platform/admediation/BannerView.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "monetization/CheatManager.h"
@@ -48,6 +49,7 @@
 #include "progress/SessionManager.h"
 #include "scene/SceneSounds.h"
 #include "screens/GamePlayUI.h"
+#include "screens/LevelSelection.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -141,6 +143,8 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
 }
 
 void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    // The list's last row must not end under the banner.
+    levelSelect.screen->bannerPixels = [] { return admediation::BannerView::HeightPixels(); };
     if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
     // The list shrinks from the top by as much as the header moved down.
     GameObject& list = levelSelect.scroll->gameObject();
