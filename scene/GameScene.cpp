@@ -33,7 +33,6 @@
 #include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
 #include "monetization/GDPRConsentManager.h"
-#include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
 #include "platform/admediation/BannerView.h"
@@ -110,6 +109,8 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
     auto& purchase = button.gameObject().AddComponent<purchasing::IAPButton>();
     purchase.buttonType = type;
     purchase.productId = GameScene::kRemoveAdsProductId;
+    // The listener finishes the purchase itself, once the ad-free standing is stored.
+    purchase.consumePurchase = false;
     purchase.onPurchaseComplete = [](const purchasing::Product& product) {
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseComplete(product);
@@ -275,7 +276,6 @@ GameScene GameScene::Build(engine::Engine& engine) {
     auto& store = purchases.AddComponent<purchasing::StoreStarter>();
     store.listener = scene.iapListener;
     store.catalogFile = engine::AssetsDirectory() / "Resources" / "IAPProductCatalog.json";
-    store.licenseKeySettingsFile = PurchaseSettings::File();
 
     GameObject& idle = MakeDormant(engine, "AdsOnIdleTimeHandler");
     scene.idleHandler = &idle.AddComponent<AdsOnIdleTimeHandler>();
