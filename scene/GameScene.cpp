@@ -35,6 +35,7 @@
 #include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
+#include "platform/admediation/BannerView.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "monetization/CheatManager.h"
@@ -47,6 +48,7 @@
 #include "progress/SessionManager.h"
 #include "scene/SceneSounds.h"
 #include "screens/GamePlayUI.h"
+#include "screens/LevelSelection.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -148,6 +150,8 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
 }
 
 void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    // The list's last row must not end under the banner.
+    levelSelect.screen->bannerPixels = [] { return admediation::BannerView::HeightPixels(); };
     if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
     // The list shrinks from the top by as much as the header moved down.
     GameObject& list = levelSelect.scroll->gameObject();
