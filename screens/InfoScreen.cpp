@@ -30,14 +30,29 @@ void InfoScreen::OnRestoreButtonPressed() {
     if (!input->canInput(0.25f, true)) return;
     input->DisableTouchForDelay(0.25f);
     UIFeedback::Instance()->PerformButtonPressEffect();
-    Invoke("ShowRestoreStatus", [this] { ShowRestoreStatus(); }, kRestoreStatusDelay);
+    TarnIAPListener* purchases = gameObject().engine().FindObjectOfType<TarnIAPListener>(true);
+    if (!purchases) {
+        ShowRestoreStatus();
+        return;
+    }
+    purchases->RestorePurchases([this](TarnIAPListener::RestoreResult result) { ShowRestoreStatus(result); });
+}
+
+void InfoScreen::ShowRestoreStatus(TarnIAPListener::RestoreResult result) {
+    using Result = TarnIAPListener::RestoreResult;
+    const char* message = kNothingToRestoreMessage;
+    switch (result) {
+        case Result::Restored: message = kRestoredMessage; break;
+        case Result::NothingToRestore: message = kNothingToRestoreMessage; break;
+        case Result::Pending: message = TarnIAPListener::kPendingMessage; break;
+        case Result::Failed: message = kRestoreFailedMessage; break;
+    }
+    UIController::Instance()->ShowMessage(message);
 }
 
 void InfoScreen::ShowRestoreStatus() {
-    if (engine::Prefs::GetInt("NoAdsPurchased", 0) == 1)
-        UIController::Instance()->ShowMessage("Restore Purchase Successful");
-    else
-        UIController::Instance()->ShowMessage("There is no items to restore.");
+    UIController::Instance()->ShowMessage(engine::Prefs::GetInt("NoAdsPurchased", 0) == 1 ? kRestoredMessage
+                                                                                           : kNothingToRestoreMessage);
 }
 
 void InfoScreen::ShowMediationDebugger() {

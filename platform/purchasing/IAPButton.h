@@ -21,6 +21,8 @@ public:
     std::string productId;
     std::function<void(const Product&)> onPurchaseComplete;
     std::function<void(const Product&, PurchaseFailureReason)> onPurchaseFailed;
+    // The purchase waits for its payment; its completion comes later, to onPurchaseComplete.
+    std::function<void(const Product&)> onPurchasePending;
     std::function<void(bool)> onRestoreCompleted;
 
     void Awake() override;

@@ -244,6 +244,16 @@ void PostFailure(const std::string& productId, PurchaseFailureReason reason, IAP
     }, "purchasing: purchase failed");
 }
 
+// The store tells whoever asked that the purchase waits for its payment.
+void PostPending(const std::string& productId, IAPButton* requester) {
+    sdk::Callbacks::Post(Store::simulation().latency, [productId, requester] {
+        Product* product = Find(productId);
+        if (!product) return;
+        if (IsRegistered(requester) && requester->onPurchasePending) requester->onPurchasePending(*product);
+        else if (S().listener) S().listener->OnPurchasePending(*product);
+    }, "purchasing: purchase pending");
+}
+
 void PostComplete(const std::string& productId, IAPButton* requester, double delay) {
     sdk::Callbacks::Post(delay, [productId, requester] {
         S().purchaseInFlight = false;
@@ -278,9 +288,11 @@ void Buy(const std::string& productId, IAPButton* requester) {
             SaveAccount(account);
             s.purchaseInFlight = false;
             s.journal.Record("PurchasePending", {{"productId", productId}});
+            PostPending(productId, requester);
             const double after = Store::simulation().pendingSeconds;
             if (after < 0) return;
-            sdk::Callbacks::Post(after, [productId] {
+            // Never before the store has said it is pending.
+            sdk::Callbacks::Post(std::max(after, Store::simulation().latency), [productId] {
                 StoreAccount later = LoadAccount();
                 Product* pending = Find(productId);
                 if (!pending || !later.IsPending(productId)) return;
