@@ -1,5 +1,6 @@
 #include "screens/InfoScreen.h"
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,7 @@
 #include "screens/UIExtentions.h"
 
 void InfoScreen::Start() {
-    if (txtVersion) txtVersion->text = "Version : " + engine::Application::version();
+    if (txtVersion) txtVersion->text = GameTexts::Get(kVersionText) + engine::Application::version();
 }
 
 void InfoScreen::OnEnable() {
@@ -40,19 +41,19 @@ void InfoScreen::OnRestoreButtonPressed() {
 
 void InfoScreen::ShowRestoreStatus(TarnIAPListener::RestoreResult result) {
     using Result = TarnIAPListener::RestoreResult;
-    const char* message = kNothingToRestoreMessage;
+    const char* message = kNothingToRestoreText;
     switch (result) {
-        case Result::Restored: message = kRestoredMessage; break;
-        case Result::NothingToRestore: message = kNothingToRestoreMessage; break;
+        case Result::Restored: message = kRestoredText; break;
+        case Result::NothingToRestore: message = kNothingToRestoreText; break;
         case Result::Pending: message = TarnIAPListener::kPendingMessage; break;
-        case Result::Failed: message = kRestoreFailedMessage; break;
+        case Result::Failed: message = kRestoreFailedText; break;
     }
     UIController::Instance()->ShowMessage(message);
 }
 
 void InfoScreen::ShowRestoreStatus() {
-    UIController::Instance()->ShowMessage(engine::Prefs::GetInt("NoAdsPurchased", 0) == 1 ? kRestoredMessage
-                                                                                           : kNothingToRestoreMessage);
+    UIController::Instance()->ShowMessage(engine::Prefs::GetInt("NoAdsPurchased", 0) == 1 ? kRestoredText
+                                                                                           : kNothingToRestoreText);
 }
 
 void InfoScreen::ShowMediationDebugger() {

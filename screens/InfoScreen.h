@@ -17,9 +17,11 @@ public:
     engine::Button* btnManageGDPRConsent = nullptr;
     engine::Dropdown* dropdown_splitSelection = nullptr;
 
-    static constexpr const char* kRestoredMessage = "Restore Purchase Successful";
-    static constexpr const char* kNothingToRestoreMessage = "There is no items to restore.";
-    static constexpr const char* kRestoreFailedMessage = "The store cannot be reached. Please try again later.";
+    // Followed by the version number.
+    static constexpr const char* kVersionText = "Version : ";
+    static constexpr const char* kRestoredText = "Restore Purchase Successful";
+    static constexpr const char* kNothingToRestoreText = "There is no items to restore.";
+    static constexpr const char* kRestoreFailedText = "The store cannot be reached. Please try again later.";
 
     void Start() override;
     void OnEnable() override;
