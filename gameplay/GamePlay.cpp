@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
+#include "engine/UiDrawList.h"
 #include "engine/UiTweens.h"
 #include "feedback/AudioController.h"
 #include "feedback/UIFeedback.h"
@@ -53,7 +54,11 @@ void GamePlay::OnEnable() {
 
 void GamePlay::Update() {
     if (!isGamePlay || engine::Input::touchCount() != 1) return;
-    if (engine::Input::GetTouch(0).phase != engine::TouchPhase::Began) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase != engine::TouchPhase::Began) return;
+    // A tap that lands on something drawn over the field (a button of the top bar, the banner, a panel or a
+    // dialog's backdrop) is that thing's, never a throw.
+    if (engine::UiDrawList::TopRaycastTarget(gameObject().engine(), touch.position)) return;
     if (bowControl) {
         Arrow* onString = bowControl->arrowActive;
         const int before = bowControl->arrowsTobeThrown;

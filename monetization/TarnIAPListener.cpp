@@ -9,8 +9,8 @@
 #include "screens/UIController.h"
 #include "screens/UIExtentions.h"
 
-void TarnIAPListener::GrantAdFree() {
-    StartCoroutine(DelayedSetAppAsAdFree());
+void TarnIAPListener::GrantAdFree(const purchasing::Product& product) {
+    StartCoroutine(DelayedSetAppAsAdFree(product));
     // What the info screen's restore status reads: without it, it would deny a purchase the player made.
     engine::Prefs::SetInt("NoAdsPurchased", 1);
     pending_ = false;
@@ -51,13 +51,16 @@ void TarnIAPListener::OnPurchasePending(const purchasing::Product&) {
     UIController::Instance()->ShowMessage(kPendingMessage);
 }
 
-engine::Routine TarnIAPListener::DelayedSetAppAsAdFree() {
+engine::Routine TarnIAPListener::DelayedSetAppAsAdFree(purchasing::Product product) {
     co_await engine::NextFrame{};
     ProfileManager::Instance()->SetAppAsAdFree();
+    // On disk before the store forgets the purchase: a stop in between hands it back, never loses it.
+    engine::Prefs::Save();
+    purchasing::Store::ConfirmPendingPurchase(product);
 }
 
 void TarnIAPListener::OnPurchaseComplete(const purchasing::Product& product) {
-    GrantAdFree();
+    GrantAdFree(product);
     // An invalid receipt only keeps the sale out of analytics; the player is ad-free all the same.
     SDKManager::Instance()->ReportIAPToGameAnalyticsWithValidation(product);
 }
@@ -72,6 +75,8 @@ void TarnIAPListener::OnPurchaseFailed(const purchasing::Product& product, purch
         UIController::Instance()->ShowMessage(kPendingMessage);
         return;
     }
+    // A pending purchase whose payment was declined ends here too.
+    pending_ = false;
     ShowFailure();
 }
 
@@ -92,9 +97,10 @@ void TarnIAPListener::ShowFailure() {
     info.Show();
 }
 
-purchasing::PurchaseProcessingResult TarnIAPListener::ProcessPurchase(const purchasing::PurchaseEventArgs&) {
-    GrantAdFree();
-    return purchasing::PurchaseProcessingResult::Complete;
+purchasing::PurchaseProcessingResult TarnIAPListener::ProcessPurchase(const purchasing::PurchaseEventArgs& purchaseEvent) {
+    if (!purchaseEvent.purchasedProduct) return purchasing::PurchaseProcessingResult::Complete;
+    GrantAdFree(*purchaseEvent.purchasedProduct);
+    return purchasing::PurchaseProcessingResult::Pending;
 }
 
 void TarnIAPListener::OnInitialized(purchasing::IStoreController*, purchasing::IExtensionProvider*) {

@@ -13,6 +13,8 @@
 // says so and reports the sale; a purchase that waits for its payment says that it is pending; any other
 // failure is explained. It handles every product the same way. It also runs the restore that the info
 // screen asks for, so that the player reads one message about it, once the store has answered.
+// A purchase is finished with the store (ConfirmPendingPurchase) only once the ad-free standing is stored, so
+// that one the game is stopped in the middle of comes back at the next start and is finished then.
 class TarnIAPListener : public engine::Component, public purchasing::IStoreListener {
 public:
     static constexpr const char* kSuccessMessage = "Ads Removed Successfully.";
@@ -47,7 +49,7 @@ public:
     void OnPurchasePending(const purchasing::Product& product) override;
 
     // --- the store's listener ---
-    // Ad-free and the message, but no sale report.
+    // Ad-free and the message, but no sale report; Pending until the ad-free standing is stored.
     purchasing::PurchaseProcessingResult ProcessPurchase(const purchasing::PurchaseEventArgs& purchaseEvent) override;
     void OnInitialized(purchasing::IStoreController* controller, purchasing::IExtensionProvider* extensions) override;
     void OnInitializeFailed(purchasing::InitializationFailureReason error, const std::string& message) override;
@@ -56,9 +58,10 @@ public:
 private:
     void OnPurchaseFailed(const std::string& /*reason*/) {}
     void OnRestoreCompleted(bool /*result*/) {}
-    // The message now (none while a restore waits for its answer), the ad-free standing one frame later.
-    void GrantAdFree();
-    engine::Routine DelayedSetAppAsAdFree();
+    // The message now (none while a restore waits for its answer), the ad-free standing one frame later,
+    // then the purchase finished with the store.
+    void GrantAdFree(const purchasing::Product& product);
+    engine::Routine DelayedSetAppAsAdFree(purchasing::Product product);
     void ShowFailure();
     void OnRestoreAnswered(bool success);
 

@@ -33,7 +33,6 @@
 #include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
 #include "monetization/GDPRConsentManager.h"
-#include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
 #include "platform/purchasing/IAPButton.h"
@@ -108,6 +107,8 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
     auto& purchase = button.gameObject().AddComponent<purchasing::IAPButton>();
     purchase.buttonType = type;
     purchase.productId = GameScene::kRemoveAdsProductId;
+    // The listener finishes the purchase itself, once the ad-free standing is stored.
+    purchase.consumePurchase = false;
     purchase.onPurchaseComplete = [](const purchasing::Product& product) {
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseComplete(product);
@@ -157,8 +158,9 @@ void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect
 void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
     KeepClearOfTopInset(hud.topPanel->gameObject());
     KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
-    // The settings button has no screen of its own yet; it answers a press like every other button.
-    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+    // The shop sells what the home screen's remove-ads button sells, through the same store path.
+    hud.btnShop->gameObject().AddComponent<ButtonClickEffect>();
+    AttachPurchaseButton(*hud.btnShop, purchasing::IAPButton::ButtonType::Purchase);
 }
 
 // Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
@@ -274,7 +276,6 @@ GameScene GameScene::Build(engine::Engine& engine) {
     auto& store = purchases.AddComponent<purchasing::StoreStarter>();
     store.listener = scene.iapListener;
     store.catalogFile = engine::AssetsDirectory() / "Resources" / "IAPProductCatalog.json";
-    store.licenseKeySettingsFile = PurchaseSettings::File();
 
     GameObject& idle = MakeDormant(engine, "AdsOnIdleTimeHandler");
     scene.idleHandler = &idle.AddComponent<AdsOnIdleTimeHandler>();
@@ -289,6 +290,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+    scene.pod->onRewardedAdDisplayFailed = [adManager] { adManager->CallDisplayFailed(); };
 
     // The team's debug panel: in development builds whose debug settings switch it on.
     GameObject& cheats = MakeDormant(engine, "CheatManager");

@@ -63,6 +63,6 @@ void InfoScreen::ShowMediationDebugger() {
 
 void InfoScreen::OnManageDataButtonPressed() {
     if (!ButtonOpening()) return;
-    // The player asked to review what they agreed to: the consent settings of the service pod.
-    if (RookGamePod::RookGamePod* pod = RookGamePod::RookGamePod::instance()) pod->ShowConsentSettings();
+    // The player asked to review, change or withdraw what they agreed to.
+    if (RookGamePod::RookGamePod* pod = RookGamePod::RookGamePod::instance()) pod->ShowDataSettings();
 }

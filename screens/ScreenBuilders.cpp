@@ -10,16 +10,21 @@
 #include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "feedback/FeedbackBuilders.h"
+#include "feedback/HapticButton.h"
+#include "feedback/SoundButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelButtonGrid.h"
 #include "screens/LevelSelection.h"
 #include "screens/LevelUnlocker.h"
+#include "screens/SettingsPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -352,6 +357,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     MakeButtonIcon(*parts.btnBack, "icon_back");
     parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
     parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
+    parts.btnSettings->onClick.AddPersistentListener([panel] { panel->OnSettingsButtonPressed(); });
     parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
     MakeButtonIcon(*parts.btnSettings, "icon_settings");
     MakeButtonIcon(*parts.btnShop, "icon_shop");
@@ -380,7 +386,51 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
+
+    BuildSettingsPanel(parts);
+    panel->settingsPanel = parts.settingsPanel;
     return parts;
+}
+
+void ScreenBuilders::BuildSettingsPanel(GamePlayHudParts& parts) {
+    // Over everything of the gameplay screen, the top bar included; its dimmer takes the presses meant for
+    // what lies beneath.
+    GameObject& root = MakeDimmedScreen("SettingsPanel", parts.root, kSettingsDim);
+    root.AddComponent<engine::ModalOverlay>();
+    SettingsPanel* settings = &root.AddComponent<SettingsPanel>();
+    parts.settingsPanel = settings;
+    GameObject& body = MakePanel(root, {820, 880});
+    settings->panel = &body;
+
+    Text& title = MakeText("TxtTitle", &body, GameTexts::Get(SettingsPanel::kTitle), 90, kAccent);
+    title.rectTransform().Place(kCentre, kCentre, {0, 315}, {700, 130});
+
+    // A switch and its name per row; the switch's face shows the setting, as the home screen's do.
+    auto row = [&body](const char* name, const char* label, float y) -> Button& {
+        Button& button = MakeButton(name, &body, kCentre, {-200, y}, {170, 170}, "", kButton);
+        Text& text = MakeText(std::string(name) + "Label", &body, GameTexts::Get(label), 72, Color::White());
+        text.alignment = engine::TextAnchor::MiddleLeft;
+        text.rectTransform().Place(kCentre, kCentre, {110, y}, {420, 130});
+        // Longer names in some languages take a smaller size.
+        text.resizeTextForBestFit = true;
+        text.resizeTextMinSize = 40;
+        text.resizeTextMaxSize = 72;
+        return button;
+    };
+    parts.btnSettingsSound = &row("BtnSettingsSound", SettingsPanel::kSoundLabel, 120);
+    parts.btnSettingsHaptic = &row("BtnSettingsHaptic", SettingsPanel::kHapticsLabel, -90);
+    // The faces only: a press here is the panel's, which answers while the level (and the input gate) waits.
+    FeedbackBuilders::AttachSoundButton(*parts.btnSettingsSound).btnSound = nullptr;
+    FeedbackBuilders::AttachHapticButton(*parts.btnSettingsHaptic).btnHaptic = nullptr;
+    parts.btnSettingsSound->onClick.AddPersistentListener([settings] { settings->OnSoundPressed(); });
+    parts.btnSettingsHaptic->onClick.AddPersistentListener([settings] { settings->OnHapticPressed(); });
+
+    parts.btnSettingsResume =
+        &MakeButton("BtnSettingsResume", &body, kCentre, {0, -315}, {560, 150}, GameTexts::Get(SettingsPanel::kResumeLabel), kAccent);
+    parts.btnSettingsResume->onClick.AddPersistentListener([settings] { settings->OnResumePressed(); });
+    settings->btnSound = parts.btnSettingsSound;
+    settings->btnHaptic = parts.btnSettingsHaptic;
+    settings->btnResume = parts.btnSettingsResume;
 }
 
 std::shared_ptr<engine::Template> ScreenBuilders::ScreenTemplate(std::string name,
@@ -397,6 +447,7 @@ void ScreenBuilders::Connect(UIController& controller, const UICanvasParts& canv
     controller.fadeImage = canvas.fadeImage;
     controller.homeScreen = home.screen;
     controller.btnRemoveAds = home.btnRemoveAds;
+    controller.btnShop = hud.btnShop;
     controller.levelSelectionScreen = levelSelect.root;
     controller.gameScreen = hud.gamePlayUI;
 }

@@ -26,6 +26,7 @@ class HomeScreen;
 class LevelButtonGrid;
 class LevelSelection;
 class LevelUnlocker;
+class SettingsPanel;
 class TopPanel;
 class UIController;
 
@@ -87,8 +88,13 @@ public:
         TopPanel* topPanel = nullptr;
         engine::Button* btnBack = nullptr;     // TopPanel::OnBackButtonPressed
         engine::Button* btnSettings = nullptr;
-        engine::Button* btnShop = nullptr;
+        engine::Button* btnShop = nullptr;     // the remove-ads purchase; bound by the scene
         engine::Canvas* shopButtonCanvas = nullptr;
+        // The gear's panel over the paused level, inactive until opened.
+        SettingsPanel* settingsPanel = nullptr;
+        engine::Button* btnSettingsSound = nullptr;
+        engine::Button* btnSettingsHaptic = nullptr;
+        engine::Button* btnSettingsResume = nullptr;
     };
 
     // The root canvas "UICanvas" (canvas scaler on the reference resolution), its fade image and the scene's
@@ -99,6 +105,9 @@ public:
     static LevelSelectParts BuildLevelSelectScreen(engine::GameObject* canvas, int sceneButtons = 240,
                                                    const LevelButtonLook& look = LevelButtonLook::Default());
     static GamePlayHudParts BuildGamePlayHud(engine::GameObject* canvas);
+    // The gear's settings panel, last under the gameplay screen's root.
+    static void BuildSettingsPanel(GamePlayHudParts& hud);
+    static constexpr float kSettingsDim = 0.7f;
 
     // One level button, named "Level-" + level, non-interactable, locked face, label hidden; its press
     // passes the button's own object to the level selection. Built switched off when not `active`: then its

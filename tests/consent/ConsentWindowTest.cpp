@@ -5,6 +5,7 @@
 #include "consent/GDPRWindowController.h"
 #include "consent/UserConsentManager.h"
 #include "engine/Paths.h"
+#include "platform/admediation/AdMediation.h"
 #include "pod/RookGamePod.h"
 #include "pod/custom/SelkGdprConsentManagement.h"
 #include "scene/ConsentWindowBuilder.h"
@@ -97,33 +98,112 @@ TEST_F(FirstRun, TheLinksOpenInTheBrowserAndTheWindowStaysUntilAccepted) {
     EXPECT_EQ(ConsentAnswers(""), 0);
 }
 
-// A player who answered long ago reviews the window from the game's screens.
+// A player who answered in an earlier run comes back to the answer from the game's screens.
 class FromTheSettings : public SceneFixture {
 protected:
-    void Prepare() override { engine::Prefs::SetInt("cons", -1); }
     GameObject* Window() const { return engine().Find(ConsentWindowBuilder::kWindowName); }
+    std::string Label(const char* button) const {
+        GameObject* found = engine().Find(button);
+        GameObject* label = found ? found->Find("Text") : nullptr;
+        return label ? label->GetComponent<engine::Text>()->text : "";
+    }
+    void OpenFromInfo() {
+        ASSERT_TRUE(Press("BtnInfo"));
+        RunFor(1);
+        ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
+        Step();
+        ASSERT_NE(Window(), nullptr);
+        RunFor(0.5);  // the press's own input block
+    }
+    // What each service was last told of the player's consent: ad network, GameAnalytics, Firebase, AppsFlyer.
+    std::vector<std::string> Told() const {
+        auto last = [](const sdk::Journal& journal, const char* call, auto read) -> std::string {
+            const std::vector<sdk::Journal::Entry> calls = journal.Calls(call);
+            return calls.empty() ? "-" : read(calls.back());
+        };
+        auto flag = [](const char* key) {
+            return [key](const sdk::Journal::Entry& e) { return e[key].template get<bool>() ? std::string("yes") : "no"; };
+        };
+        return {last(admediation::AdMediation::journal(), "SetHasUserConsent", flag("value")),
+                last(gameanalytics::GameAnalytics::journal(), "set_user_consent", flag("consent")),
+                last(firebase::FirebaseApp::journal(), "set_consent",
+                     [](const sdk::Journal::Entry& e) { return e["ad_storage"] == "granted" ? std::string("yes") : "no"; }),
+                last(appsflyer::AppsFlyer::journal(), "set_consent_data", flag("hasConsentForAdsPersonalization"))};
+    }
+    void SetUpDone() { ASSERT_TRUE(RunUntil([&] { return scene.pod->adNetwork() != nullptr; }, 10)); }
+    const std::vector<std::string> kYes{"yes", "yes", "yes", "yes"};
+    const std::vector<std::string> kNo{"no", "no", "no", "no"};
 };
 
-TEST_F(FromTheSettings, InfoAndConsentScreensOpenTheWindowForInformationOnly) {
-    ASSERT_TRUE(Press("BtnInfo"));
-    RunFor(1);
-    ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
-    Step();
-    ASSERT_NE(Window(), nullptr);
-    RunFor(0.5);  // the press's own input block
-    const auto accepted = Press("AcceptButton");
-    ASSERT_TRUE(accepted) << accepted.reason;
+TEST_F(FromTheSettings, AConsentIsWithdrawnAndGivenAgainAsEasilyAsItWasGiven) {
+    SetUpDone();
+    EXPECT_EQ(Told(), kYes) << "the set-up told every service";
+    OpenFromInfo();
+    EXPECT_EQ(Label("AcceptButton"), "Accept");
+    EXPECT_EQ(Label("WithdrawButton"), "Withdraw consent");
+    ASSERT_TRUE(Press("WithdrawButton")) << Press("WithdrawButton").reason;
     Step(2);
     EXPECT_EQ(Window(), nullptr);
-    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), -1) << "accepting from the settings changes no answer";
-    EXPECT_FALSE(UserConsentManager::Instance().HasUserConsent());
+    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), -1);
+    EXPECT_FALSE(scene.pod->_hasConsent);
+    EXPECT_EQ(Told(), kNo) << "at once, without a new set-up";
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Setup(adsConsent"), 1);
 
-    // The small consent screen's privacy-policy button reaches the same window.
+    // The next launch keeps the refusal, and the window offers the consent again.
+    Restart();
+    SetUpDone();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(scene.pod->_hasConsent);
+    EXPECT_EQ(Told(), kNo);
+    OpenFromInfo();
+    EXPECT_EQ(Label("AcceptButton"), "Give consent");
+    EXPECT_EQ(Label("WithdrawButton"), "Close");
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(2);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(engine::Prefs::GetInt("cons", 0), 1);
+    EXPECT_TRUE(scene.pod->_hasConsent);
+    EXPECT_EQ(Told(), kYes);
+
+    Restart();
+    SetUpDone();
+    EXPECT_TRUE(scene.pod->_hasConsent);
+    EXPECT_EQ(Told(), kYes);
+}
+
+TEST_F(FromTheSettings, KeepingTheAnswerChangesNothingAndTheBackKeyCloses) {
+    struct Case {
+        int stored;
+        const char* button;  // nullptr: the back key
+    };
+    const Case cases[] = {{1, "AcceptButton"}, {1, nullptr}, {-1, "WithdrawButton"}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored << " " << (c.button ? c.button : "back"));
+        engine::Prefs::SetInt("cons", c.stored);
+        Restart();
+        SetUpDone();
+        const std::vector<std::string> told = Told();
+        OpenFromInfo();
+        if (c.button)
+            ASSERT_TRUE(Press(c.button));
+        else
+            Back();
+        Step(2);
+        EXPECT_EQ(Window(), nullptr);
+        EXPECT_EQ(engine::Prefs::GetInt("cons", 0), c.stored);
+        EXPECT_EQ(scene.pod->_hasConsent, c.stored > 0);
+        EXPECT_EQ(Told(), told);
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "consent changed"), 0);
+    }
+}
+
+TEST_F(FromTheSettings, TheConsentScreensPrivacyButtonOpensTheSameWindow) {
     UIExtentions::Activate(scene.consent.root, false);
     RunFor(0.5);
     ASSERT_TRUE(Press("BtnPrivacyPolicy")) << Press("BtnPrivacyPolicy").reason;
     Step();
     EXPECT_NE(Window(), nullptr);
+    EXPECT_NE(engine().Find("WithdrawButton"), nullptr);
 }
 
 // The consent service's flow in the game: the window first, then the platform, which has no form to show
