@@ -3,25 +3,29 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "monetization/SDKManager.h"
+#include "platform/purchasing/Store.h"
 #include "progress/ProfileManager.h"
 #include "screens/CommonDialogueInfo.h"
 #include "screens/UIController.h"
 #include "screens/UIExtentions.h"
 
-void TarnIAPListener::GrantAdFree() {
-    StartCoroutine(DelayedSetAppAsAdFree());
+void TarnIAPListener::GrantAdFree(const purchasing::Product& product) {
+    StartCoroutine(DelayedSetAppAsAdFree(product));
     // What the info screen's restore status reads: without it, it would deny a purchase the player made.
     engine::Prefs::SetInt("NoAdsPurchased", 1);
     UIController::Instance()->ShowMessage(kSuccessMessage);
 }
 
-engine::Routine TarnIAPListener::DelayedSetAppAsAdFree() {
+engine::Routine TarnIAPListener::DelayedSetAppAsAdFree(purchasing::Product product) {
     co_await engine::NextFrame{};
     ProfileManager::Instance()->SetAppAsAdFree();
+    // On disk before the store forgets the purchase: a stop in between hands it back, never loses it.
+    engine::Prefs::Save();
+    purchasing::Store::ConfirmPendingPurchase(product);
 }
 
 void TarnIAPListener::OnPurchaseComplete(const purchasing::Product& product) {
-    GrantAdFree();
+    GrantAdFree(product);
     // An invalid receipt only keeps the sale out of analytics; the player is ad-free all the same.
     SDKManager::Instance()->ReportIAPToGameAnalyticsWithValidation(product);
 }
@@ -43,7 +47,7 @@ void TarnIAPListener::ShowFailure() {
     CommonDialogueInfo info;
     info.SetMessage(kFailureMessage);
     info.SetMessageType(CommonDialogueMessageType::Info);
-    info.SetConfirmButtonText("Ok");
+    info.SetConfirmButtonText(CommonDialogueInfo::kOkText);
     info.SetOnConfirmButtonClickListener([] {
         UIController* ui = UIController::Instance();
         UIExtentions::Deactivate(ui->commonMessageScreen, true);
@@ -51,9 +55,10 @@ void TarnIAPListener::ShowFailure() {
     info.Show();
 }
 
-purchasing::PurchaseProcessingResult TarnIAPListener::ProcessPurchase(const purchasing::PurchaseEventArgs&) {
-    GrantAdFree();
-    return purchasing::PurchaseProcessingResult::Complete;
+purchasing::PurchaseProcessingResult TarnIAPListener::ProcessPurchase(const purchasing::PurchaseEventArgs& purchaseEvent) {
+    if (!purchaseEvent.purchasedProduct) return purchasing::PurchaseProcessingResult::Complete;
+    GrantAdFree(*purchaseEvent.purchasedProduct);
+    return purchasing::PurchaseProcessingResult::Pending;
 }
 
 void TarnIAPListener::OnInitialized(purchasing::IStoreController*, purchasing::IExtensionProvider*) {

@@ -9,6 +9,8 @@
 
 // The game's ear on the store: a completed, restored or already owned purchase makes the player ad-free,
 // says so and reports the sale; any other failure is explained. It handles every product the same way.
+// A purchase is finished with the store (ConfirmPendingPurchase) only once the ad-free standing is stored, so
+// that one the game is stopped in the middle of comes back at the next start and is finished then.
 class TarnIAPListener : public engine::Component, public purchasing::IStoreListener {
 public:
     static constexpr const char* kSuccessMessage = "Ads Removed Successfully.";
@@ -23,7 +25,7 @@ public:
     void OnIAPButtonPressed() {}
 
     // --- the store's listener ---
-    // Ad-free and the message, but no sale report.
+    // Ad-free and the message, but no sale report; Pending until the ad-free standing is stored.
     purchasing::PurchaseProcessingResult ProcessPurchase(const purchasing::PurchaseEventArgs& purchaseEvent) override;
     void OnInitialized(purchasing::IStoreController* controller, purchasing::IExtensionProvider* extensions) override;
     void OnInitializeFailed(purchasing::InitializationFailureReason error, const std::string& message) override;
@@ -32,8 +34,8 @@ public:
 private:
     void OnPurchaseFailed(const std::string& /*reason*/) {}
     void OnRestoreCompleted(bool /*result*/) {}
-    // The message now, the ad-free standing one frame later.
-    void GrantAdFree();
-    engine::Routine DelayedSetAppAsAdFree();
+    // The message now, the ad-free standing one frame later, then the purchase finished with the store.
+    void GrantAdFree(const purchasing::Product& product);
+    engine::Routine DelayedSetAppAsAdFree(purchasing::Product product);
     void ShowFailure();
 };

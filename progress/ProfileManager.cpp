@@ -87,4 +87,5 @@ void ProfileManager::UpdateUIAferRemovingAds() {
     UIController* ui = UIController::Instance();
     Hide(ui->btnRemoveAds);
     Hide(ui->btnRestoreAds);
+    Hide(ui->btnShop);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
@@ -36,7 +37,7 @@ void LevelFail::ShowSkipButton(bool visible) {
 }
 
 void LevelFail::SetLevelInfo(int /*score*/) {
-    if (txtLevel) txtLevel->text = "Level " + std::to_string(GamePlayUI::Instance()->currentLevelId);
+    if (txtLevel) txtLevel->text = GameTexts::Format(GamePlayUI::kLevelText, GamePlayUI::Instance()->currentLevelId);
     TakeEndOfLevelAdDecision("on_fail", false);
 }
 
@@ -57,8 +58,13 @@ void LevelFail::OnSkipButtonPressed() {
     // Gated like every other button: a double press must not ask for two ads.
     if (!ButtonOpening()) return;
     AppLovinAdManager* ads = AppLovinAdManager::Instance();
-    if (ads->IsRewardedAvailable()) ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
+    if (ads->IsRewardedAvailable())
+        ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
+    else
+        OnLevelSkipUnavailable();
 }
+
+void LevelFail::OnLevelSkipUnavailable() { UIController::Instance()->ShowMessage(kNoVideoText); }
 
 void LevelFail::OnLevelSkipStatusChanged(bool status) {
     if (!status) return;

@@ -9,7 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
-#include "monetization/PurchaseSettings.h"
+#include "engine/Resources.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
 #include "platform/purchasing/ReceiptSigner.h"
@@ -103,12 +103,14 @@ TEST_F(PurchaseFlow, BuyingShowsTheMessageThenMakesThePlayerAdFreeAFrameLaterAnd
     ui().infoScreen->GetComponent<InfoScreen>()->ShowRestoreStatus();
     EXPECT_TRUE(MessageShows("Restore Purchase Successful"));
 
-    // The key pair's private half stays in the store's directory.
-    std::ifstream settings(PurchaseSettings::File());
-    const std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("googlePlayPublicKey"), std::string::npos);
-    EXPECT_EQ(text.find("PRIVATE"), std::string::npos);
-    EXPECT_FALSE(log.Contains(nlohmann::json::parse(text)["googlePlayPublicKey"].get<std::string>().substr(0, 40)));
+    // No key lands in the player's data nor in the store's directory, and none in the log.
+    for (const auto& dir : {data->path(), storeDir.path()})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.is_regular_file())
+                EXPECT_EQ(TempDir::Read(entry.path()).find("PRIVATE"), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(data->path() / "settings" / "purchasing.json"));
+    const std::string carried = TempDir::Read(engine::Resources::Root() / "PurchaseSettings.json");
+    EXPECT_FALSE(log.Contains(nlohmann::json::parse(carried)["googlePlayPublicKey"].get<std::string>().substr(0, 40)));
 }
 
 TEST_F(PurchaseFlow, AfterThePodsSetUpABuyRebuildsItsAdsWithoutBannerAndTheSaleReachesBothServices) {
@@ -239,7 +241,8 @@ TEST_F(PurchaseFlow, ProcessPurchaseMakesThePlayerAdFreeWithTheMessageButReports
     const purchasing::Product* product = Store::WithID(GameScene::kRemoveAdsProductId);
     ASSERT_NE(product, nullptr);
     const auto result = scene.iapListener->ProcessPurchase(purchasing::PurchaseEventArgs{product});
-    EXPECT_EQ(result, purchasing::PurchaseProcessingResult::Complete);
+    // Finished with the store once the ad-free standing is stored, not at once.
+    EXPECT_EQ(result, purchasing::PurchaseProcessingResult::Pending);
     EXPECT_TRUE(MessageShows(kSuccess));
     EXPECT_FALSE(AdFree());
     Step();
@@ -269,7 +272,7 @@ TEST_F(PurchaseFlow, RestoringWithAnotherGameDataDirectoryFindsThePurchaseOfTheS
     EXPECT_TRUE(AdFree());
     // The info screen's own status follows a second later.
     ASSERT_TRUE(RunUntil([&] { return MessageShows("Restore Purchase Successful"); }, 2));
-    // The licence key was entered in this game's settings too, so the restored receipt counts.
+    // The game's own key accepts the restored receipt; this game's data had not reported the order yet.
     EXPECT_EQ(Sales().size(), 1u);
 }
 
@@ -284,17 +287,59 @@ TEST_F(PurchaseFlow, RestoringWithNothingBoughtSaysSo) {
 }
 
 TEST_F(PurchaseFlow, AReceiptTheGamesKeyRefusesSendsNoSaleButThePurchaseCounts) {
-    // The game's settings hold the licence key of another store.
-    TempDir::Write(PurchaseSettings::File(),
-                   nlohmann::json{{"googlePlayPublicKey", purchasing::ReceiptSigner::Generate().LicenseKey()},
-                                  {"applicationIdentifier", engine::Application::identifier()}}
-                       .dump());
-    BuyFromHome();
-    ASSERT_TRUE(RunUntil([&] { return MessageShows(kSuccess); }, 2));
+    RouteSales();
+    RunFor(0.5);
+    // A receipt signed by some other key reaches the purchase button's handler.
+    purchasing::Product forged = *Store::WithID(GameScene::kRemoveAdsProductId);
+    const std::string data = nlohmann::json{{"orderId", "GPA.9"}, {"packageName", engine::Application::identifier()},
+                                            {"productId", GameScene::kRemoveAdsProductId}, {"purchaseTime", 1}}
+                                 .dump();
+    const nlohmann::json payload = {{"json", data}, {"signature", purchasing::ReceiptSigner::Generate().Sign(data)}};
+    forged.receipt = nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", "GPA.9"}, {"Payload", payload.dump()}}.dump();
+    scene.iapListener->OnPurchaseComplete(forged);
+    EXPECT_TRUE(MessageShows(kSuccess));
     Step();
     EXPECT_TRUE(AdFree());
     EXPECT_TRUE(log.Contains("Invalid receipt"));
     EXPECT_TRUE(Sales().empty());
+}
+
+TEST_F(PurchaseFlow, APurchaseTheStoreCannotRecordIsAFailureWithNothingReported) {
+    // As with a full disk: the store's account cannot be written.
+    TempDir::Write(storeDir.path() / "accounts", "not a directory");
+    BuyFromHome();
+    ASSERT_TRUE(RunUntil([&] { return MessageShows(kFailure); }, 2));
+    RunFor(0.5);
+    EXPECT_FALSE(AdFree());
+    EXPECT_FALSE(prefs.HasKey("NoAdsPurchased"));
+    EXPECT_TRUE(Sales().empty());
+    EXPECT_EQ(gameanalytics::GameAnalytics::journal().Count("business_event"), 0);
+    EXPECT_TRUE(log.Contains("accounts"));
+    log.Clear();
+}
+
+// The game stopped after the store charged and before the ad-free step: the next start finishes it.
+TEST_F(PurchaseFlow, APurchaseChargedButNotYetAdFreeIsFinishedAtTheNextStartWithOneMessage) {
+    ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 1));
+    Store::simulation().latency = 30;
+    BuyFromHome();
+    ASSERT_EQ(Store::journal().Count("PurchaseCompleted"), 1) << "charged, its answer still on the way";
+    EXPECT_FALSE(AdFree());
+    Restart();
+    ASSERT_TRUE(RunUntil([&] { return MessageShows(kSuccess); }, 2));
+    RunFor(0.5);
+    EXPECT_TRUE(AdFree());
+    EXPECT_EQ(prefs.GetInt("isUserAdFree", 0), 1);
+    EXPECT_EQ(Store::journal().Count("PurchaseAcknowledged"), 1);
+
+    // Finished: the start after hands nothing back and says nothing.
+    Settle();
+    ASSERT_TRUE(Press("BtnConfirm"));
+    Restart();
+    RunFor(2);
+    EXPECT_EQ(Store::journal().Count("UnfinishedPurchase"), 0);
+    EXPECT_FALSE(IsOpen("CommonMessageScreen"));
+    EXPECT_TRUE(AdFree());
 }
 
 }  // namespace

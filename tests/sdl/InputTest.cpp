@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#include "engine/Routine.h"
+#include "engine/Time.h"
 
 #include "SdlFixture.h"
 #include "engine/Button.h"
@@ -319,8 +324,59 @@ TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
     ASSERT_EQ(input().count(), 1);
     EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     engine.Step();
     EXPECT_EQ(input().count(), 0);
+}
+
+// Frames on the real clock, as a player's window runs them.
+class RealClockInputTest : public InputTest {
+public:
+    engine::SdlBackend::Options Options() override {
+        engine::SdlBackend::Options o = sdltest::HiddenWindow();
+        o.fixedFrameSeconds = 0;
+        return o;
+    }
+};
+
+struct FrameCounter : Component {
+    int updates = 0;
+    bool waited = false;
+    void Update() override { ++updates; }
+    Routine WaitRealtime() {
+        co_await WaitForSecondsRealtime{0.1};
+        waited = true;
+    }
+};
+
+TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTheFirstFrameBackIsAnOrdinaryOne) {
+    FrameCounter& counter = engine.CreateObject("Counter").AddComponent<FrameCounter>();
+    engine.StepFrames(3);
+    counter.StartCoroutine(counter.WaitRealtime());
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    engine.Step();
+    ASSERT_TRUE(engine.applicationPaused());
+    const int updates = counter.updates;
+    const double unscaled = Time::unscaledTime();
+
+    // Away: time passes for the run, none for the game.
+    engine.RunFor(0.3);
+    EXPECT_EQ(counter.updates, updates);
+    EXPECT_FALSE(counter.waited) << "a real-time wait moved on in the background";
+    EXPECT_EQ(Time::unscaledTime(), unscaled);
+    EXPECT_GE(engine.backgroundSeconds(), 0.3 - 1e-3);
+
+    // The return wakes the waiting window; its first frame covers a frame, not the time away.
+    std::thread restore([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Window(SDL_WINDOWEVENT_RESTORED);
+    });
+    engine.Step();
+    restore.join();
+    EXPECT_FALSE(engine.applicationPaused());
+    EXPECT_EQ(counter.updates, updates + 1);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60);
+    EXPECT_GE(engine.backgroundSeconds(), 0.35 - 1e-3);
 }
 
 TEST_F(InputTest, ClosingTheWindowAsksToQuit) {

@@ -25,6 +25,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/TextLayout.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
@@ -34,6 +35,7 @@
 #include "engine/backend/sdl/SdlHapticsDevice.h"
 #include "engine/backend/sdl/SdlLibraries.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
+#include "engine/backend/sdl/TextFitting.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
 namespace engine {
@@ -152,6 +154,17 @@ bool SdlBackend::Start(std::string& reason) {
     // text renderer starts with the first text or lettering asked for (Typesetter()).
     painter_.SetLettering([this](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage, int& w,
                                  int& h) { return Typesetter().ready() && Typesetter().Lettering(word, pixelHeight, bold, coverage, w, h); });
+    // The UI that sizes itself to its text asks the same layout the window draws with. Only between frames:
+    // the first frame's painting thread has the text renderer while it runs.
+    TextLayout::Install([this](const Text& text, Vec2 size, float pixelScale) -> std::optional<TextExtent> {
+        if (!(pixelScale > 0) || !Typesetter().ready()) return std::nullopt;
+        const Rect rect{0, 0, size.x, size.y};
+        const int fontSize = text.resizeTextForBestFit ? BestFitSize(text, pixelScale, rect) : text.fontSize;
+        const TextBlock block = Typesetter().Layout(LayoutRequest(text, fontSize, pixelScale, rect), false);
+        ++textLayouts_;
+        return TextExtent{static_cast<float>(block.widestLine) / pixelScale, static_cast<float>(block.height) / pixelScale,
+                          block.lines, fontSize};
+    });
     UpdateScreen();
 
     if (options_.haptics) {
@@ -298,6 +311,7 @@ SdlBackend::~SdlBackend() {
     // An open still under way is finished (and closed again below) before SDL goes.
     if (audioOpening_.valid()) audioOpening_.get();
     if (urlOpener_) Application::SetUrlOpener({});
+    TextLayout::Install({});
     if (haptics_ && Rumble::device() == haptics_.get()) Rumble::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
     haptics_.reset();
@@ -428,9 +442,35 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     if (paused) ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
-    // The sound stops with the application, as it does when a phone sends the game to the background.
+    // The sound and the motor stop with the application, as they do when a phone sends the game to the
+    // background (no frame moves a rumble's pattern on there).
     if (audio_) audio_->SetSuspended(paused);
+    if (paused && haptics_) haptics_->Stop();
     engine.SendApplicationPause(paused);
+}
+
+double SdlBackend::AwaitForeground(Engine& engine, double limit) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    while (paused_ && !quit_) {
+        const double left = limit - waited();
+        if (!(left > 0)) break;
+        // Woken by the window's next event, or now and then for the URL opener's children.
+        const int wait = static_cast<int>(std::ceil(std::min(left, 0.5) * 1000.0));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            HandleEvent(event, engine, engine.input());
+            // The rest of what came is the first frame's, once the application is back.
+            while (paused_ && !quit_ && SDL_PollEvent(&event)) HandleEvent(event, engine, engine.input());
+        }
+        if (urlOpener_) urlOpener_->Reap();
+    }
+    if (!paused_) {
+        lastCounter_ = 0;
+        frameStart_ = 0;
+    }
+    return waited();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
@@ -917,18 +957,8 @@ bool SdlBackend::QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4],
     return true;
 }
 
-// What a label's lines are laid out from at a font size, in pixels of `pixelScale` per unit.
 TextRequest SdlBackend::LayoutRequest(const Text& text, int size, float pixelScale, Rect rect) {
-    TextRequest request;
-    request.text = text.text;
-    request.family = text.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
-    request.style = text.fontStyle;
-    request.lineSpacing = text.lineSpacing;
-    request.inDisplayOrder = text.inDisplayOrder;
-    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
-        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * pixelScale + 0.5f)));
-    return request;
+    return TextFitting::Request(text, size, pixelScale, rect);
 }
 
 int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
@@ -943,21 +973,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
                                 TextureKey::Hundredths(text.lineSpacing), (wrap ? 1 : 0) + (text.inDisplayOrder ? 2 : 0)}};
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
-    auto fits = [&](int size) {
-        const TextBlock block = Typesetter().Layout(LayoutRequest(text, size, pixelScale, rect), false);
-        ++textLayouts_;
-        return block.height <= height && block.widestLine <= width;
-    };
-    int best = lo, a = lo, b = hi;
-    while (a <= b) {
-        const int mid = (a + b) / 2;
-        if (fits(mid)) {
-            best = mid;
-            a = mid + 1;
-        } else {
-            b = mid - 1;
-        }
-    }
+    const int best = TextFitting::BestFitSize(Typesetter(), text, pixelScale, rect, &textLayouts_);
     bestFit_.emplace(TextureKey(key), best);
     return best;
 }
@@ -974,10 +990,7 @@ std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, 
     if (scale <= 0) return std::nullopt;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
-    TextRequest request = LayoutRequest(text, size, scale, rect);
-    request.alignX = AnchorX(text.alignment);
-    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
-        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
+    TextRequest request = TextFitting::Drawn(text, size, scale, rect);
     if (toRestOut) *toRestOut = toRest;
     if (scaleOut) *scaleOut = scale;
     return request;

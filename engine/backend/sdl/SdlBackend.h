@@ -94,6 +94,12 @@ public:
     void Present(Engine& engine) override;
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // From a pause (hidden, minimised, unfocused) to the return no frame runs: the window waits for its
+    // events, the sound held, and the first frame back covers an ordinary frame time.
+    bool HoldsFramesInBackground() const override { return true; }
+    double AwaitForeground(Engine& engine, double limit) override;
+    // Whether the window has put the application in the background.
+    bool paused() const { return paused_; }
 
     // Draws the engine's current frame again and writes it as a PNG file; answers the error when it cannot.
     std::optional<std::string> SaveScreenshot(Engine& engine, const std::string& path);
