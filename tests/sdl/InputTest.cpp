@@ -291,6 +291,56 @@ TEST_F(InputTest, MouseDragScrollsTheListWhichCoastsAfterRelease) {
     EXPECT_GT(rows.anchoredPosition.y, dragged) << "it keeps moving after the finger lifts";
 }
 
+TEST_F(InputTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = PixelCanvas();
+    GameObject& list = engine.CreateObject("LevelScroll", &canvas);
+    RectTransform::Of(list).Stretch();
+    list.AddComponent<Image>().color = Color::Clear();
+    ScrollRect& scroll = list.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.scrollSensitivity = 100;
+    GameObject& view = engine.CreateObject("Viewport", &list);
+    RectTransform::Of(view).Stretch();
+    view.AddComponent<RectMask2D>();
+    GameObject& content = engine.CreateObject("Content", &view);
+    RectTransform& rows = RectTransform::Of(content);
+    rows.anchorMin = {0, 1};
+    rows.anchorMax = {1, 1};
+    rows.pivot = {0.5f, 1};
+    rows.sizeDelta = {0, 4000};
+    scroll.viewport = &RectTransform::Of(view);
+    scroll.content = &rows;
+    engine.Step();
+
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(backend->window(), &ww, &wh);
+    const auto wheel = [&](float notches, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(backend->window());
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = ww / 2;
+        e.wheel.mouseY = wh / 2;
+        Push(e);
+        engine.Step();
+    };
+    // Towards the user: down the list.
+    wheel(-3, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 300);
+    // A system that turns the wheel round says so: the same turn of the finger.
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 400);
+    wheel(2, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 200);
+    // Not past the top.
+    wheel(10, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 0);
+    EXPECT_FALSE(scroll.dragging());
+}
+
 TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
     PauseRecorder& recorder = engine.CreateObject("Recorder").AddComponent<PauseRecorder>();
     engine.Step();

@@ -557,6 +557,14 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                 input.FeedFinger(0, fingers_[0].position, true);
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // Up and right positive, whatever the system's "natural" setting turned round.
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.FeedScroll(WindowToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                                 Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
+            }
+            break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && fingers_[0].sdlFinger == 0)
                 FingerUp(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
