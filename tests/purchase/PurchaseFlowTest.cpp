@@ -105,9 +105,11 @@ TEST_F(PurchaseFlow, BuyingShowsTheMessageThenMakesThePlayerAdFreeAFrameLaterAnd
 
     // No key lands in the player's data nor in the store's directory, and none in the log.
     for (const auto& dir : {data->path(), storeDir.path()})
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-            if (entry.is_regular_file())
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (entry.is_regular_file()) {
                 EXPECT_EQ(TempDir::Read(entry.path()).find("PRIVATE"), std::string::npos) << entry.path();
+            }
+        }
     EXPECT_FALSE(std::filesystem::exists(data->path() / "settings" / "purchasing.json"));
     const std::string carried = TempDir::Read(engine::Resources::Root() / "PurchaseSettings.json");
     EXPECT_FALSE(log.Contains(nlohmann::json::parse(carried)["googlePlayPublicKey"].get<std::string>().substr(0, 40)));
