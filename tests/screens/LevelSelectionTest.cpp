@@ -121,17 +121,22 @@ TEST_F(LevelSelectionTest, NewPlayerSeesLevelOneCurrentAndTheRestLocked) {
     EXPECT_TRUE(InView(1));
 }
 
-TEST_F(LevelSelectionTest, OpeningPreparesLaterAndScrollsInSteps) {
+// From the first frame the screen is up, the list shows its prepared buttons where they stay; the player
+// may scroll it once the opening routine has run.
+TEST_F(LevelSelectionTest, OpeningShowsThePreparedListInPlaceFromItsFirstFrame) {
+    SetProgress(15);
     ASSERT_TRUE(Press("BtnPlay"));
     ASSERT_TRUE(engine.RunUntil([&] { return levels.root->activeSelf(); }, 1.0));
-    EXPECT_FALSE(selection().hasInitialised);
-    Run(0.22);
     EXPECT_TRUE(selection().hasInitialised);
-    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 0));
-    Run(0.1);
-    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 100));
+    ExpectState(15, State::Completed);
+    ExpectState(16, State::Current);
+    ExpectState(17, State::Locked);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 540));
     EXPECT_FALSE(levels.scroll->enabled());
-    Run(0.2);
+    Run(0.3);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 540));
+    EXPECT_FALSE(levels.scroll->enabled());
+    Run(0.25);
     EXPECT_TRUE(levels.scroll->enabled());
 }
 

@@ -35,6 +35,7 @@
 #include "engine/backend/sdl/SdlHapticsDevice.h"
 #include "engine/backend/sdl/SdlLibraries.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
+#include "engine/backend/sdl/TextFitting.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
 namespace engine {
@@ -956,18 +957,8 @@ bool SdlBackend::QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4],
     return true;
 }
 
-// What a label's lines are laid out from at a font size, in pixels of `pixelScale` per unit.
 TextRequest SdlBackend::LayoutRequest(const Text& text, int size, float pixelScale, Rect rect) {
-    TextRequest request;
-    request.text = text.text;
-    request.family = text.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
-    request.style = text.fontStyle;
-    request.lineSpacing = text.lineSpacing;
-    request.inDisplayOrder = text.inDisplayOrder;
-    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
-        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * pixelScale + 0.5f)));
-    return request;
+    return TextFitting::Request(text, size, pixelScale, rect);
 }
 
 int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
@@ -982,21 +973,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
                                 TextureKey::Hundredths(text.lineSpacing), (wrap ? 1 : 0) + (text.inDisplayOrder ? 2 : 0)}};
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
-    auto fits = [&](int size) {
-        const TextBlock block = Typesetter().Layout(LayoutRequest(text, size, pixelScale, rect), false);
-        ++textLayouts_;
-        return block.height <= height && block.widestLine <= width;
-    };
-    int best = lo, a = lo, b = hi;
-    while (a <= b) {
-        const int mid = (a + b) / 2;
-        if (fits(mid)) {
-            best = mid;
-            a = mid + 1;
-        } else {
-            b = mid - 1;
-        }
-    }
+    const int best = TextFitting::BestFitSize(Typesetter(), text, pixelScale, rect, &textLayouts_);
     bestFit_.emplace(TextureKey(key), best);
     return best;
 }
@@ -1013,10 +990,7 @@ std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, 
     if (scale <= 0) return std::nullopt;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
-    TextRequest request = LayoutRequest(text, size, scale, rect);
-    request.alignX = AnchorX(text.alignment);
-    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
-        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
+    TextRequest request = TextFitting::Drawn(text, size, scale, rect);
     if (toRestOut) *toRestOut = toRest;
     if (scaleOut) *scaleOut = scale;
     return request;
