@@ -35,6 +35,7 @@
 #include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
+#include "platform/admediation/BannerView.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "monetization/CheatManager.h"
@@ -47,6 +48,7 @@
 #include "progress/SessionManager.h"
 #include "scene/SceneSounds.h"
 #include "screens/GamePlayUI.h"
+#include "screens/LevelSelection.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -117,6 +119,10 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseFailed(product, reason);
     };
+    purchase.onPurchasePending = [](const purchasing::Product& product) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchasePending(product);
+    };
 }
 
 struct HomeExtras {
@@ -148,6 +154,8 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
 }
 
 void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    // The list's last row must not end under the banner.
+    levelSelect.screen->bannerPixels = [] { return admediation::BannerView::HeightPixels(); };
     if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
     // The list shrinks from the top by as much as the header moved down.
     GameObject& list = levelSelect.scroll->gameObject();
@@ -246,9 +254,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     ScreenBuilders::Connect(*scene.ui, scene.canvas, scene.home, scene.levelSelect, scene.hud);
     ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
     DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
+    // The info screen asks the store to restore through the purchase listener, which waits for the store's
+    // answer before the one message about it.
     scene.ui->btnRestoreAds = scene.info.btnRestore;
-    // Besides the info screen's own restore status, the press asks the store to restore.
-    AttachPurchaseButton(*scene.info.btnRestore, purchasing::IAPButton::ButtonType::Restore);
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();

@@ -29,6 +29,7 @@
 #include "screens/LevelUnlocker.h"
 #include "screens/SettingsPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/UIExtentions.h"
 #include "screens/UIController.h"
 
 using engine::Button;
@@ -171,7 +172,7 @@ engine::SpritePtr ScreenBuilders::RoundedPanelSprite() {
 }
 
 GameObject& ScreenBuilders::MakePanel(GameObject& root, Vec2 size, const engine::SpritePtr& sprite) {
-    GameObject& panel = MakeUI("Panel", &root);
+    GameObject& panel = MakeUI(UIExtentions::kPanelName, &root);
     RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
     Image& face = panel.AddComponent<Image>();
     face.sprite = sprite;
@@ -378,6 +379,8 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     parts.scroll = &scrollObject.AddComponent<engine::ScrollRect>();
     parts.scroll->horizontal = false;
     parts.scroll->vertical = true;
+    // A wheel's notch moves the list by a row.
+    parts.scroll->scrollSensitivity = LevelSelection::kRowPitch;
     // Off until the opening routine has placed the content.
     parts.scroll->SetEnabled(false);
 

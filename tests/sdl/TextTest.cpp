@@ -71,6 +71,18 @@ TEST_F(TextTest, LinesBreakAtSpacesWithinTheWidthAndStopAtTheHeight) {
     EXPECT_LE(broken.widestLine, 80);
 
     EXPECT_EQ(Draw("Level\nComplete").lines, 2);
+
+    // A no-break space holds its neighbours on one line: "«\u00a0Accepter\u00a0»" never splits.
+    TextRequest quoted;
+    quoted.text = "appuyant sur \u00ab\u00a0Accepter\u00a0\u00bb";
+    quoted.pixelSize = 30;
+    TextRequest tail = quoted;
+    tail.text = "\u00ab\u00a0Accepter\u00a0\u00bb";
+    const int whole = text.Layout(tail, false).widestLine;
+    quoted.wrapWidth = whole + 4;
+    const TextBlock kept = text.Layout(quoted, false);
+    EXPECT_GE(kept.widestLine, whole) << "a line holds the quoted word whole";
+    EXPECT_LE(kept.widestLine, quoted.wrapWidth);
 }
 
 TEST_F(TextTest, ChineseJapaneseAndKoreanBreakBetweenCharactersButNotBeforeClosingMarks) {

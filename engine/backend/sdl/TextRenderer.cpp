@@ -28,6 +28,8 @@ bool IsBidiControl(char32_t c) {
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000; }
+// A line may break after a space, but not after a no-break one (French sets its « » off with them).
+bool BreaksAfter(char32_t c) { return IsSpace(c) && c != 0x00A0; }
 
 // Marks that sit on the character before them: never split from it.
 bool IsCombining(char32_t c) {
@@ -427,7 +429,7 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
         while (from < p1) {
             std::size_t best = from;
             for (std::size_t c = from + 1; c <= p1; ++c) {
-                const bool breakable = c == p1 || (IsSpace(text[c - 1]) && !IsSpace(text[c])) ||
+                const bool breakable = c == p1 || (BreaksAfter(text[c - 1]) && !IsSpace(text[c])) ||
                                        CjkBreakBetween(text[c - 1], text[c]);
                 if (!breakable) continue;
                 if (MeasureSpan(text, from, trimEnd(from, c), request, visualAlready) <= request.wrapWidth) best = c;
