@@ -35,6 +35,7 @@
 #include "monetization/GDPRConsentManager.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
+#include "platform/admediation/BannerView.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "monetization/CheatManager.h"
@@ -47,6 +48,7 @@
 #include "progress/SessionManager.h"
 #include "scene/SceneSounds.h"
 #include "screens/GamePlayUI.h"
+#include "screens/LevelSelection.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -93,7 +95,7 @@ engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, co
                                void (Link::*press)()) {
     // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
-        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {170, 170}, label, kLinkFace);
+        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, ScreenBuilders::kHomeRowCell, label, kLinkFace);
     if (GameObject* text = button.gameObject().Find("Text")) text->GetComponent<engine::Text>()->fontSize = kLinkFontSize;
     Link& link = button.gameObject().AddComponent<Link>();
     Link* target = &link;
@@ -136,16 +138,24 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
     AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
-    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, GameTexts::Get(kRateText), &RateButton::OnRateButtonPressed);
+    const float column = ScreenBuilders::kHomeRowCell.x + ScreenBuilders::kHomeRowGap;
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -column, GameTexts::Get(kRateText),
+                                              &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
                                                     &InstaButton::OnInstagramFollowButtonPressed);
-    extras.tiktok =
-        &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", 220, "TikTok", &TikTokButton::OnTikTokButtonPressed);
+    extras.tiktok = &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", column, "TikTok",
+                                                  &TikTokButton::OnTikTokButtonPressed);
+    ScreenBuilders::FitTexts(*home.root);
+    if (GameTexts::rightToLeft())
+        for (engine::Button* link : {extras.rate, extras.instagram, extras.tiktok})
+            ScreenBuilders::MirrorForRightToLeft(link->gameObject());
     KeepClearOfTopInset(home.btnInfo->gameObject());
     return extras;
 }
 
 void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    // The list's last row must not end under the banner.
+    levelSelect.screen->bannerPixels = [] { return admediation::BannerView::HeightPixels(); };
     if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
     // The list shrinks from the top by as much as the header moved down.
     GameObject& list = levelSelect.scroll->gameObject();

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/Button.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Screen.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -18,6 +20,13 @@ BannerView& BannerView::Create(Color background, std::function<void()> onClick) 
     BannerView& view = root.AddComponent<BannerView>();
     view.Build(background, std::move(onClick));
     return view;
+}
+
+float BannerView::HeightPixels() {
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    return kHeight * engine::CanvasScaler::ComputeScaleFactor(screen, StandInUi::kReference,
+                                                              engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+                                                              StandInUi::kMatch);
 }
 
 void BannerView::Build(Color background, std::function<void()> onClick) {

@@ -22,6 +22,8 @@ public:
     static constexpr float kHeight = 170;  // canvas units of the 1080-wide reference
 
     static BannerView& Create(engine::Color background, std::function<void()> onClick);
+    // The strip's height in screen pixels on the current screen, shown or not: what a layout keeps free for it.
+    static float HeightPixels();
     void SetBackground(engine::Color background);
     // The served ad's line; empty until one has arrived.
     void ShowAd(const std::string& networkName);
