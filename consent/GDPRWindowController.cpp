@@ -88,7 +88,9 @@ void GDPRWindowController::FitDescription(bool estimate) {
     fittedScale_ = engine::TextLayout::PixelScale(view);
     // The content is as tall as the laid-out text, so that the view scrolls to its last line.
     const std::optional<engine::TextExtent> extent = engine::TextLayout::Measure(view, {viewport.width, viewport.height});
-    const float needed = extent ? std::ceil(extent->height + static_cast<float>(view.fontSize) * 0.5f) : viewport.height;
+    const float needed = extent ? std::ceil(extent->height + static_cast<float>(view.fontSize) * 0.5f)
+                                : DescriptionHeight(view.text, viewport.width, view.fontSize, view.lineSpacing,
+                                                    view.horizontalOverflow == engine::Text::HorizontalWrap::Wrap);
     descriptionContent->sizeDelta.y = std::max(needed, viewport.height);
 }
 
