@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -76,9 +77,10 @@ void GamePlay::Update() {
 
 void GamePlay::ShowArrowRemaining() {
     if (!txtArrowRemaining) return;
-    // Short enough for the string's own buffer: no allocation per arrow.
+    // Short enough for the string's own buffer (a count of three digits in any language's): no allocation per
+    // arrow.
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", arrowRemaining);
+    GameTexts::WriteNumber(arrowRemaining, digits, sizeof digits);
     txtArrowRemaining->text = digits;
 }
 

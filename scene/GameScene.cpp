@@ -95,7 +95,7 @@ engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, co
                                void (Link::*press)()) {
     // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
-        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {170, 170}, label, kLinkFace);
+        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, ScreenBuilders::kHomeRowCell, label, kLinkFace);
     if (GameObject* text = button.gameObject().Find("Text")) text->GetComponent<engine::Text>()->fontSize = kLinkFontSize;
     Link& link = button.gameObject().AddComponent<Link>();
     Link* target = &link;
@@ -119,6 +119,10 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseFailed(product, reason);
     };
+    purchase.onPurchasePending = [](const purchasing::Product& product) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchasePending(product);
+    };
 }
 
 struct HomeExtras {
@@ -134,11 +138,17 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
     AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
-    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, GameTexts::Get(kRateText), &RateButton::OnRateButtonPressed);
+    const float column = ScreenBuilders::kHomeRowCell.x + ScreenBuilders::kHomeRowGap;
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -column, GameTexts::Get(kRateText),
+                                              &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
                                                     &InstaButton::OnInstagramFollowButtonPressed);
-    extras.tiktok =
-        &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", 220, "TikTok", &TikTokButton::OnTikTokButtonPressed);
+    extras.tiktok = &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", column, "TikTok",
+                                                  &TikTokButton::OnTikTokButtonPressed);
+    ScreenBuilders::FitTexts(*home.root);
+    if (GameTexts::rightToLeft())
+        for (engine::Button* link : {extras.rate, extras.instagram, extras.tiktok})
+            ScreenBuilders::MirrorForRightToLeft(link->gameObject());
     KeepClearOfTopInset(home.btnInfo->gameObject());
     return extras;
 }
@@ -244,9 +254,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     ScreenBuilders::Connect(*scene.ui, scene.canvas, scene.home, scene.levelSelect, scene.hud);
     ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
     DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
+    // The info screen asks the store to restore through the purchase listener, which waits for the store's
+    // answer before the one message about it.
     scene.ui->btnRestoreAds = scene.info.btnRestore;
-    // Besides the info screen's own restore status, the press asks the store to restore.
-    AttachPurchaseButton(*scene.info.btnRestore, purchasing::IAPButton::ButtonType::Restore);
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();

@@ -112,6 +112,7 @@ DialogScreenBuilders::DialogParts DialogScreenBuilders::BuildCommonMessageScreen
     screen->btnConfirmText = parts.btnConfirmText;
     screen->btnPositiveText = parts.btnPositiveText;
     screen->btnNegativeText = parts.btnNegativeText;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -176,6 +177,7 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     screen->txtVersion = parts.txtVersion;
     screen->btnManageGDPRConsent = parts.btnManageGDPRConsent;
     screen->dropdown_splitSelection = parts.dropdownSplitSelection;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -197,6 +199,7 @@ DialogScreenBuilders::ConsentParts DialogScreenBuilders::BuildConsentSettingScre
     parts.btnNotNow =
         &ScreenBuilders::MakeButton("BtnNotNow", &panel, kCentre, {0, -370}, {640, 120}, GameTexts::Get(kNotNowText), kButton);
     parts.btnNotNow->onClick.AddPersistentListener([screen] { screen->OnNotNowButtonPressed(); });
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 

@@ -4,8 +4,11 @@
 #include "../scene/SceneFixture.h"
 #include "consent/GDPRWindowController.h"
 #include "consent/UserConsentManager.h"
+#include "engine/Canvas.h"
 #include "engine/Paths.h"
+#include "engine/Text.h"
 #include "platform/admediation/AdMediation.h"
+#include "platform/gameanalytics/GameAnalytics.h"
 #include "pod/RookGamePod.h"
 #include "pod/custom/SelkGdprConsentManagement.h"
 #include "scene/ConsentWindowBuilder.h"
@@ -197,6 +200,17 @@ TEST_F(FromTheSettings, KeepingTheAnswerChangesNothingAndTheBackKeyCloses) {
     }
 }
 
+TEST_F(FromTheSettings, TheWindowIsDrawnAboveTheBanner) {
+    SetUpDone();
+    ASSERT_TRUE(RunUntil([&] { return engine().Find("AdMediationBanner") != nullptr; }, 10)) << "the banner is up";
+    OpenFromInfo();
+    const int window = Window()->GetComponent<engine::Canvas>()->renderOrder();
+    EXPECT_GT(window, engine().Find("AdMediationBanner")->GetComponent<engine::Canvas>()->renderOrder());
+    // Full-screen ads and the ad network's own panels sit below it too, and the platform's forms above it.
+    EXPECT_GT(window, 1100);
+    EXPECT_GT(cmp::ConsentPlatform::kSortingOrder, window);
+}
+
 TEST_F(FromTheSettings, TheConsentScreensPrivacyButtonOpensTheSameWindow) {
     UIExtentions::Activate(scene.consent.root, false);
     RunFor(0.5);
@@ -223,6 +237,88 @@ TEST_F(ConsentServiceFlow, TheWindowsAnswerGoesThroughTheServiceToThePod) {
     EXPECT_TRUE(Pod()._hasConsent);
     EXPECT_EQ(ConsentAnswers("True"), 1);
     EXPECT_EQ(cmp::ConsentPlatform::journal().Count("requestConsentInfoUpdate"), 0) << "no form needed: not asked";
+}
+
+// The consent service's flow where the platform asks for its form: the player's choice there is the answer
+// the pod and its services hear, it can be chosen anew from Info's Manage Data, and the next launch keeps it.
+class PlatformForm : public FirstRun {
+protected:
+    void Prepare() override { Relaunching(); }
+    void Relaunching() override {
+        RookGamePod::RookGamePod::consentFlow = RookGamePod::RookGamePod::ConsentFlow::ConsentService;
+        cmp::ConsentPlatform::SetInteractive(true);  // the test answers the forms
+    }
+    bool FormUp() { return RunUntil([] { return cmp::ConsentPlatform::form() != nullptr; }, 3); }
+    void AnswerForm(const char* button) {
+        ASSERT_TRUE(FormUp()) << "the simulated connection reaches the platform";
+        ASSERT_TRUE(Press(button)) << Press(button).reason;
+        Step(2);
+    }
+    std::optional<bool> AdNetworkTold() const {
+        const auto calls = admediation::AdMediation::journal().Calls("SetHasUserConsent");
+        if (calls.empty()) return std::nullopt;
+        return calls.back()["value"].get<bool>();
+    }
+    std::optional<bool> AnalyticsTold() const {
+        const auto calls = gameanalytics::GameAnalytics::journal().Calls("set_user_consent");
+        if (calls.empty()) return std::nullopt;
+        return calls.back()["consent"].get<bool>();
+    }
+    void SetUpDone() { ASSERT_TRUE(RunUntil([&] { return Pod().adNetwork() != nullptr; }, 10)); }
+};
+
+TEST_F(PlatformForm, DoNotConsentIsARefusalAndManageDataChangesIt) {
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(2);
+    AnswerForm(cmp::ConsentPlatform::kDeclineButton);
+    SetUpDone();
+    EXPECT_FALSE(Pod()._hasConsent);
+    EXPECT_EQ(AdNetworkTold(), false);
+    EXPECT_EQ(AnalyticsTold(), false);
+    EXPECT_EQ(ConsentAnswers("False"), 1);
+
+    // Info's Manage Data opens the platform's privacy options, where the player consents after all.
+    ASSERT_TRUE(Press("BtnInfo"));
+    RunFor(1);
+    ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
+    AnswerForm(cmp::ConsentPlatform::kConsentButton);
+    EXPECT_EQ(cmp::ConsentPlatform::journal().Count("showPrivacyOptionsForm"), 1);
+    ASSERT_TRUE(RunUntil([&] { return Pod()._hasConsent; }, 1));
+    EXPECT_EQ(AdNetworkTold(), true);
+    EXPECT_EQ(AnalyticsTold(), true);
+
+    // The next launch keeps it, without a form; and withdrawing it there holds too.
+    Restart();
+    SetUpDone();
+    EXPECT_TRUE(Pod()._hasConsent);
+    EXPECT_EQ(cmp::ConsentPlatform::journal().Count("formShown"), 0);
+    ASSERT_TRUE(Press("BtnInfo"));
+    RunFor(1);
+    ASSERT_TRUE(Press("BtnManageData"));
+    AnswerForm(cmp::ConsentPlatform::kDeclineButton);
+    ASSERT_TRUE(RunUntil([&] { return !Pod()._hasConsent; }, 1));
+    EXPECT_EQ(AdNetworkTold(), false);
+    Restart();
+    SetUpDone();
+    EXPECT_FALSE(Pod()._hasConsent);
+    EXPECT_EQ(AdNetworkTold(), false);
+}
+
+TEST_F(PlatformForm, WithoutAFormToShowManageDataOpensTheWindow) {
+    engine::Prefs::SetInt("cons", 1);
+    engine::Prefs::SetInt(cmp::ConsentPlatform::kStatusKey, static_cast<int>(cmp::ConsentStatus::NotRequired));
+    Restart();
+    SetUpDone();
+    EXPECT_TRUE(Pod()._hasConsent);
+    ASSERT_TRUE(Press("BtnInfo"));
+    RunFor(1);
+    ASSERT_TRUE(Press("BtnManageData"));
+    ASSERT_TRUE(RunUntil([&] { return Window() != nullptr; }, 2)) << "the platform needs no form here";
+    RunFor(0.5);
+    ASSERT_TRUE(Press("WithdrawButton")) << Press("WithdrawButton").reason;
+    Step(2);
+    EXPECT_FALSE(Pod()._hasConsent);
+    EXPECT_EQ(AdNetworkTold(), false);
 }
 
 // The consent settings are missing from the build: the error is named, the game plays, and the pod never
@@ -256,6 +352,45 @@ TEST_F(WithoutConsentSettings, TheGameStillStartsAndPlays) {
     EXPECT_TRUE(RunUntil([&] { return scene.playField.gamePlay->isGamePlay; }, 2));
     EXPECT_FALSE(scene.pod->_hasConsent);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "consent answer"), 0);
+}
+
+// The texts resource is damaged: the window still reads, in the built-in English, and says why in the log.
+class WithDamagedTexts : public FirstRun {
+protected:
+    void SetUp() override {
+        assets = std::filesystem::temp_directory_path() / ("gyrelance-bad-texts-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(engine::AssetsDirectory(), assets, std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "Resources" / "UserConsentLocalization.json", std::ios::trunc) << "{\"localizations\": [{";
+        engine::SetAssetsDirectory(assets);
+        FirstRun::SetUp();
+    }
+    void TearDown() override {
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "showing the built-in English texts"), 1) << log.Dump();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "resource 'UserConsentLocalization'"), 1) << log.Dump();
+        log.Clear();
+        FirstRun::TearDown();
+        engine::SetAssetsDirectory({});
+        std::filesystem::remove_all(assets);
+    }
+    std::string TextOf(const char* name) const {
+        GameObject* found = engine().Find(name);
+        return found ? found->GetComponent<engine::Text>()->text : "(none)";
+    }
+    std::filesystem::path assets;
+};
+
+TEST_F(WithDamagedTexts, TheWindowShowsTheBuiltInEnglish) {
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(TextOf("HeaderText"), "Before you play");
+    EXPECT_NE(TextOf("DescriptionText").find("Brenvik Games"), std::string::npos) << TextOf("DescriptionText");
+    for (const char* button : {"AcceptButton", "TermsButton", "PrivacyButton"}) {
+        GameObject* label = engine().Find(button)->Find("Text");
+        EXPECT_FALSE(label->GetComponent<engine::Text>()->text.empty()) << button;
+    }
+    ASSERT_TRUE(Press("AcceptButton"));
+    Step(2);
+    EXPECT_TRUE(Pod()._hasConsent);
 }
 
 }  // namespace

@@ -108,8 +108,11 @@ protected:
     void Restart() {
         Shutdown();
         ResetProcessState();
+        Relaunching();
         Launch();
     }
+    // Before a restart's launch: what the build sets up for every launch alike (a consent flow, say).
+    virtual void Relaunching() {}
 
     // --- driving ---
     engine::Engine& engine() const { return *engine_; }
