@@ -127,6 +127,10 @@ TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
     ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable(); }, 10));
     PlayFromHome(1);
     ExpectAllButtonsOnScreen("play");
+    ASSERT_TRUE(Press("BtnSettings")) << Press("BtnSettings").reason;
+    ExpectAllButtonsOnScreen("the settings panel");
+    ASSERT_TRUE(Press("BtnSettingsResume")) << Press("BtnSettingsResume").reason;
+    Settle();
     TapToThrow();
     RunFor(0.1);
     TapToThrow();
