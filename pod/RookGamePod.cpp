@@ -24,6 +24,7 @@ RookGamePod::RookGamePod() : _adDisplayReaction(std::make_shared<AdDisplayListen
     else
         _consentManagement = std::make_shared<Custom::SelkGdprConsentManagement>();
     _adDisplayReaction->AddListener(std::make_shared<AdDisplayPause>());
+    _consentManagement->SetConsentChangedListener([this](bool consent) { ConsentChanged(consent); });
 }
 
 RookGamePod::~RookGamePod() {
@@ -65,6 +66,14 @@ void RookGamePod::ShowConsentSettings() {
     if (_consentManagement) _consentManagement->ShowConsentSettings();
 }
 
+void RookGamePod::ShowDataSettings() {
+    if (!_consentManagement) return;
+    if (_consentManagement->HasPrivacyOptions())
+        _consentManagement->ShowPrivacySettings();
+    else
+        _consentManagement->ShowConsentSettings();
+}
+
 void RookGamePod::ShowMediationDebugger() { AdNetworkApplovin::ShowMediationDebugger(); }
 
 void RookGamePod::Start() {
@@ -77,6 +86,13 @@ void RookGamePod::HandleConsent(bool consent) {
     engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
     // Each answer starts a new set-up; the previous one's services are disposed by it.
     StartCoroutine(Setup(consent));
+}
+
+void RookGamePod::ConsentChanged(bool consent) {
+    engine::Log::Info(std::string("[RookGamePod] consent changed: ") + (consent ? "True" : "False"));
+    _hasConsent = consent;
+    if (auto* network = dynamic_cast<AdNetworkApplovin*>(_adNetwork.get())) network->SetUserConsent(consent);
+    for (const std::shared_ptr<IAnalytics>& service : _consentServices) service->SetConsent(consent);
 }
 
 void RookGamePod::SetAdFree(bool adFree) {
@@ -93,6 +109,7 @@ void RookGamePod::DisposeAdNetwork() {
 void RookGamePod::Clear() {
     DisposeAdNetwork();
     _adNetwork = nullptr;
+    _consentServices.clear();
     _disposeContainer.DisposeAndClear();
 }
 
@@ -104,6 +121,7 @@ engine::Routine RookGamePod::Setup(bool adsConsent) {
     _remoteConfig = _firebase->InitRemoteConfig();
     co_await engine::WaitForSeconds{1};
     co_await InitAnalytics(true);
+    for (const std::shared_ptr<IAnalytics>& service : _consentServices) service->SetConsent(adsConsent);
     co_await engine::WaitForSeconds{1};
     co_await InitAds(adsConsent, _adAnalytics, _adRevenueAnalytics);
     if (std::shared_ptr<Custom::FacebookHandler::WaitInstruction> facebook = Custom::FacebookHandler::Init())
@@ -129,6 +147,7 @@ engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
     appsflyer = std::make_shared<Custom::AnAppsflyerAdRevenue>(appsflyer, IsDebug);
     appsflyer = std::make_shared<Custom::AnAppsflyerPurchase>(appsflyer, this, IsDebug);
     appsflyer->Start();
+    _consentServices.push_back(appsflyer);
     Composite(_adRevenueAnalytics).AddService(appsflyer);
     Composite(_revenueAnalytics)
         .AddService(std::make_shared<AnExcludeProductType>(
@@ -137,12 +156,14 @@ engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
     co_await engine::WaitForSeconds{0.1};
 
     std::shared_ptr<IAnalytics> firebase = _firebase->InitAnalytics();
+    if (firebase) _consentServices.push_back(firebase);
     Composite(_adRevenueAnalytics).AddService(firebase);
     Composite(_progressionAnalytics).AddService(firebase);
     Composite(_designAnalytics).AddService(firebase);
     co_await engine::WaitForSeconds{0.1};
 
     auto gameAnalytics = std::make_shared<Custom::AnalyticsGA>(false);
+    _consentServices.push_back(gameAnalytics);
     Composite(_adAnalytics).AddService(gameAnalytics);
     Composite(_revenueAnalytics).AddService(gameAnalytics);
     Composite(_progressionAnalytics).AddService(gameAnalytics);
@@ -171,6 +192,9 @@ engine::Routine RookGamePod::InitAds(bool adsConsent, std::shared_ptr<IAnalytics
                                                        adUnitIdsAndroid.interstitial, adUnitIdsAndroid.rewarded);
     network->rewardedDismissed = [this] {
         if (onRewardedAdDismissed) onRewardedAdDismissed();
+    };
+    network->rewardedDisplayFailed = [this] {
+        if (onRewardedAdDisplayFailed) onRewardedAdDisplayFailed();
     };
     co_await network->Init(*this, IsDebug);
     network->SetUserConsent(adsConsent);

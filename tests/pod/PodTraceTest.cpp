@@ -42,7 +42,7 @@ protected:
     std::filesystem::path file;
 };
 
-TEST_F(PodTrace, AdRequestShowAndCloseAreTracedWithTheAdAndItsNetwork) {
+TEST_F(PodTrace, AdRequestShowAndCloseAreTracedWithTheAdMaskedAndItsNetwork) {
     AdListenerComposite listeners;
     AdDisplayListenerComposite display;
     AdInfo info;
@@ -58,7 +58,8 @@ TEST_F(PodTrace, AdRequestShowAndCloseAreTracedWithTheAdAndItsNetwork) {
     const char* events[] = {"ad_requested", "ad_shown", "ad_closed"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i]["event"], events[i]);
-        EXPECT_EQ(lines[i]["ad"], "rewarded-unit");
+        // The ad unit identifier as the journals write it: whether there is one, never what it is.
+        EXPECT_EQ(lines[i]["ad"], "(set, 13 characters)");
         EXPECT_EQ(lines[i]["network"], "StandIn");
     }
 }

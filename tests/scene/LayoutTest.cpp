@@ -58,6 +58,24 @@ TEST_P(Layout, LevelTitleStaysAboveTheArrowsAndBesideTheBarsButtons) {
     }
 }
 
+// The level list's scrolling area ends above the banner: scrolled to its end, the last row is in full view.
+TEST_P(Layout, TheLevelListEndsAboveTheBanner) {
+    ASSERT_TRUE(RunUntil([&] {
+        GameObject* strip = engine().Find("BannerStrip");
+        return strip && strip->activeInHierarchy();
+    }, 15)) << "the ad network shows its banner";
+    const engine::Rect banner = engine::RectTransform::Of(*engine().Find("BannerStrip")).screenRect();
+    ASSERT_TRUE(Press("BtnPlay"));
+    Settle();
+    const engine::Rect list = engine::RectTransform::Of(scene.levelSelect.scroll->gameObject()).screenRect();
+    EXPECT_GE(list.y, banner.yMax() - 0.5f);
+
+    engine::RectTransform& content = *scene.levelSelect.content;
+    content.anchoredPosition = {0, content.rect().height - scene.levelSelect.viewport->rect().height};
+    const engine::Rect last = engine::RectTransform::Of(*engine().Find("Level-240")).screenRect();
+    EXPECT_GE(last.y, banner.yMax() - 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, Layout,
                          ::testing::Values(Display{1080, 1920, 5.0f, 0.5f},  // the reference
                                            Display{1080, 2160, 5.5f, 0.5f},  // tall: more world shows
@@ -109,12 +127,44 @@ TEST_F(AdFreeHome, TheTogglesCloseUpInTheMiddleOfTheRow) {
     EXPECT_FALSE(WhyNotPressable("BtnHaptic").has_value());
 }
 
+TEST_F(AdFreeHome, TheLevelListReachesTheBottomWithoutABanner) {
+    ASSERT_TRUE(Press("BtnPlay"));
+    Settle();
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.levelSelect.scroll->gameObject()).screenRect().y, 0);
+}
+
 using PlainDisplay = SceneFixture;
 
 TEST_F(PlainDisplay, HeadsStayAtTheTop) {
     PlayFromHome(1);
     EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.hud.topPanel->gameObject()).offsetMax().y, 0);
     EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.home.btnInfo->gameObject()).offsetMax().y, -40);
+}
+
+// Once ads are removed the info screen's restore button goes, and what was below it takes its place.
+TEST_F(PlainDisplay, InfoClosesTheGapOfTheHiddenRestoreButton) {
+    ASSERT_TRUE(Press("BtnInfo"));
+    Settle();
+    const auto rectOf = [](const engine::Button* button) {
+        return engine::RectTransform::Of(button->gameObject()).screenRect();
+    };
+    GameObject* panel = scene.info.root->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect restore = rectOf(scene.info.btnRestore);
+    const engine::Rect manage = rectOf(scene.info.btnManageGDPRConsent);
+    const engine::Rect before = engine::RectTransform::Of(*panel).screenRect();
+
+    ProfileManager::Instance()->SetAppAsAdFree();
+    Step();
+    ASSERT_FALSE(scene.info.btnRestore->gameObject().activeSelf());
+    const engine::Rect moved = rectOf(scene.info.btnManageGDPRConsent);
+    const engine::Rect after = engine::RectTransform::Of(*panel).screenRect();
+    // The same distance below the panel's top as the restore button was, and the same margin below.
+    EXPECT_NEAR(after.yMax() - moved.yMax(), before.yMax() - restore.yMax(), 0.5f);
+    EXPECT_NEAR(moved.y - after.y, manage.y - before.y, 0.5f);
+    EXPECT_LT(after.height, before.height - restore.height);
+    EXPECT_FALSE(WhyNotPressable("BtnManageData").has_value());
+    EXPECT_FALSE(WhyNotPressable("BtnClose").has_value());
 }
 
 }  // namespace
