@@ -90,6 +90,10 @@ TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
     ExpectAllButtonsOnScreen("home");
     ASSERT_TRUE(Press("BtnInfo")) << Press("BtnInfo").reason;
     ExpectAllButtonsOnScreen("the info screen");
+    ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
+    ExpectAllButtonsOnScreen("the consent setting");
+    Back();
+    Settle();
     // The ad network's debugger, where the build has it; and the consent platform's privacy options.
     if (!WhyNotPressable("BtnMediationDebugger")) {
         ASSERT_TRUE(Press("BtnMediationDebugger"));
@@ -127,6 +131,10 @@ TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
     ASSERT_TRUE(RunUntil([&] { return scene.ads->IsRewardedAvailable(); }, 10));
     PlayFromHome(1);
     ExpectAllButtonsOnScreen("play");
+    ASSERT_TRUE(Press("BtnSettings")) << Press("BtnSettings").reason;
+    ExpectAllButtonsOnScreen("the settings panel");
+    ASSERT_TRUE(Press("BtnSettingsResume")) << Press("BtnSettingsResume").reason;
+    Settle();
     TapToThrow();
     RunFor(0.1);
     TapToThrow();
