@@ -90,6 +90,10 @@ TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
     ExpectAllButtonsOnScreen("home");
     ASSERT_TRUE(Press("BtnInfo")) << Press("BtnInfo").reason;
     ExpectAllButtonsOnScreen("the info screen");
+    ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;
+    ExpectAllButtonsOnScreen("the consent setting");
+    Back();
+    Settle();
     // The ad network's debugger, where the build has it; and the consent platform's privacy options.
     if (!WhyNotPressable("BtnMediationDebugger")) {
         ASSERT_TRUE(Press("BtnMediationDebugger"));

@@ -136,7 +136,8 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
     ui().ShowRatePopup();
     CheckDialog("rate prompt");
     for (const char* message : {InfoScreen::kRestoredText, InfoScreen::kNothingToRestoreText,
-                                TarnIAPListener::kSuccessMessage, TarnIAPListener::kFailureMessage}) {
+                                InfoScreen::kRestoreFailedText, TarnIAPListener::kSuccessMessage,
+                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage}) {
         ui().ShowMessage(message);
         CheckDialog(message);
     }
