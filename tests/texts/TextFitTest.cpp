@@ -12,6 +12,7 @@
 #include "monetization/TarnIAPListener.h"
 #include "screens/CommonDialogueInfo.h"
 #include "screens/InfoScreen.h"
+#include "screens/LevelFail.h"
 #include "screens/RescueScreen.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIExtentions.h"
@@ -137,7 +138,8 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
     CheckDialog("rate prompt");
     for (const char* message : {InfoScreen::kRestoredText, InfoScreen::kNothingToRestoreText,
                                 InfoScreen::kRestoreFailedText, TarnIAPListener::kSuccessMessage,
-                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage}) {
+                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage,
+                                LevelFail::kNoVideoText}) {
         ui().ShowMessage(message);
         CheckDialog(message);
     }
