@@ -39,14 +39,10 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             case Event::Kind::Up: input.FeedFinger(e.finger, e.position, false); break;
             case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
             case Event::Kind::Pause:
-                if (engine.applicationPaused()) break;
-                pausedByScript_ = true;
-                engine.SendApplicationPause(true);
+                if (!engine.applicationPaused()) engine.SendApplicationPause(true);
                 break;
             case Event::Kind::Resume:
-                if (!engine.applicationPaused()) break;
-                pausedByScript_ = false;
-                engine.SendApplicationPause(false);
+                if (engine.applicationPaused()) engine.SendApplicationPause(false);
                 break;
             case Event::Kind::Quit: quit_ = true; break;
             case Event::Kind::Press: {
@@ -87,7 +83,6 @@ double HeadlessBackend::AwaitForeground(Engine& engine, double limit) {
         if (events_[back].kind == Event::Kind::Quit) {
             quit_ = true;
         } else {
-            pausedByScript_ = false;
             engine.SendApplicationPause(false);
         }
     }
