@@ -38,6 +38,7 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             case Event::Kind::Move: input.FeedFinger(e.finger, e.position, true); break;
             case Event::Kind::Up: input.FeedFinger(e.finger, e.position, false); break;
             case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
+            case Event::Kind::Wheel: input.FeedScroll(e.position, {0, e.notches}); break;
             case Event::Kind::Pause:
                 if (!engine.applicationPaused()) engine.SendApplicationPause(true);
                 break;
@@ -126,6 +127,9 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
         } else if (verb == "press") {
             e.kind = Event::Kind::Press;
             ok = static_cast<bool>(in >> e.name);
+        } else if (verb == "wheel") {
+            e.kind = Event::Kind::Wheel;
+            ok = static_cast<bool>(in >> e.position.x >> e.position.y >> e.notches) && std::isfinite(e.notches);
         } else if (verb == "quit") {
             e.kind = Event::Kind::Quit;
         } else {
