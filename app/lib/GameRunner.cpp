@@ -26,6 +26,7 @@
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
+#include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Simulation.h"
 #include "pod/RookGamePod.h"
 #include "scene/GameScene.h"
@@ -191,6 +192,9 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     purchasing::Store::SetInteractive(person);
     cmp::ConsentPlatform::SetInteractive(person);
     admediation::AdMediation::SetPlayerCloses(person);
+    // A person's run goes at the pace of real time; a scripted or pictured one is a replay, whose answers
+    // from workers land on the frames their simulation sets.
+    sdk::Answers::SetReplayable(!person);
     GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;
@@ -222,6 +226,7 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     engine.SendApplicationQuit();
     engine.Clear();
     admediation::AdMediation::SetPlayerCloses(false);
+    sdk::Answers::SetReplayable(true);
     if (!probes.frameStats.empty()) {
         if (auto error = times.Write(probes.frameStats)) status = Fail(*error);
     }

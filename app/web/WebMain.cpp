@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/backend/web/WebBackend.h"
 #include "engine/backend/web/WebPrefs.h"
+#include "platform/sdkcore/Answers.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -52,6 +53,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gyrelance_page_hidden() {
 int main() {
     engine::SetAssetsDirectory("/assets");
     engine::SetDataDirectory("/data");
+    // A player's page: an answer from the network lands when it comes, and no frame waits for it.
+    sdk::Answers::SetReplayable(false);
     Game& game = TheGame();
     game.prefs = std::make_unique<engine::WebPrefs>(engine::DataDirectory());
     engine::Prefs::SetStore(game.prefs.get());

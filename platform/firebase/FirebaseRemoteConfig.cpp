@@ -1,5 +1,6 @@
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/Resources.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/RemoteSource.h"
+#include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Callbacks.h"
 
 namespace firebase {
@@ -94,32 +96,25 @@ void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
     done.SetResult();
 }
 
-// Polls the worker once per frame; the answer never comes before `notBefore` on the unscaled clock.
-// Polls once a frame until the reader is done. Each poll posts a copy of itself: nothing refers back to
-// itself, so an engine that ends before the answer frees everything with its pending callbacks.
-struct Poll {
-    std::shared_ptr<RemoteSource> reader;
-    std::string where;
-    double notBefore;
-    engine::TaskCompletionSource<> done;
-
-    void operator()() {
-        const double now = engine::Engine::current().clock().unscaledTime;
-        if (!reader->done() || now + 1e-9 < notBefore) {
-            sdk::Callbacks::Post(0, *this, "firebase remote config fetch");
-            return;
-        }
-        const RemoteSource::Result& result = reader->result();
-        Outcome outcome = result.ok ? Parse(where, result.body)
-                                    : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error};
-        Finish(std::move(outcome), done);
-    }
-};
-
-void Await(std::shared_ptr<RemoteSource> reader, std::string where, double notBefore,
+// The worker's answer reaches the game `delay` seconds after the fetch was asked for (Answers.h): on that
+// very frame in a replayable run, however long the request or the file took.
+void Await(std::shared_ptr<RemoteSource> reader, std::string where, double delay, double timeout,
            engine::TaskCompletionSource<> done) {
-    sdk::Callbacks::Post(0, Poll{std::move(reader), std::move(where), notBefore, std::move(done)},
-                         "firebase remote config fetch");
+    // Past its own time-out (bounded here too) the worker has surely answered.
+    const double patience = std::isfinite(timeout) ? std::clamp(timeout, 0.0, 600.0) + 30 : 630;
+    sdk::Answers::Hand(
+            delay, [reader] { return reader->done(); },
+            [reader, where, done](bool answered) mutable {
+                if (!answered) {
+                    Finish({LastFetchStatus::Failure, {}, where + ": no answer"}, done);
+                    return;
+                }
+                const RemoteSource::Result& result = reader->result();
+                Finish(result.ok ? Parse(where, result.body)
+                                 : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error},
+                       done);
+            },
+            "firebase remote config fetch", patience);
 }
 
 }  // namespace
@@ -219,7 +214,7 @@ engine::Task<> FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
     } else {
         const std::string where = SourceLocation();
         const double timeout = engine::Json::Get(settings, "fetch_timeout", 10.0);
-        Await(RemoteSource::Start(where, timeout), where, engine::Engine::current().clock().unscaledTime + delay, done);
+        Await(RemoteSource::Start(where, timeout), where, delay, timeout, done);
     }
     return done.task();
 }
