@@ -315,7 +315,10 @@ int RunGame(const Options& options) {
     // The player's store lives for the whole run; it writes what is left unsaved when it closes.
     engine::SqlitePrefs prefs(dataDir);
     engine::Prefs::SetStore(&prefs);
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+        purchasing::Store::SetSeed(*options.seed);
+    }
     if (!options.lang.empty()) android::Platform::SetLocaleTag(options.lang);
     if (!options.adsProfile.empty()) sdk::Simulation::SetProfile(options.adsProfile);
     RookGamePod::RookGamePod::consentFlow = options.consentService ? RookGamePod::RookGamePod::ConsentFlow::ConsentService
