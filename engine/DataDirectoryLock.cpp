@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/DataFile.h"
+
 namespace engine {
 
 namespace {
@@ -33,9 +35,11 @@ bool DataDirectoryLock::Acquire(const std::filesystem::path& directory, std::str
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const std::filesystem::path file = directory / kFileName;
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: a lock file pointing elsewhere would have us empty what it points at.
+    std::string why;
+    const int fd = DataFile::OpenInPlace(file, DataFile::Open::Keep, {}, &why);
     if (fd < 0) {
-        problem = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
+        problem = "cannot make the lock file " + why;
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,5 +1,8 @@
 #include "gameplay/Arrow.h"
 
+#include <cmath>
+
+#include "engine/CircleCollider2D.h"
 #include "engine/Collider2D.h"
 #include "engine/Ease.h"
 #include "engine/GameObject.h"
@@ -17,19 +20,47 @@ engine::Transform& Arrow::Own() {
     return *thisTransform;
 }
 
-void Arrow::Awake() { thisTransform = &transform(); }
+void Arrow::Awake() {
+    thisTransform = &transform();
+    head_ = gameObject().GetComponent<engine::CircleCollider2D>();
+}
 
 void Arrow::Start() {
     thisTransform = &transform();
-    arrowThrowSpeed = static_cast<float>(GamePlay::Instance()->arrowThrowSpeed);
+    GamePlay* gamePlay = GamePlay::Instance();
+    arrowThrowSpeed = static_cast<float>(gamePlay->arrowThrowSpeed);
+    if (gamePlay->dotRotator)
+        if (engine::GameObject* region = gamePlay->dotRotator->gameObject().Find(kDotCircleName))
+            dotCircle_ = region->GetComponent<engine::CircleCollider2D>();
 }
 
 void Arrow::Update() {
     if (!doThrow) return;
     engine::Transform& t = Own();
     const engine::Vec2 up = engine::Rotate(engine::Vec2{0, 1}, t.rotation());
-    const float step = engine::Time::deltaTime() * arrowThrowSpeed;
+    const float step = StepTowardsDisc(up, engine::Time::deltaTime() * arrowThrowSpeed);
     t.SetPosition(t.position() + engine::Vec3{up.x * step, up.y * step, 0});
+}
+
+// Physics looks at where things stand once a frame, so a long frame (a stall) could carry the head across
+// the disc between two looks. The flight stops instead just past the point where the head first touches the
+// disc's region, as far in as a steady frame's flight ends, and the next step reports the entry. No standing
+// arrow can be passed on the way: their heads all lie on the circle the thrown head touches there, and that
+// point of the path is the nearest to each of them.
+float Arrow::StepTowardsDisc(engine::Vec2 direction, float step) const {
+    if (!head_ || !dotCircle_ || !dotCircle_->takesPart() || step <= 0) return step;
+    const engine::Collider2D::Circle head = head_->WorldCircle();
+    const engine::Collider2D::Circle disc = dotCircle_->WorldCircle();
+    const float reach = head.radius + disc.radius;
+    const engine::Vec2 toDisc = disc.center - head.center;
+    const float distanceSquared = engine::Vec2::Dot(toDisc, toDisc);
+    if (distanceSquared <= reach * reach) return step;  // already touching: the entry is reported this frame
+    const float along = engine::Vec2::Dot(toDisc, direction);
+    const float missSquared = distanceSquared - along * along;
+    if (along <= 0 || missSquared >= reach * reach) return step;  // the path never meets the disc
+    const float toTouch = along - std::sqrt(reach * reach - missSquared);
+    const float stop = toTouch + PlayField::rimOvershoot;
+    return step < stop ? step : stop;
 }
 
 void Arrow::OnTriggerEnter2D(engine::Collider2D& other) {

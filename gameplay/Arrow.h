@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
+#include "engine/Math.h"
+
 namespace engine {
+class CircleCollider2D;
 class Collider2D;
 class Transform;
 }  // namespace engine
@@ -40,4 +43,9 @@ public:
 
 private:
     engine::Transform& Own();
+    // How far the flight goes this frame: `step`, or less where it would carry the head into the disc.
+    float StepTowardsDisc(engine::Vec2 direction, float step) const;
+
+    engine::CircleCollider2D* head_ = nullptr;
+    engine::CircleCollider2D* dotCircle_ = nullptr;  // the disc's region, whose entry sticks the arrow
 };

@@ -83,8 +83,10 @@ struct PlayField {
     // travel (0.42) inside it, so the snap to the centre does not show. A head that far in touches a
     // standing head up to 15.05 degrees away instead of 15 (at most 15.13 with any frame time).
     static constexpr float flightFrames = 5.0f;
+    // How far past the rim the tip is on the frame it reaches the disc; a longer frame's flight stops there.
+    static constexpr float rimOvershoot = 0.01f;
     static constexpr float flightDistance =
-        static_cast<float>(arrowThrowSpeed) * frameSeconds * flightFrames - 0.01f;  // 2.0733
+        static_cast<float>(arrowThrowSpeed) * frameSeconds * flightFrames - rimOvershoot;  // 2.0733
     static constexpr float arrowPoolY = discCenterY - flightDistance - bowArrowLocalY;  // -2.8733
 
     // The bow: its grip where the tail of the arrow on the string rests.

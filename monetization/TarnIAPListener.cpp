@@ -43,7 +43,7 @@ void TarnIAPListener::ShowFailure() {
     CommonDialogueInfo info;
     info.SetMessage(kFailureMessage);
     info.SetMessageType(CommonDialogueMessageType::Info);
-    info.SetConfirmButtonText("Ok");
+    info.SetConfirmButtonText(CommonDialogueInfo::kOkText);
     info.SetOnConfirmButtonClickListener([] {
         UIController* ui = UIController::Instance();
         UIExtentions::Deactivate(ui->commonMessageScreen, true);

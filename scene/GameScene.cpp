@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -40,6 +41,7 @@
 #include "monetization/CheatManager.h"
 #include "pod/PodSettings.h"
 #include "pod/RookGamePod.h"
+#include "consent/UserConsentLocalization.h"
 #include "scene/ConsentWindowBuilder.h"
 #include "progress/GameProgressManager.h"
 #include "progress/ProfileManager.h"
@@ -57,6 +59,8 @@ namespace {
 constexpr engine::Color kLinkFace = engine::Color::Hex(0x3C5A8A);
 constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr int kLinkFontSize = 44;
+// The rate button's label; the other two name their networks, which stay as they are in every language.
+constexpr const char* kRateText = "Rate";
 
 // The ad settings asset. Its SDK key and ad unit identifiers are configuration supplied with the build; the
 // game reads none of them at run time (the pod carries its own copy).
@@ -86,7 +90,7 @@ void KeepClearOfTopInset(GameObject& element) {
 }
 
 template <class Link>
-engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const char* label,
+engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, const std::string& label,
                                void (Link::*press)()) {
     // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
@@ -127,7 +131,7 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
     AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
-    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, "Rate", &RateButton::OnRateButtonPressed);
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, GameTexts::Get(kRateText), &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
                                                     &InstaButton::OnInstagramFollowButtonPressed);
     extras.tiktok =
@@ -183,6 +187,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     if (&engine::Engine::current() != &engine)
         engine::Log::Error("GameScene: building into an engine that is not the current one");
     GameScene scene;
+
+    // The game's texts in the device's language, chosen before any screen is built with them.
+    GameTexts::Use(UserConsentLocalization::DeviceLanguageTag());
 
     // --- the view ---
     GameObject& camera = MakeDormant(engine, "Main Camera");

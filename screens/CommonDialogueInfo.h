@@ -12,9 +12,14 @@ public:
 
     CommonDialogueMessageType messageType = CommonDialogueMessageType::Info;
     std::string message;
-    std::string txtConfirmButtonText = "Ok";
-    std::string txtPositiveButtonText = "Yes";
-    std::string txtNegativeButtonText = "No";
+    // The buttons' English labels; the dialog shows every text it is given in the player's language.
+    static constexpr const char* kOkText = "Ok";
+    static constexpr const char* kYesText = "Yes";
+    static constexpr const char* kNoText = "No";
+
+    std::string txtConfirmButtonText = kOkText;
+    std::string txtPositiveButtonText = kYesText;
+    std::string txtNegativeButtonText = kNoText;
     Action onPositiveButtonPressedAction;
     Action onNegativeButtonPressedAction;
     Action onConfirmButtonPressedAction;

@@ -1,5 +1,6 @@
 #include "screens/CommonMessageScreen.h"
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -15,7 +16,7 @@ void Show(engine::Button* button, bool visible) {
 }
 
 void Label(engine::Text* label, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->text = GameTexts::Get(text);
 }
 
 // The action may open another dialog, which rebinds the actions while this one still runs: run a copy.
@@ -27,7 +28,8 @@ void Run(const std::function<void()>& action) {
 }  // namespace
 
 void CommonMessageScreen::SetDialogueInfo(const CommonDialogueInfo& info) {
-    if (txtDescription) txtDescription->text = info.GetMessage();
+    // Callers give the English texts; they are shown in the player's language.
+    if (txtDescription) txtDescription->text = GameTexts::Get(info.GetMessage());
 
     if (info.GetOnPositiveButtonClickListener()) {
         OnPositiveButtonPressedAction = info.GetOnPositiveButtonClickListener();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Dropdown.h"
@@ -12,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "screens/CommonDialogueInfo.h"
 #include "screens/CommonMessageScreen.h"
 #include "screens/ConsentSetting.h"
 #include "screens/InfoScreen.h"
@@ -31,6 +33,17 @@ namespace {
 constexpr float kDim = 0.7f;
 constexpr Color kAccent = ScreenBuilders::kAccentColor;
 constexpr Color kButton = ScreenBuilders::kButtonColor;
+
+// The screens' texts in English; each is shown in the player's language (GameTexts). The shared dialog's
+// message and labels are set by whoever opens it, and translated as it shows them.
+constexpr const char* kInfoText = "Info";
+constexpr const char* kRestorePurchasesText = "Restore Purchases";
+constexpr const char* kManageDataText = "Manage Data";
+constexpr const char* kPrivacyMessageText =
+    "Your privacy matters to us. Read how the game uses your data, or decide later.";
+constexpr const char* kPrivacyPolicyText = "Privacy Policy";
+constexpr const char* kContinueText = "Continue";
+constexpr const char* kNotNowText = "Not Now";
 
 constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kTopRight{1, 1};
@@ -73,13 +86,13 @@ DialogScreenBuilders::DialogParts DialogScreenBuilders::BuildCommonMessageScreen
     GameObject& panel = MakePanel(root, {900, 660});
     parts.txtDescription = &MakeMessage("TxtDescription", panel, "", {0, 90}, {800, 320});
 
-    parts.btnConfirm = &ScreenBuilders::MakeButton("BtnConfirm", &panel, kCentre, {0, -200}, {420, 160}, "Ok", kAccent);
+    parts.btnConfirm = &ScreenBuilders::MakeButton("BtnConfirm", &panel, kCentre, {0, -200}, {420, 160}, GameTexts::Get(CommonDialogueInfo::kOkText), kAccent);
     parts.btnConfirm->onClick.AddPersistentListener([screen] { screen->OnOkButtonPressed(); });
     parts.btnPositive =
-        &ScreenBuilders::MakeButton("BtnPositive", &panel, kCentre, {-210, -200}, {380, 160}, "Yes", kAccent);
+        &ScreenBuilders::MakeButton("BtnPositive", &panel, kCentre, {-210, -200}, {380, 160}, GameTexts::Get(CommonDialogueInfo::kYesText), kAccent);
     parts.btnPositive->onClick.AddPersistentListener([screen] { screen->OnYesButtonPressed(); });
     parts.btnNegative =
-        &ScreenBuilders::MakeButton("BtnNegative", &panel, kCentre, {210, -200}, {380, 160}, "No", kButton);
+        &ScreenBuilders::MakeButton("BtnNegative", &panel, kCentre, {210, -200}, {380, 160}, GameTexts::Get(CommonDialogueInfo::kNoText), kButton);
     parts.btnNegative->onClick.AddPersistentListener([screen] { screen->OnNoButtonPressed(); });
     parts.btnConfirmText = LabelOf(*parts.btnConfirm);
     parts.btnPositiveText = LabelOf(*parts.btnPositive);
@@ -106,7 +119,7 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     // development builds).
     const bool withSplit = engine::Application::isDevelopmentBuild();
     GameObject& panel = MakePanel(root, {920, withSplit ? 1090.0f : 910.0f});
-    parts.txtTitle = &ScreenBuilders::MakeText("TxtTitle", &panel, "Info", 96, kAccent);
+    parts.txtTitle = &ScreenBuilders::MakeText("TxtTitle", &panel, GameTexts::Get(kInfoText), 96, kAccent);
     parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -120}, {600, 150});
     parts.btnClose = &ScreenBuilders::MakeButton("BtnClose", &panel, kTopRight, {-80, -80}, {120, 120}, "X", kButton);
     ScreenBuilders::MakeButtonIcon(*parts.btnClose, "icon_close");
@@ -118,16 +131,16 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     parts.btnMediationDebugger->onClick.AddPersistentListener([screen] { screen->ShowMediationDebugger(); });
     parts.btnMediationDebugger->gameObject().SetActive(withSplit);
 
-    parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, "Version : ", 56, Color::White());
+    parts.txtVersion = &ScreenBuilders::MakeText("TxtVersion", &panel, GameTexts::Get(InfoScreen::kVersionText), 56, Color::White());
     parts.txtVersion->rectTransform().Place(kTopCentre, kCentre, {0, -300}, {800, 100});
 
     parts.btnRestore = &ScreenBuilders::MakeButton("BtnRestore", &panel, kTopCentre, {0, -510}, {640, 160},
-                                                   "Restore Purchases", kAccent);
+                                                   GameTexts::Get(kRestorePurchasesText), kAccent);
     // A size down from the buttons' own, so that the longest label keeps a margin; the next button matches.
     LabelOf(*parts.btnRestore)->fontSize = 56;
     parts.btnRestore->onClick.AddPersistentListener([screen] { screen->OnRestoreButtonPressed(); });
     parts.btnManageGDPRConsent =
-        &ScreenBuilders::MakeButton("BtnManageData", &panel, kTopCentre, {0, -720}, {640, 160}, "Manage Data", kButton);
+        &ScreenBuilders::MakeButton("BtnManageData", &panel, kTopCentre, {0, -720}, {640, 160}, GameTexts::Get(kManageDataText), kButton);
     LabelOf(*parts.btnManageGDPRConsent)->fontSize = 56;
     parts.btnManageGDPRConsent->onClick.AddPersistentListener([screen] { screen->OnManageDataButtonPressed(); });
 
@@ -156,17 +169,15 @@ DialogScreenBuilders::ConsentParts DialogScreenBuilders::BuildConsentSettingScre
     ConsentSetting* screen = parts.screen;
 
     GameObject& panel = MakePanel(root, {920, 900});
-    parts.txtMessage = &MakeMessage("TxtMessage", panel,
-                                    "Your privacy matters to us. Read how the game uses your data, or decide later.",
-                                    {0, 200}, {820, 300});
+    parts.txtMessage = &MakeMessage("TxtMessage", panel, GameTexts::Get(kPrivacyMessageText), {0, 200}, {820, 300});
     parts.btnPrivacyPolicy = &ScreenBuilders::MakeButton("BtnPrivacyPolicy", &panel, kCentre, {0, -40}, {640, 140},
-                                                         "Privacy Policy", kButton);
+                                                         GameTexts::Get(kPrivacyPolicyText), kButton);
     parts.btnPrivacyPolicy->onClick.AddPersistentListener([screen] { screen->OnPrivacyPolicyButtonPressed(); });
     parts.btnContinue =
-        &ScreenBuilders::MakeButton("BtnContinue", &panel, kCentre, {0, -210}, {640, 150}, "Continue", kAccent);
+        &ScreenBuilders::MakeButton("BtnContinue", &panel, kCentre, {0, -210}, {640, 150}, GameTexts::Get(kContinueText), kAccent);
     parts.btnContinue->onClick.AddPersistentListener([screen] { screen->OnContinueButtonPressed(); });
     parts.btnNotNow =
-        &ScreenBuilders::MakeButton("BtnNotNow", &panel, kCentre, {0, -370}, {640, 120}, "Not Now", kButton);
+        &ScreenBuilders::MakeButton("BtnNotNow", &panel, kCentre, {0, -370}, {640, 120}, GameTexts::Get(kNotNowText), kButton);
     parts.btnNotNow->onClick.AddPersistentListener([screen] { screen->OnNotNowButtonPressed(); });
     return parts;
 }

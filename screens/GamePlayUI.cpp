@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
 #include "engine/Text.h"
@@ -19,7 +20,7 @@
 
 void GamePlayUI::SetLevel(int levelId) {
     if (txtCurrentLevel) {
-        txtCurrentLevel->text = "Level " + std::to_string(levelId);
+        txtCurrentLevel->text = GameTexts::Format(kLevelText, levelId);
         txtCurrentLevel->SetEnabled(true);
     }
     currentLevelId = levelId;

@@ -25,6 +25,9 @@ public:
     static inline StaticEvent<int> OnLevelCompletedEvent;
     static inline StaticEvent<int> OnLevelFailEvent;
 
+    // The level's label here and on the result screens; "{0}" is the level number.
+    static constexpr const char* kLevelText = "Level {0}";
+
     static constexpr int kMaxArrowsForRescue = 5;
     static constexpr float kResultScreenDelay = 0.3f;
 

@@ -1,5 +1,6 @@
 #include "screens/InfoScreen.h"
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,7 @@
 #include "screens/UIExtentions.h"
 
 void InfoScreen::Start() {
-    if (txtVersion) txtVersion->text = "Version : " + engine::Application::version();
+    if (txtVersion) txtVersion->text = GameTexts::Get(kVersionText) + engine::Application::version();
 }
 
 void InfoScreen::OnEnable() {
@@ -35,9 +36,9 @@ void InfoScreen::OnRestoreButtonPressed() {
 
 void InfoScreen::ShowRestoreStatus() {
     if (engine::Prefs::GetInt("NoAdsPurchased", 0) == 1)
-        UIController::Instance()->ShowMessage("Restore Purchase Successful");
+        UIController::Instance()->ShowMessage(kRestoredText);
     else
-        UIController::Instance()->ShowMessage("There is no items to restore.");
+        UIController::Instance()->ShowMessage(kNothingToRestoreText);
 }
 
 void InfoScreen::ShowMediationDebugger() {

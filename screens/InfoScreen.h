@@ -16,6 +16,10 @@ public:
     engine::Dropdown* dropdown_splitSelection = nullptr;
 
     static constexpr float kRestoreStatusDelay = 1.0f;
+    // Followed by the version number.
+    static constexpr const char* kVersionText = "Version : ";
+    static constexpr const char* kRestoredText = "Restore Purchase Successful";
+    static constexpr const char* kNothingToRestoreText = "There is no items to restore.";
 
     void Start() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -25,7 +26,7 @@ void LevelComplete::SetLevelInfo(int /*arrowsThrown*/) {
         if (btnHomeNormal) btnHomeNormal->SetActive(true);
     }
     if (normalModeUI && !normalModeUI->activeSelf()) normalModeUI->SetActive(true);
-    if (txtLevel_NormalMode) txtLevel_NormalMode->text = "Level " + std::to_string(level);
+    if (txtLevel_NormalMode) txtLevel_NormalMode->text = GameTexts::Format(GamePlayUI::kLevelText, level);
 
     TakeEndOfLevelAdDecision("on_win", true);
     Invoke("ClearCache", [this] { ClearCache(); }, kClearCacheDelay);

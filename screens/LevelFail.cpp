@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
@@ -36,7 +37,7 @@ void LevelFail::ShowSkipButton(bool visible) {
 }
 
 void LevelFail::SetLevelInfo(int /*score*/) {
-    if (txtLevel) txtLevel->text = "Level " + std::to_string(GamePlayUI::Instance()->currentLevelId);
+    if (txtLevel) txtLevel->text = GameTexts::Format(GamePlayUI::kLevelText, GamePlayUI::Instance()->currentLevelId);
     TakeEndOfLevelAdDecision("on_fail", false);
 }
 

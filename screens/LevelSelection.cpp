@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/Extensions.h"
+#include "common/GameTexts.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -82,7 +83,7 @@ GameObject* LevelSelection::GetLevelButton(int levelIndex) {
 
 void LevelSelection::SetLabel(GameObject& button, int levelIndex) {
     if (button.childCount() == 0) return;
-    if (auto* label = button.child(0).GetComponent<engine::Text>()) label->text = std::to_string(levelIndex);
+    if (auto* label = button.child(0).GetComponent<engine::Text>()) label->text = GameTexts::Number(levelIndex);
 }
 
 void LevelSelection::ApplyState(GameObject& button, int levelIndex) {

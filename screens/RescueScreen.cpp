@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
@@ -54,7 +55,7 @@ engine::Routine RescueScreen::RescueTimer() {
 
     co_await engine::WaitForSeconds{kRestartHiddenSeconds};
 
-    if (txtSkipRescueText) txtSkipRescueText->text = "Tap To Restart";
+    if (txtSkipRescueText) txtSkipRescueText->text = GameTexts::Get(kRestartText);
     if (restartGroup) {
         engine::Button* button = btnRestart;
         engine::DOFade(*restartGroup, 1, kRestartFadeSeconds).OnComplete([button] { button->interactable = true; });
@@ -66,7 +67,7 @@ engine::Routine RescueScreen::RescueTimer() {
 engine::Routine RescueScreen::StartCountDown() {
     for (int i = kCountFrom; i >= 0; --i) {
         if (txtTimeRemaining) {
-            txtTimeRemaining->text = std::to_string(i);
+            txtTimeRemaining->text = GameTexts::Number(i);
             engine::Transform* t = &txtTimeRemaining->transform();
             engine::DOScale(*t, kCountPulseScale, kCountPulseSeconds).OnComplete([t] {
                 engine::DOScale(*t, 1.0f, kCountPulseSeconds);

@@ -25,6 +25,7 @@ public:
     static constexpr float kRestartHiddenSeconds = 1.0f;
     static constexpr float kRestartFadeSeconds = 0.5f;
     static constexpr int kCountFrom = 5;
+    static constexpr const char* kRestartText = "Tap To Restart";
 
     void OnEnable() override;
 

@@ -1,5 +1,6 @@
 #include "screens/ResultScreenBuilders.h"
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "screens/GamePlayUI.h"
 #include "screens/LevelComplete.h"
 #include "screens/LevelFail.h"
 #include "screens/RescueScreen.h"
@@ -29,6 +31,17 @@ constexpr Color kAccent = ScreenBuilders::kAccentColor;
 constexpr Color kButton = ScreenBuilders::kButtonColor;
 constexpr Color kFail = Color::Hex(0xE0605A);
 constexpr Color kRingTrack = Color::Hex(0x14213A);
+
+// The screens' texts in English; each is shown in the player's language (GameTexts).
+constexpr const char* kLevelCompleteText = "Level Complete!";
+constexpr const char* kNextText = "NEXT";
+constexpr const char* kHomeText = "HOME";
+constexpr const char* kLevelsText = "LEVELS";
+constexpr const char* kLevelFailedText = "Level Failed";
+constexpr const char* kReplayText = "REPLAY";
+constexpr const char* kSkipLevelText = "SKIP LEVEL";
+constexpr const char* kContinueTitleText = "Continue?";
+constexpr const char* kContinueText = "CONTINUE";
 
 constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -85,24 +98,24 @@ ResultScreenBuilders::LevelCompleteParts ResultScreenBuilders::BuildLevelComplet
 
     // From the top: title, level, then the buttons 40 apart, and the panel's margin below the last one.
     GameObject& panel = MakePanel(root, {920, 940}, look.panel);
-    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Complete!", 90, kAccent),
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, GameTexts::Get(kLevelCompleteText), 90, kAccent),
                                 kTopCentre, {0, -150}, {800, 160});
 
     // The widgets of the normal mode; the screen switches the group on when it is filled.
     GameObject& normal = ScreenBuilders::MakeUI("NormalModeUI", &panel);
     RectTransform::Of(normal).Stretch();
     parts.normalModeUI = &normal;
-    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &normal, "Level 1", 80, Color::White()),
+    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &normal, GameTexts::Format(GamePlayUI::kLevelText, 1), 80, Color::White()),
                                 kTopCentre, {0, -330}, {800, 120});
 
-    parts.btnNext = &ScreenBuilders::MakeButton("BtnNext", &normal, kCentre, {0, -75}, {600, 190}, "NEXT", kAccent);
+    parts.btnNext = &ScreenBuilders::MakeButton("BtnNext", &normal, kCentre, {0, -75}, {600, 190}, GameTexts::Get(kNextText), kAccent);
     parts.btnNext->onClick.AddPersistentListener([screen] { screen->OnNextButtonPressed(); });
     // Past the last designed level the home button takes the next button's place.
-    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &normal, kCentre, {0, -75}, {600, 190}, "HOME", kAccent);
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &normal, kCentre, {0, -75}, {600, 190}, GameTexts::Get(kHomeText), kAccent);
     parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
     parts.btnHome->gameObject().SetActive(false);
     parts.btnSelectLevel =
-        &ScreenBuilders::MakeButton("BtnSelectLevel", &normal, kCentre, {0, -290}, {600, 160}, "LEVELS", kButton);
+        &ScreenBuilders::MakeButton("BtnSelectLevel", &normal, kCentre, {0, -290}, {600, 160}, GameTexts::Get(kLevelsText), kButton);
     parts.btnSelectLevel->onClick.AddPersistentListener([screen] { screen->OnSelectLevelButtonPressed(); });
 
     screen->txtLevel_NormalMode = parts.txtLevel;
@@ -122,18 +135,18 @@ ResultScreenBuilders::LevelFailParts ResultScreenBuilders::BuildLevelFailScreen(
 
     // Laid out as the level complete panel: title, level, buttons 40 apart, the same margin below.
     GameObject& panel = MakePanel(root, {920, 1140}, look.panel);
-    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Level Failed", 100, kFail), kTopCentre,
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, GameTexts::Get(kLevelFailedText), 100, kFail), kTopCentre,
                                 {0, -150}, {860, 160});
-    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &panel, "Level 1", 80, Color::White()),
+    parts.txtLevel = &PlaceText(ScreenBuilders::MakeText("TxtLevel", &panel, GameTexts::Format(GamePlayUI::kLevelText, 1), 80, Color::White()),
                                 kTopCentre, {0, -330}, {800, 120});
 
-    parts.btnReplay = &ScreenBuilders::MakeButton("BtnReplay", &panel, kCentre, {0, 25}, {600, 190}, "REPLAY", kAccent);
+    parts.btnReplay = &ScreenBuilders::MakeButton("BtnReplay", &panel, kCentre, {0, 25}, {600, 190}, GameTexts::Get(kReplayText), kAccent);
     parts.btnReplay->onClick.AddPersistentListener([screen] { screen->OnReplayButtonPressed(); });
-    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &panel, kCentre, {0, -190}, {600, 160}, "HOME", kButton);
+    parts.btnHome = &ScreenBuilders::MakeButton("BtnHome", &panel, kCentre, {0, -190}, {600, 160}, GameTexts::Get(kHomeText), kButton);
     parts.btnHome->onClick.AddPersistentListener([screen] { screen->OnHomeButtonPressed(); });
 
     parts.btnSkip =
-        &ScreenBuilders::MakeButton("BtnSkip", &panel, kCentre, {0, -390}, {600, 160}, "SKIP LEVEL", kButton);
+        &ScreenBuilders::MakeButton("BtnSkip", &panel, kCentre, {0, -390}, {600, 160}, GameTexts::Get(kSkipLevelText), kButton);
     parts.btnSkip->onClick.AddPersistentListener([screen] { screen->OnSkipButtonPressed(); });
     // Invisible and shut until the screen opens for a player who may skip.
     parts.skipGroup = &parts.btnSkip->gameObject().AddComponent<engine::CanvasGroup>();
@@ -155,7 +168,7 @@ ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameOb
 
     // The restart button 40 below the rescue button and the panel's usual margin below it.
     GameObject& panel = MakePanel(root, {920, 1220}, look.panel);
-    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, "Continue?", 100, kAccent), kTopCentre,
+    parts.txtTitle = &PlaceText(ScreenBuilders::MakeText("TxtTitle", &panel, GameTexts::Get(kContinueTitleText), 100, kAccent), kTopCentre,
                                 {0, -130}, {860, 160});
 
     GameObject& ring = ScreenBuilders::MakeUI("RingBackground", &panel);
@@ -176,11 +189,11 @@ ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameOb
     parts.rescueTimeCounter->fillClockwise = true;
     parts.rescueTimeCounter->raycastTarget = false;
 
-    parts.txtTimeRemaining = &ScreenBuilders::MakeText("TxtTimeRemaining", &ring, "5", 170, Color::White());
+    parts.txtTimeRemaining = &ScreenBuilders::MakeText("TxtTimeRemaining", &ring, GameTexts::Number(RescueScreen::kCountFrom), 170, Color::White());
     parts.txtTimeRemaining->rectTransform().Stretch();
 
     parts.btnRescue =
-        &ScreenBuilders::MakeButton("BtnRescue", &panel, kCentre, {0, -240}, {640, 190}, "CONTINUE", kAccent);
+        &ScreenBuilders::MakeButton("BtnRescue", &panel, kCentre, {0, -240}, {640, 190}, GameTexts::Get(kContinueText), kAccent);
     parts.btnRescue->onClick.AddPersistentListener([screen] { screen->OnRescueButtonPressed(); });
     parts.imgRescueVideo = &MakeVideoMark("ImgRescueVideo", *parts.btnRescue, look.videoMark);
 

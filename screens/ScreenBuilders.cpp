@@ -1,5 +1,6 @@
 #include "screens/ScreenBuilders.h"
 
+#include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -36,6 +37,12 @@ constexpr Color kBackground = Color::Hex(0x1B2A41);
 constexpr Color kPanel = ScreenBuilders::kPanelColor;
 constexpr Color kAccent = ScreenBuilders::kAccentColor;
 constexpr Color kButton = ScreenBuilders::kButtonColor;
+
+// The screens' texts in English; each is shown in the player's language (GameTexts).
+constexpr const char* kPlayText = "PLAY";
+constexpr const char* kNoAdsText = "No Ads";
+constexpr const char* kSelectLevelText = "Select Level";
+constexpr const char* kTapToPlayText = "Tap to play";
 
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kTopCentre{0.5f, 1};
@@ -165,7 +172,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     parts.txtTitle = &MakeText("TxtTitle", &root, "Gyrelance", 150, kAccent);
     parts.txtTitle->rectTransform().Place(kTopCentre, kCentre, {0, -460}, {1000, 220});
 
-    parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, "PLAY", kAccent);
+    parts.btnPlay = &MakeButton("BtnPlay", &root, kCentre, {0, -120}, {560, 190}, GameTexts::Get(kPlayText), kAccent);
     parts.btnPlay->onClick.AddPersistentListener([home] { home->OnPlayButtonPressed(); });
     parts.btnInfo = &MakeButton("BtnInfo", &root, kTopLeft, {110, -110}, {140, 140}, "i", kButton);
     MakeButtonIcon(*parts.btnInfo, "icon_info");
@@ -183,7 +190,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     rowLayout.constraintCount = 1;
     parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-220, 0}, {170, 170}, "", kButton);
     parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, {170, 170}, "", kButton);
-    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, "No Ads", kButton);
+    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, GameTexts::Get(kNoAdsText), kButton);
     rowLayout.SetLayout();
     // A square button: its label takes the size of the link buttons' beside it, so that it fits.
     if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
@@ -239,7 +246,7 @@ GameObject* ScreenBuilders::BuildLevelButton(GameObject* container, int level, L
     button.interactable = false;
     GameObject* self = &object;
     button.onClick.AddPersistentListener([selection, self] { selection->OnLevelSelected(self); });
-    Text& label = MakeText("Text", &object, std::to_string(level), 72, Color::White());
+    Text& label = MakeText("Text", &object, GameTexts::Number(level), 72, Color::White());
     // Inside the tile's face and clear of its corner badge: numbers of three digits and more take a smaller size.
     label.rectTransform().Stretch({28, 0}, {-28, 0});
     label.resizeTextForBestFit = true;
@@ -279,7 +286,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     headerRect.anchoredPosition = {0, 0};
     headerRect.sizeDelta = {0, kHeaderHeight};
     AddBackground(header, kPanel);
-    Text& title = MakeText("TxtTitle", &header, "Select Level", 90, Color::White());
+    Text& title = MakeText("TxtTitle", &header, GameTexts::Get(kSelectLevelText), 90, Color::White());
     title.rectTransform().Stretch();
     parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
     MakeButtonIcon(*parts.btnBack, "icon_back");
@@ -355,7 +362,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
 
     // In the top bar, after the back button, as a header: arrows standing at the top of the disc reach up to
     // the bar, and would cross a title below it. Long numbers and narrow screens take a smaller size.
-    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, "Level 1", 72, Color::White());
+    parts.txtCurrentLevel = &MakeText("TxtCurrentLevel", &root, GameTexts::Format(GamePlayUI::kLevelText, 1), 72, Color::White());
     parts.txtCurrentLevel->alignment = engine::TextAnchor::MiddleLeft;
     RectTransform& levelRect = parts.txtCurrentLevel->rectTransform();
     levelRect.anchorMin = {0, 1};
@@ -369,7 +376,7 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.txtCurrentLevel->resizeTextMaxSize = 72;
     parts.gamePlayUI->txtCurrentLevel = parts.txtCurrentLevel;
 
-    parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, "Tap to play", 64, Color::White().WithAlpha(0.85f));
+    parts.txtTapToPlay = &MakeText("TxtTapToPlay", &root, GameTexts::Get(kTapToPlayText), 64, Color::White().WithAlpha(0.85f));
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});

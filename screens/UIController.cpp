@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/GameTexts.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -194,9 +195,9 @@ void UIController::OnBackButtonPressedFromGamePlay() {
 void UIController::QuitGamePopup() {
     CommonDialogueInfo info;
     info.SetMessageType(CommonDialogueMessageType::Confirmation);
-    info.SetMessage("Are you sure you want to quit the game?");
-    info.SetPositiveButtomText("No");
-    info.SetNegativeButtonText("Yes");
+    info.SetMessage(kQuitText);
+    info.SetPositiveButtomText(CommonDialogueInfo::kNoText);
+    info.SetNegativeButtonText(CommonDialogueInfo::kYesText);
     info.SetOnPositiveButtonClickListener([this] { UIExtentions::Deactivate(commonMessageScreen, true); });
     info.SetOnNegativeButtonClickListener([this] {
         UIExtentions::Deactivate(commonMessageScreen, true);
@@ -212,7 +213,7 @@ void UIController::QuitGameAfterDelay() { engine::Application::Quit(); }
 void UIController::ShowRatePopup() {
     CommonDialogueInfo info;
     info.SetMessageType(CommonDialogueMessageType::Confirmation);
-    info.SetMessage("Do you like the game?");
+    info.SetMessage(kRateText);
     info.SetOnPositiveButtonClickListener([this] {
         ProfileManager::Instance()->NavigateToRateURL();
         UIExtentions::Deactivate(commonMessageScreen, true);
@@ -225,7 +226,7 @@ void UIController::ShowMessage(const std::string& message) {
     CommonDialogueInfo info;
     info.SetMessageType(CommonDialogueMessageType::Info);
     info.SetMessage(message);
-    info.SetConfirmButtonText("Ok");
+    info.SetConfirmButtonText(CommonDialogueInfo::kOkText);
     info.SetOnConfirmButtonClickListener([this] { UIExtentions::Deactivate(commonMessageScreen, false); });
     info.Show();
 }

@@ -40,6 +40,8 @@ public:
 
     static constexpr const char* kScreenTemplatePath = "Prefabs/UIScreens/";
     static constexpr float kTransitionFade = 0.2f;
+    static constexpr const char* kQuitText = "Are you sure you want to quit the game?";
+    static constexpr const char* kRateText = "Do you like the game?";
     static constexpr float kTransitionSwap = 0.1f;
 
     void Awake() override;

@@ -67,3 +67,15 @@ TEST(DataDirectoryLock, ALockFileThatCannotBeMadeIsNamed) {
     EXPECT_FALSE(lock.Acquire(dir.path(), problem));
     EXPECT_NE(problem.find(DataDirectoryLock::kFileName), std::string::npos) << problem;
 }
+
+TEST(DataDirectoryLock, ALinkInTheLockFilesPlaceIsRefusedAndWhatItPointsAtKept) {
+    TempDir dir;
+    const std::filesystem::path victim = dir.path() / "progress.txt";
+    TempDir::Write(victim, "every level so far");
+    std::filesystem::create_symlink(victim, dir.path() / DataDirectoryLock::kFileName);
+    DataDirectoryLock lock;
+    std::string problem;
+    EXPECT_FALSE(lock.Acquire(dir.path(), problem));
+    EXPECT_NE(problem.find("symbolic link"), std::string::npos) << problem;
+    EXPECT_EQ(TempDir::Read(victim), "every level so far");
+}

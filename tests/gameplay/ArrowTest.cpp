@@ -107,6 +107,72 @@ INSTANTIATE_TEST_SUITE_P(Angles, StrikeTest,
                                          Separation{-15.2f, false}, Separation{40, false},
                                          Separation{180, false}));
 
+// Whatever the frame time, up to the cap a stalled frame is given, a throw ends in exactly one of the two:
+// counted in the disc or struck.
+struct FrameCase {
+    float frameSeconds;
+    int initialDot;
+    float discDegrees;  // where the disc stands at the start: the planted arrow this far from the bottom
+    float speed;        // of the disc, degrees per second
+    enum Outcome { Lands, Strikes, Either } outcome;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.frameSeconds << " s frames, " << c.initialDot << " planted at " << c.discDegrees << " deg, turning "
+         << c.speed;
+}
+
+class FrameTimeTest : public ArrowTest, public testing::WithParamInterface<FrameCase> {
+protected:
+    struct Outcomes : GamePlay::Observer {
+        int hits = 0, settled = 0, struck = 0;
+        void OnArrowHit() override { ++hits; }
+        void OnArrowSettled() override { ++settled; }
+        void OnArrowStruck() override { ++struck; }
+    } seen;
+};
+
+TEST_P(FrameTimeTest, EveryThrowEndsInOneHitOrOneStrike) {
+    const FrameCase c = GetParam();
+    const int n = AddLevel(MakeLevel(c.initialDot, 3, c.speed));
+    Build();
+    disc->transform().localRotation = c.discDegrees;
+    StartLevel(n);
+    gamePlay->observer = &seen;
+    Arrow* thrown = bow->arrowActive;
+    engine.input().FeedTap(0, {200, 300});
+    for (double t = 0; t < 1.5; t += c.frameSeconds) engine.Step(c.frameSeconds);
+    gamePlay->observer = nullptr;
+
+    EXPECT_EQ(seen.settled + seen.struck, 1) << "settled " << seen.settled << ", struck " << seen.struck;
+    if (c.outcome == FrameCase::Lands) {
+        EXPECT_EQ(seen.settled, 1);
+        EXPECT_EQ(gamePlay->arrowRemaining, 2);
+        EXPECT_TRUE(InDisc(*thrown));
+        EXPECT_NEAR(TipY(*thrown), kRimY, 0.02f) << "stands with its tip on the rim";
+        EXPECT_EQ(seen.hits, 1) << "it reached the disc once";
+    } else if (c.outcome == FrameCase::Strikes) {
+        EXPECT_EQ(seen.struck, 1);
+        EXPECT_EQ(gamePlay->arrowRemaining, 3);
+        EXPECT_FALSE(thrown->gameObject().activeSelf());
+    }
+}
+
+std::vector<FrameCase> FrameCases() {
+    std::vector<FrameCase> cases;
+    for (float dt : {1.0f / 120, 1.0f / 60, 1.0f / 30, 0.05f, 0.08f, 0.1f, 0.12f, 0.15f, 0.2f, 0.25f}) {
+        cases.push_back({dt, 0, 0, 0, FrameCase::Lands});
+        cases.push_back({dt, 1, 0, 0, FrameCase::Strikes});
+        cases.push_back({dt, 1, 12, 0, FrameCase::Strikes});
+        cases.push_back({dt, 1, 40, 0, FrameCase::Lands});
+        cases.push_back({dt, 6, 30, 0, FrameCase::Lands});
+        cases.push_back({dt, 6, 7, 300, FrameCase::Either});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(UpToTheFrameCap, FrameTimeTest, testing::ValuesIn(FrameCases()));
+
 TEST_F(ArrowTest, HeadCollidersOfStandingArrowsTouchAtExactlyTheStrikeAngle) {
     const int n = AddLevel(MakeLevel(2, 1));
     Build();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UiTesting.h"
@@ -102,13 +103,10 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
 }
 
 std::optional<std::string> HeadlessBackend::LoadScriptFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return "input script " + path + " is a directory, not a file";
-    std::ifstream file(path);
-    if (!file) return "cannot read input script " + path;
-    std::stringstream all;
-    all << file.rdbuf();
-    if (auto error = LoadScript(all.str())) return path + ": " + *error;
+    const DataFile::Text file = DataFile::Read(path, DataFile::Kind::Script);
+    if (file.status == DataFile::Text::Status::Missing) return "cannot read input script " + path + ": it does not exist";
+    if (!file) return "input script " + file.error;
+    if (auto error = LoadScript(file.text)) return path + ": " + *error;
     return std::nullopt;
 }
 
