@@ -6,8 +6,9 @@ import json
 import sys
 from pathlib import Path
 
-# Fields that the wall clock writes (a run's start, a receipt's purchase date): not part of a replay.
-WALL_CLOCK = {"started", "purchaseDate", "purchaseTime"}
+# Fields that the wall clock writes (a run's start, a receipt's purchase time), and a receipt's signature, made
+# over that time with the signing key a new store makes for itself: not part of a replay.
+WALL_CLOCK = {"started", "purchaseTime", "signature"}
 
 # What the session must have left in the trace and journals of each run.
 EXPECTED = [
@@ -21,6 +22,12 @@ EXPECTED = [
 
 
 def strip(value):
+    # A record carried as JSON text (a receipt in an analytics record) is compared as the record it is.
+    if isinstance(value, str) and value.startswith("{"):
+        try:
+            return strip(json.loads(value))
+        except json.JSONDecodeError:
+            return value
     if isinstance(value, dict):
         return {k: strip(v) for k, v in value.items() if k not in WALL_CLOCK}
     if isinstance(value, list):

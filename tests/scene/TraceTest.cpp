@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Trace.h"
+#include "pod/RookGamePod.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
         std::vector<std::string> out;
         for (const auto& line : lines) {
             std::string name = line["event"];
-            if (name == "analytics" || name == "prefs_saved") continue;
+            if (name == "analytics" || name == "prefs_saved" || name.rfind("ad_", 0) == 0) continue;
             if (line.contains("screen")) name += ":" + line["screen"].get<std::string>();
             if (line.contains("level")) name += ":" + std::to_string(line["level"].get<int>());
             out.push_back(name);
@@ -83,6 +84,38 @@ TEST_F(TraceOfPlay, AStrikeWithoutARewardedAdTracesTheStrikeAndTheFailure) {
     ASSERT_NE(from, moments.end());
     EXPECT_EQ(std::vector<std::string>(from, moments.end()),
               (std::vector<std::string>{"throw:1", "hit:1", "throw:1", "strike:1", "fail:1", "screen_open:LevelFail"}));
+}
+
+// The pod's set-up loads the banner and both full-screen formats: each request is a moment, and the
+// rewarded ad a rescue plays is shown and closed.
+TEST_F(TraceOfPlay, EachAdRequestOfTheThreeFormatsAndARescuesAdAreTraced) {
+    ASSERT_TRUE(RunUntil([&] { return RookGamePod::RookGamePod::isRewardedAdAvailable(); }, 15));
+    PlayFromHome(1);
+    TapToThrow();
+    RunFor(0.1);
+    TapToThrow();
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("RescueScreen"); }, 2));
+    Settle();
+    ASSERT_TRUE(Press("BtnRescue")) << Press("BtnRescue").reason;
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("RescueScreen"); }, 20));
+    RunFor(0.5);
+
+    std::vector<std::string> requested;
+    std::vector<std::string> rest;
+    for (const auto& line : Lines()) {
+        const std::string event = line["event"];
+        if (event.rfind("ad_", 0) != 0) continue;
+        EXPECT_TRUE(line["ad"].is_string() && line["network"].is_string()) << line;
+        (event == "ad_requested" ? requested : rest).push_back(line["ad"]);
+        if (event != "ad_requested") rest.back() = event;
+    }
+    const auto& ids = scene.pod->adUnitIdsAndroid;
+    const std::vector<std::string> units = {ids.banner, ids.interstitial, ids.rewarded};
+    for (const std::string& unit : units)
+        EXPECT_NE(std::find(requested.begin(), requested.end(), unit), requested.end()) << unit;
+    // The played ad was requested again once it closed, as every full-screen format is.
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), units[2]), 2);
+    EXPECT_EQ(rest, (std::vector<std::string>{"ad_shown", "ad_closed"}));
 }
 
 }  // namespace
