@@ -99,8 +99,10 @@ public:
     // The consent answer, kept for the set-up (Setup) and for a later rebuild of the ad network.
     void HandleConsent(bool consent);
     // Remote configuration, analytics, the ad network, the social SDK, then remoteConfigReady; each step
-    // after the previous one has ended.
+    // after the previous one has ended, except that the ad network's start and the social SDK are waited
+    // for at most kServiceWaitSeconds of game time each (the ad step then ends by itself later).
     engine::Routine Setup(bool adsConsent);
+    static constexpr double kServiceWaitSeconds = 10;
     // Five analytics composites, filled with the services when enableAnalytics.
     engine::Routine InitAnalytics(bool enableAnalytics);
     // Disposes the current ad network and builds a new one with its formats, then requests the first ads.
