@@ -9,10 +9,13 @@
 #include <set>
 
 #include "engine/Application.h"
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/RemoteSource.h"
 #include "platform/sdkcore/Answers.h"
@@ -31,11 +34,74 @@ struct State {
     bool hasFetched = false;
     ConfigInfo info;
     double clockOffset = 0;
+    bool loaded = false;  // what the last run kept has been read
 };
 
-State& state() {
+void Load(State& s);
+
+State& Held() {
     static State s;
     return s;
+}
+
+State& state() {
+    State& s = Held();
+    if (!s.loaded) Load(s);
+    return s;
+}
+
+// The device's copy, as the real service keeps one in the application's files: the values last fetched and
+// those active, and when they were fetched, so that the next start begins with them and the fetch interval
+// spans launches.
+
+nlohmann::json ToJson(const FirebaseRemoteConfig::Values& values) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : values) object[key] = value;
+    return object;
+}
+
+FirebaseRemoteConfig::Values FromJson(const nlohmann::json* object) {
+    FirebaseRemoteConfig::Values values;
+    if (object && object->is_object())
+        for (auto it = object->begin(); it != object->end(); ++it) values[it.key()] = it.value();
+    return values;
+}
+
+void Load(State& s) {
+    s.loaded = true;
+    const std::filesystem::path file = FirebaseRemoteConfig::KeptFile();
+    const engine::DataFile::Text stored = engine::DataFile::Read(file, engine::DataFile::Kind::RemoteSource);
+    if (stored.status == engine::DataFile::Text::Status::Missing) return;
+    if (!stored) {
+        engine::Log::Warning("Firebase Remote Config: " + stored.error + "; starting without the kept values");
+        return;
+    }
+    std::string reason;
+    const auto parsed = engine::Json::Parse(stored.text, &reason);
+    const nlohmann::json* fetchTime = parsed && parsed->is_object() ? engine::Json::Field(*parsed, "fetchTime") : nullptr;
+    if (!parsed || !parsed->is_object() || (fetchTime && !fetchTime->is_number())) {
+        engine::Log::Warning("Firebase Remote Config: " + file.string() + " cannot be read (" +
+                             (parsed ? std::string("not the kept values") : reason) +
+                             "); starting without the kept values");
+        return;
+    }
+    s.active = FromJson(engine::Json::Field(*parsed, "active"));
+    if (const nlohmann::json* fetched = engine::Json::Field(*parsed, "fetched"); fetched && fetched->is_object()) {
+        s.fetched = FromJson(fetched);
+        s.hasFetched = true;
+        if (fetchTime) s.info.fetchTime = fetchTime->get<double>();
+    }
+}
+
+void Store(const State& s) {
+    nlohmann::json kept = {{"active", ToJson(s.active)}};
+    if (s.hasFetched) {
+        kept["fetched"] = ToJson(s.fetched);
+        kept["fetchTime"] = s.info.fetchTime;
+    }
+    std::string error;
+    if (!engine::DataFile::Write(FirebaseRemoteConfig::KeptFile(), engine::Json::ToJson(kept) + "\n", &error))
+        engine::Log::Warning("Firebase Remote Config: the fetched values are not kept for the next start: " + error);
 }
 
 sdk::Journal& journal() {
@@ -85,6 +151,7 @@ void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
         s.hasFetched = true;
         s.info.fetchTime = FirebaseRemoteConfig::Now();
         entry["keys"] = s.fetched.size();
+        Store(s);
     } else if (outcome.status == LastFetchStatus::Failure) {
         s.info.lastFetchFailureReason = FetchFailureReason::Error;
         if (!outcome.error.empty()) {
@@ -229,6 +296,7 @@ engine::Task<bool> FirebaseRemoteConfig::ActivateAsync() {
                 const bool changed = s.hasFetched && s.fetched != s.active;
                 if (s.hasFetched)
                     s.active = s.fetched;
+                if (changed) Store(s);
                 journal().Record("activated", {{"changed", changed}, {"keys", s.active.size()}});
                 done.SetResult(changed);
             },
@@ -274,9 +342,12 @@ std::vector<std::string> FirebaseRemoteConfig::Keys() {
     return {keys.begin(), keys.end()};
 }
 
+std::filesystem::path FirebaseRemoteConfig::KeptFile() {
+    return engine::DataDirectory() / "firebase" / "remote-config.json";
+}
+
 double FirebaseRemoteConfig::Now() {
-    static const auto start = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> since = engine::WallClock::Now().time_since_epoch();
     return since.count() + state().clockOffset;
 }
 
@@ -285,7 +356,7 @@ void FirebaseRemoteConfig::AdvanceClockForTesting(double seconds) {
 }
 
 void FirebaseRemoteConfig::Reset() {
-    state() = State{};
+    Held() = State{};
 }
 
 }  // namespace firebase

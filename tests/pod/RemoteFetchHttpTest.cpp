@@ -85,6 +85,7 @@ TEST_F(RemoteFetchHttpTest, AReplayTakesTheServersAnswerOnTheFrameTheFetchDelayS
         LoopbackServer server(LoopbackServer::Reply(200, R"({"int_ad_delay": 3})"), serverMs);
         firebase::FirebaseApp::Simulate({{"remote_source", server.url("/remote-config.json")}, {"fetch_delay", 0.5}});
         auto config = std::make_shared<RemoteConfigFirebase>();
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile());  // a fresh device each time
         firebase::FirebaseRemoteConfig::Reset();
         std::int64_t landed = -1;
         int delay = -1;
