@@ -1,6 +1,7 @@
 #include "app/lib/GameRunner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -38,6 +39,8 @@
 #define GYRELANCE_WINDOW 1
 #endif
 
+#include <signal.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -64,6 +67,35 @@ bool HeadlessRunOver(const Options& options, const engine::HeadlessBackend& back
     return elapsed >= scriptDoneAt + kAfterScriptSeconds - 1e-9;
 }
 
+// A termination asked of a headless run (SIGTERM, or Ctrl-C's SIGINT) ends it as a quit does, so that it saves
+// what the player did, as the window run does on the same signals (SDL makes them its quit event).
+volatile std::sig_atomic_t terminationAsked = 0;
+
+extern "C" void AskTermination(int) { terminationAsked = 1; }
+
+class TerminationWatch {
+public:
+    TerminationWatch() {
+        terminationAsked = 0;
+        struct sigaction ask {};
+        ask.sa_handler = AskTermination;
+        sigemptyset(&ask.sa_mask);
+        ::sigaction(SIGTERM, &ask, &previousTerm_);
+        ::sigaction(SIGINT, &ask, &previousInt_);
+    }
+    ~TerminationWatch() {
+        ::sigaction(SIGTERM, &previousTerm_, nullptr);
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+    }
+    TerminationWatch(const TerminationWatch&) = delete;
+    TerminationWatch& operator=(const TerminationWatch&) = delete;
+    bool asked() const { return terminationAsked != 0; }
+
+private:
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
+};
+
 int RunHeadless(const Options& options, const std::string& why) {
     engine::HeadlessBackend backend;
     if (!options.script.empty()) {
@@ -79,7 +111,12 @@ int RunHeadless(const Options& options, const std::string& why) {
     GameScene::Build(engine);
     double scriptDoneAt = -1;
     const char* stopped = "time is up";
+    const TerminationWatch termination;
     for (;;) {
+        if (termination.asked()) {
+            stopped = "terminated";
+            break;
+        }
         engine.Step();
         if (engine::Application::isQuitting()) {
             stopped = "the game quit";
@@ -326,8 +363,9 @@ int RunGame(const Options& options) {
     cmp::ConsentPlatform::LoadSimulation();
 
     int status = Run(options);
-    // A run whose progress was lost did not do what the player asked of it.
+    // A run whose progress was lost did not do what the player asked of it, nor one whose trace was cut.
     if (!prefs.Flush() && status == 0) status = 1;
+    if (engine::Trace::failed() && status == 0) status = 1;
     engine::Prefs::SetStore(nullptr);
     engine::Trace::Close();
     return status;

@@ -49,7 +49,7 @@ def files(run):
     found = [Path("trace.jsonl")]
     journals = run / "journals"
     if journals.is_dir():
-        found += sorted(p.relative_to(run) for p in journals.iterdir() if p.is_file())
+        found += sorted(p.relative_to(run) for p in journals.iterdir() if p.is_file() and ".jsonl" in p.name)
     return found
 
 
