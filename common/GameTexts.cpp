@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -133,26 +134,51 @@ std::optional<GameTexts::Tables> GameTexts::Parse(std::string_view json, std::st
     return tables;
 }
 
-const std::string& GameTexts::Use(std::string_view tag) {
-    State& s = state();
-    const std::optional<std::string> text =
-        engine::Resources::Exists(ResourceName) ? engine::Resources::LoadText(ResourceName) : std::nullopt;
+namespace {
+
+// The tables from resources, read again only when their file changed.
+void Load(State& s) {
+    const std::optional<std::string> text = engine::Resources::Exists(GameTexts::ResourceName)
+                                                    ? engine::Resources::LoadText(GameTexts::ResourceName)
+                                                    : std::nullopt;
     if (!text) {
-        engine::Log::Error(std::string("resource '") + ResourceName + "' is missing: the game's texts are in English");
+        engine::Log::Error(std::string("resource '") + GameTexts::ResourceName + "' is missing: the game's texts are in English");
         s.tables = {};
         s.loaded = false;
-        return Pick(s, tag);
+        return;
     }
-    if (!s.loaded || s.loadedText != *text) {
-        std::string error;
-        std::optional<Tables> tables = Parse(*text, &error);
-        if (!tables) engine::Log::Error(std::string("resource '") + ResourceName + "': " + error);
-        s.tables = tables ? std::move(*tables) : Tables{};
-        s.loaded = true;
-        s.loadedText = *text;
-        s.warned.clear();
-    }
+    if (s.loaded && s.loadedText == *text) return;
+    std::string error;
+    std::optional<GameTexts::Tables> tables = GameTexts::Parse(*text, &error);
+    if (!tables) engine::Log::Error(std::string("resource '") + GameTexts::ResourceName + "': " + error);
+    s.current = nullptr;
+    s.tables = tables ? std::move(*tables) : GameTexts::Tables{};
+    s.loaded = true;
+    s.loadedText = *text;
+    s.warned.clear();
+}
+
+}  // namespace
+
+const std::string& GameTexts::Use(std::string_view tag) {
+    State& s = state();
+    Load(s);
     return Pick(s, tag);
+}
+
+std::string GameTexts::FirstKnown(const std::vector<std::string>& tags) {
+    State& s = state();
+    Load(s);
+    for (const std::string& tag : tags) {
+        std::string chosen = tag;
+        if (LanguagePart(NormalTag(chosen)) == "he") chosen.replace(0, 2, "iw");
+        const std::string wanted = NormalTag(chosen);
+        for (const Language& language : s.tables.languages) {
+            const std::string iso = NormalTag(language.languageIso);
+            if (iso == wanted || LanguagePart(iso) == LanguagePart(wanted)) return chosen;
+        }
+    }
+    return tags.empty() ? std::string() : tags.front();
 }
 
 const std::string& GameTexts::Use(std::string_view tag, Tables tables) {
@@ -183,16 +209,29 @@ std::string GameTexts::Get(std::string_view english) {
     return std::string(english);
 }
 
-std::string GameTexts::Number(long long number) {
-    std::string western = std::to_string(number);
+std::size_t GameTexts::WriteNumber(long long number, char* out, std::size_t size) {
+    if (size == 0) return 0;
+    char western[24];
+    std::snprintf(western, sizeof western, "%lld", number);
     const State& s = state();
-    if (!s.current || s.current->digits.size() != 10) return western;
-    std::string out;
-    for (char c : western) {
-        if (c >= '0' && c <= '9') out += s.current->digits[static_cast<std::size_t>(c - '0')];
-        else out += c;
+    const bool own = s.current && s.current->digits.size() == 10;
+    std::size_t length = 0;
+    for (const char* c = western; *c; ++c) {
+        const std::string_view piece = own && *c >= '0' && *c <= '9'
+                                               ? std::string_view(s.current->digits[static_cast<std::size_t>(*c - '0')])
+                                               : std::string_view(c, 1);
+        if (length + piece.size() >= size) break;
+        piece.copy(out + length, piece.size());
+        length += piece.size();
     }
-    return out;
+    out[length] = '\0';
+    return length;
+}
+
+std::string GameTexts::Number(long long number) {
+    char digits[96];
+    const std::size_t length = WriteNumber(number, digits, sizeof digits);
+    return std::string(digits, length);
 }
 
 std::string GameTexts::Format(std::string_view english, long long number) {

@@ -54,6 +54,14 @@ public:
     static std::string Format(std::string_view english, long long number);
     // The number in the language's digits.
     static std::string Number(long long number);
+    // The same into a buffer, ended by a zero, without allocating (a count shown while playing); the text is
+    // cut short when the buffer is. Answers its length in bytes.
+    static std::size_t WriteNumber(long long number, char* out, std::size_t size);
+
+    // Of a list of tags, most wanted first (a browser's languages), the first one that has a table of its own
+    // or of its language, loading the tables; else the first tag; empty for an empty list. Hebrew's "he" is
+    // taken as "iw", the code the platform answers.
+    static std::string FirstKnown(const std::vector<std::string>& tags);
 
     // The position in `tables` the rule picks for this tag: exact, then language, then English; nothing when
     // none of them is there. Tags compare without case, "_" as "-".

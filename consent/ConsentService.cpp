@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "consent/CmpEnableDate.h"
+#include "engine/Log.h"
 
 namespace Selk::ConsentService {
 
@@ -35,12 +36,21 @@ CMPStatus ConsentService::CmpStatus() const {
 
 bool ConsentService::HasUserConsent() const {
     if (GdprStatus() != GDPRStatus::Accepted) return false;
-    if (!IsCMPEnabled() || _networkStatusProvider->ConnectionStatus() == InternetConnectionStatus::NotConnected) return true;
     const cmp::ConsentStatus status = cmp::ConsentPlatform::consentStatus();
-    return status == cmp::ConsentStatus::NotRequired || status == cmp::ConsentStatus::Obtained;
+    // An answer given in the platform's form is the player's, whatever the connection or the date: "do not
+    // consent" is never counted as consent, and an answer whose choice is unknown is not either.
+    if (status == cmp::ConsentStatus::Obtained) return cmp::ConsentPlatform::consentChoice().value_or(false);
+    if (!IsCMPEnabled() || _networkStatusProvider->ConnectionStatus() == InternetConnectionStatus::NotConnected) return true;
+    return status == cmp::ConsentStatus::NotRequired;
 }
 
 bool ConsentService::IsCMPEnabled() const { return CmpEnableDate::Reached(engine::WallClock::LocalNow()); }
+
+void ConsentService::KeepError(const cmp::FormError& error) {
+    _requestError = CMPRequestError(error.code, error.message);
+    engine::Log::Warning(std::string("[") + kClassName + "] consent platform error " + std::to_string(error.code) + ": " +
+                         error.message);
+}
 
 void ConsentService::Complete() { OnConsentRequestComplete.Raise(HasUserConsent()); }
 
@@ -85,7 +95,7 @@ engine::Task<> ConsentService::RequestPlatform() {
     parameters.tagForUnderAgeOfConsent = _tagForUnderAgeOfConsent;
     cmp::ConsentPlatform::RequestConsentInfoUpdate(parameters, [this](std::optional<cmp::FormError> error) {
         if (error) {
-            _requestError = CMPRequestError(error->code, error->message);
+            KeepError(*error);
             _requestInProgress = false;
             return;
         }
@@ -97,7 +107,7 @@ engine::Task<> ConsentService::RequestPlatform() {
 }
 
 void ConsentService::OnFormClosed(const std::optional<cmp::FormError>& error) {
-    if (error) _requestError = CMPRequestError(error->code, error->message);
+    if (error) KeepError(*error);
     _requestInProgress = false;
 }
 

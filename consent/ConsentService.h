@@ -47,6 +47,8 @@ private:
     engine::Task<> RequestPlatform();
     void OnGdprConfirmed();
     void OnFormClosed(const std::optional<cmp::FormError>& error);
+    // Kept in RequestError and logged with its code and message.
+    void KeepError(const cmp::FormError& error);
     void Complete();
 
     std::optional<CMPRequestError> _requestError;

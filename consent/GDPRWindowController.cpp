@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "consent/HindiBlockController.h"
 #include "consent/TextRtlConverter.h"
@@ -13,8 +14,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
+#include "engine/TextLayout.h"
+#include "engine/ModalOverlay.h"
 
 namespace {
+
+bool IsArabic(char32_t c) { return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFB50 && c <= 0xFEFF); }
 
 bool IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
@@ -39,7 +44,8 @@ void ShowSprite(engine::Image* image, const std::string& name) {
 float GDPRWindowController::DescriptionHeight(const std::string& text, float width, int fontSize, float lineSpacing,
                                               bool wraps) {
     const std::u32string all = TextRtlConverter::Decode(text);
-    const float lineHeight = static_cast<float>(fontSize) * 1.25f * lineSpacing;
+    const bool arabic = std::any_of(all.begin(), all.end(), IsArabic);
+    const float lineHeight = static_cast<float>(fontSize) * (arabic ? 2.0f : 1.25f) * lineSpacing;
     float lines = 0, lineWidth = 0;
     for (char32_t c : all) {
         if (c == U'\n') {
@@ -55,6 +61,66 @@ float GDPRWindowController::DescriptionHeight(const std::string& text, float wid
     }
     lines += 1;
     return std::ceil(lines * lineHeight + static_cast<float>(fontSize));
+}
+
+void GDPRWindowController::FitDescription() {
+    if (!descriptionFitted_ || !_gdprTextView || !descriptionContent || !descriptionViewport) return;
+    engine::Text& view = *_gdprTextView;
+    const engine::Rect viewport = descriptionViewport->rect();
+    fittedScale_ = engine::TextLayout::PixelScale(view);
+    if (!engine::TextLayout::available()) {
+        const float needed = DescriptionHeight(view.text, viewport.width, view.fontSize, view.lineSpacing,
+                                               view.horizontalOverflow == engine::Text::HorizontalWrap::Wrap);
+        descriptionContent->sizeDelta.y = std::max(needed, viewport.height);
+        return;
+    }
+    // A right-to-left description keeps its own lines (it is in display order, which wrapping would turn
+    // around): one wider than the view is broken where the window's layout says it must be.
+    if (!descriptionLines_.empty()) {
+        const engine::Vec2 oneLine{viewport.width, viewport.height};
+        auto fits = [&](const std::string& line) {
+            view.text = TextRtlConverter::SwitchRTL(line);
+            const std::optional<engine::TextExtent> extent = engine::TextLayout::Measure(view, oneLine);
+            return !extent || extent->width <= viewport.width;
+        };
+        view.text = UserConsentTexts::RtlDisplay(UserConsentTexts::FitLines(descriptionLines_, fits));
+    }
+    // The content is as tall as the laid-out text, so that the view scrolls to its last line.
+    const std::optional<engine::TextExtent> extent = engine::TextLayout::Measure(view, {viewport.width, viewport.height});
+    const float needed = extent ? std::ceil(extent->height + static_cast<float>(view.fontSize) * 0.5f) : viewport.height;
+    descriptionContent->sizeDelta.y = std::max(needed, viewport.height);
+}
+
+void GDPRWindowController::Update() {
+    if (!descriptionFitted_ || !_gdprTextView) return;
+    if (engine::TextLayout::PixelScale(*_gdprTextView) != fittedScale_) FitDescription();
+}
+
+void GDPRWindowController::InitializeFromSettings(const UserConsentTexts& texts, bool consented,
+                                                  std::function<void()> onAccept, std::function<void()> onSecond,
+                                                  std::function<void()> onBack) {
+    Initialize(texts, std::move(onAccept));
+    if (!consented && _acceptTextView) _acceptTextView->text = texts.giveAgainButton;
+    if (_withdrawButton) {
+        _withdrawButton->gameObject().SetActive(true);
+        if (_withdrawTextView) {
+            _withdrawTextView->text = consented ? texts.withdrawButton : texts.closeButton;
+            _withdrawTextView->inDisplayOrder = texts.inDisplayOrder;
+            _withdrawTextView->font = _acceptTextView ? _acceptTextView->font : defaultFont;
+        }
+        _withdrawButton->onClick.AddListener(std::move(onSecond));
+        // The two share the accept button's row.
+        if (_acceptButton) {
+            engine::RectTransform& accept = engine::RectTransform::Of(_acceptButton->gameObject());
+            engine::RectTransform& second = engine::RectTransform::Of(_withdrawButton->gameObject());
+            second.anchoredPosition.y = accept.anchoredPosition.y;
+            second.sizeDelta.y = accept.sizeDelta.y;
+            accept.anchoredPosition.x = kSettingsButtonOffset;
+            second.anchoredPosition.x = -kSettingsButtonOffset;
+            accept.sizeDelta.x = second.sizeDelta.x = kSettingsButtonWidth;
+        }
+    }
+    if (auto* overlay = gameObject().GetComponent<engine::ModalOverlay>()) overlay->onBack = std::move(onBack);
 }
 
 void GDPRWindowController::OpenLink(const std::string& address) {
@@ -114,13 +180,10 @@ void GDPRWindowController::Initialize(const UserConsentTexts& texts, std::functi
     set(_acceptTextView, texts.acceptButton);
     if (texts.inDisplayOrder && _gdprTextView) _gdprTextView->alignment = engine::TextAnchor::UpperRight;
 
-    // The description's content grows with the text, so that a long one scrolls.
-    if (_gdprTextView && descriptionContent && descriptionViewport && !texts.isHindi) {
-        const float width = descriptionViewport->rect().width;
-        const float needed = DescriptionHeight(_gdprTextView->text, width, _gdprTextView->fontSize,
-                                               _gdprTextView->lineSpacing, !texts.needsOverflow);
-        descriptionContent->sizeDelta.y = std::max(needed, descriptionViewport->rect().height);
-    }
+    descriptionLines_ = texts.descriptionLines;
+    descriptionFitted_ = !texts.isHindi;
+    FitDescription();
+    if (_withdrawButton) _withdrawButton->gameObject().SetActive(false);
 
     if (_acceptButton) _acceptButton->onClick.AddListener(std::move(onAccept));
     const std::string privacy = texts.privacyLink, terms = texts.termsLink;

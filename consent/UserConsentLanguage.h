@@ -16,4 +16,8 @@ struct UserConsentLanguage {
     std::string GDPRHeader;
     std::string GDPRTermsButton;
     std::string GDPRPrivacyButton;
+    // The window opened from the settings: withdraw a given consent, give it again, or leave it as it is.
+    std::string GDPRWithdrawButton;
+    std::string GDPRGiveAgainButton;
+    std::string GDPRCloseButton;
 };

@@ -42,6 +42,36 @@ std::string FirstTwoParts(std::string tag) {
 
 }  // namespace
 
+const UserConsentLanguage& UserConsentLocalization::BuiltInEnglish() {
+    static const UserConsentLanguage english{
+        EnglishIso,
+        "Welcome to a game by <companyname>. To keep the game free, we and our partners use data from your device "
+        "for analytics and to show you ads. Please read our Terms of Use and our Privacy Policy. By tapping Accept, "
+        "you agree to them.",
+        "Accept",
+        "Before you play",
+        "Terms of Use",
+        "Privacy Policy",
+        "Withdraw consent",
+        "Give consent",
+        "Close"};
+    return english;
+}
+
+UserConsentLocalization UserConsentLocalization::BuiltIn() {
+    UserConsentLocalization texts;
+    texts.localizations.push_back(BuiltInEnglish());
+    texts.currentLanguage = Lower(EnglishIso);
+    texts.currentLanguageIndex = 0;
+    return texts;
+}
+
+UserConsentLocalization UserConsentLocalization::LoadOrBuiltIn() {
+    if (auto loaded = Load()) return std::move(*loaded);
+    engine::Log::Error(std::string(kLog) + "the consent texts cannot be read: showing the built-in English texts");
+    return BuiltIn();
+}
+
 const UserConsentLanguage* UserConsentLocalization::current() const {
     if (currentLanguageIndex < 0 || currentLanguageIndex >= static_cast<int>(localizations.size())) return nullptr;
     return &localizations[static_cast<std::size_t>(currentLanguageIndex)];
@@ -126,7 +156,9 @@ std::optional<UserConsentLocalization> UserConsentLocalization::Parse(std::strin
         const std::pair<const char*, std::string*> fields[] = {
             {"languageIso", &language.languageIso},         {"GDPRDescription", &language.GDPRDescription},
             {"GDPRAcceptButton", &language.GDPRAcceptButton}, {"GDPRHeader", &language.GDPRHeader},
-            {"GDPRTermsButton", &language.GDPRTermsButton},   {"GDPRPrivacyButton", &language.GDPRPrivacyButton}};
+            {"GDPRTermsButton", &language.GDPRTermsButton},   {"GDPRPrivacyButton", &language.GDPRPrivacyButton},
+            {"GDPRWithdrawButton", &language.GDPRWithdrawButton}, {"GDPRGiveAgainButton", &language.GDPRGiveAgainButton},
+            {"GDPRCloseButton", &language.GDPRCloseButton}};
         for (const auto& [key, field] : fields) {
             const engine::Json::Value* value = engine::Json::Field(entry, key);
             if (!value) continue;
@@ -134,6 +166,12 @@ std::optional<UserConsentLocalization> UserConsentLocalization::Parse(std::strin
             *field = value->get<std::string>();
         }
         if (language.languageIso.empty()) return fail(where + " has no languageIso");
+        // A button without its text would be blank: English stands in.
+        const UserConsentLanguage& english = BuiltInEnglish();
+        for (auto [text, fallback] : {std::pair{&language.GDPRWithdrawButton, &english.GDPRWithdrawButton},
+                                      std::pair{&language.GDPRGiveAgainButton, &english.GDPRGiveAgainButton},
+                                      std::pair{&language.GDPRCloseButton, &english.GDPRCloseButton}})
+            if (text->empty()) *text = *fallback;
         texts.localizations.push_back(std::move(language));
     }
     return texts;

@@ -18,6 +18,12 @@ public:
     std::string currentLanguage;  // lower case
     int currentLanguageIndex = -1;
 
+    // The window's English texts, built in: what the window shows when the texts asset cannot be read, and
+    // what a language without one of the newer texts shows for it.
+    static const UserConsentLanguage& BuiltInEnglish();
+    // A record of the built-in English alone, chosen.
+    static UserConsentLocalization BuiltIn();
+
     // The texts of the chosen language; null when the record has no languages at all.
     const UserConsentLanguage* current() const;
 
@@ -31,6 +37,9 @@ public:
     // The record in this JSON text ({"localizations": [{"languageIso": ..., ...}, ...]}); nothing, with the
     // reason in *error, when it is not such a record. The language is not chosen.
     static std::optional<UserConsentLocalization> Parse(std::string_view json, std::string* error = nullptr);
-    // From resources, with the device's language chosen; nothing when the asset is missing or unreadable.
+    // From resources, with the device's language chosen; nothing when the asset is missing or unreadable
+    // (named in an error line).
     static std::optional<UserConsentLocalization> Load();
+    // The same, or the built-in English texts after an error line saying so.
+    static UserConsentLocalization LoadOrBuiltIn();
 };

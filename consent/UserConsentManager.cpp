@@ -34,7 +34,7 @@ UserConsentManager& UserConsentManager::Instance() {
     if (!instance) {
         auto settings = UserConsentSettings::Load();
         if (!settings) throw std::runtime_error(kMissingSettings);
-        instance = std::make_unique<UserConsentManager>(std::move(settings), UserConsentLocalization::Load());
+        instance = std::make_unique<UserConsentManager>(std::move(settings), UserConsentLocalization::LoadOrBuiltIn());
     }
     return *instance;
 }
@@ -45,7 +45,7 @@ UserConsentManager::UserConsentManager(std::optional<UserConsentSettings> settin
                                        std::optional<UserConsentLocalization> localization) {
     if (!settings) throw std::runtime_error(kMissingSettings);
     _userConsentSettings = std::move(*settings);
-    if (localization) _userConsentLocalization = std::move(*localization);
+    _userConsentLocalization = localization ? std::move(*localization) : UserConsentLocalization::BuiltIn();
     _noAnsweredBefore = !engine::Prefs::HasKey(kConsentKey);
     _cmpWas = engine::Prefs::HasKey(kCmpWasKey);
     _hasUserConsent = engine::Prefs::GetInt(kConsentKey, 0) > 0;
@@ -78,6 +78,18 @@ void UserConsentManager::ShowGdprWithoutConsentWithLanguage(const std::string& l
 }
 
 engine::Task<> UserConsentManager::ShowCMPFromSettings(std::function<void(bool)>) { return engine::Task<>::CompletedTask(); }
+
+void UserConsentManager::ChangeConsent(bool consent) {
+    if (consent) {
+        engine::Prefs::SetInt(kConsentKey, 1);
+        engine::Prefs::Save();
+        _hasUserConsent = true;
+    } else {
+        RemoveGDPRConsent();
+    }
+    engine::Log::Info(std::string(kLog) + (consent ? "consent given from the settings" : "consent withdrawn"));
+    OnConsentChanged.Raise(consent);
+}
 
 void UserConsentManager::RemoveGDPRConsent() {
     engine::Prefs::SetInt(kConsentKey, -1);
@@ -116,15 +128,33 @@ void UserConsentManager::ShowGdprScreen(std::function<void()> onConfirmed, bool 
         return;
     }
     window_ = root;
-    auto accept = [this, root, ignoreConsent] {
-        if (!ignoreConsent) {
+    auto closed = std::make_shared<bool>(false);
+    // False when it had already closed: two of its buttons in one frame act once.
+    auto close = [this, root, closed] {
+        if (*closed) return false;
+        *closed = true;
+        if (window_ == root) window_ = nullptr;
+        engine::Engine::current().Destroy(*root);
+        return true;
+    };
+    if (!ignoreConsent) {
+        auto accept = [this, close] {
             engine::Prefs::SetInt(kConsentKey, 1);
             engine::Prefs::Save();
             _hasUserConsent = true;
-        }
-        if (window_ == root) window_ = nullptr;
-        engine::Engine::current().Destroy(*root);
+            close();
+        };
+        controller->Initialize(CurrentTexts(), accept);
+        if (onConfirmed) controller->_acceptButton->onClick.AddListener(std::move(onConfirmed));
+        return;
+    }
+    // From the settings: the player may keep the answer, withdraw it or give it again.
+    const bool consented = _hasUserConsent;
+    auto accept = [this, close, consented] {
+        if (close() && !consented) ChangeConsent(true);
     };
-    controller->Initialize(CurrentTexts(), accept);
-    if (onConfirmed) controller->_acceptButton->onClick.AddListener(std::move(onConfirmed));
+    auto second = [this, close, consented] {
+        if (close() && consented) ChangeConsent(false);
+    };
+    controller->InitializeFromSettings(CurrentTexts(), consented, accept, second, [close] { close(); });
 }

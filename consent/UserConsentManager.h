@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/StaticEvent.h"
 #include "consent/UserConsentLocalization.h"
 #include "consent/UserConsentSettings.h"
 #include "consent/UserConsentTexts.h"
@@ -42,10 +43,15 @@ public:
     static void Reset();
 
     bool HasUserConsent() const { return _hasUserConsent; }
+    // Raised with the new answer when the player withdraws consent or gives it again from the settings.
+    static inline StaticEvent<bool> OnConsentChanged;
     // Calls onConfirmed once when the flow ends: at once with an answer stored before this run, otherwise
     // after the window's accept button.
     void HandleGdpr(std::function<void()> onConfirmed);
-    // The window for information: accepting only closes it.
+    // The window from the settings, where the answer can be changed as easily as it was given: with consent
+    // given, Accept keeps it and a second button withdraws it; without, the accept button gives it (again)
+    // and the second button closes the window. The back key closes it too. A change is stored at once and
+    // raised through OnConsentChanged.
     void ShowGdprFromSettings();
     void ShowGdprWithoutConsentWithLanguage(const std::string& languageIso);
     // The consent-management platform is not part of this package: completes at once, calls nothing.
@@ -69,6 +75,8 @@ public:
 
 private:
     void ShowGdprScreen(std::function<void()> onConfirmed, bool ignoreConsent);
+    // Stores a new answer from the settings and tells the listeners.
+    void ChangeConsent(bool consent);
 
     static inline std::unique_ptr<UserConsentManager> instance;
     bool _hasUserConsent = false;

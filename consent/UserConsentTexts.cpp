@@ -1,5 +1,6 @@
 #include "consent/UserConsentTexts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "consent/ArabicShaper.h"
@@ -44,7 +45,8 @@ std::string UserConsentTexts::BreakLongButtonText(std::string_view text) {
     return TextRtlConverter::Encode(BreakLong(TextRtlConverter::Decode(text)));
 }
 
-std::string UserConsentTexts::ArabicDescription(std::string_view description, std::string_view companyName) {
+std::vector<std::string> UserConsentTexts::ArabicDescriptionLines(std::string_view description,
+                                                                 std::string_view companyName) {
     const std::u32string name = TextRtlConverter::Decode(companyName);
     std::u32string text = TextRtlConverter::Decode(ReplaceAll(std::string(description), UserConsentLanguage::PlaceholderCompany, companyName));
     text = ArabicShaper::Prepare(text);
@@ -64,24 +66,76 @@ std::string UserConsentTexts::ArabicDescription(std::string_view description, st
         broken.push_back(text[i]);
         ++i;
     }
-    std::vector<std::u32string> lines;
+    std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= broken.size()) {
         const std::size_t end = std::min(broken.find(U'\n', start), broken.size());
         std::u32string line = TrimU(std::u32string_view(broken).substr(start, end - start));
-        if (!line.empty()) lines.push_back(std::move(line));
+        if (!line.empty()) lines.push_back(TextRtlConverter::Encode(line));
         start = end + 1;
     }
-    std::u32string joined;
+    return lines;
+}
+
+std::string UserConsentTexts::RtlDisplay(const std::vector<std::string>& lines) {
+    std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined.push_back(U'\n');
+        if (i) joined.push_back('\n');
         joined += lines[i];
     }
-    return TextRtlConverter::SwitchRTL(TextRtlConverter::Encode(joined));
+    return TextRtlConverter::SwitchRTL(joined);
+}
+
+std::string UserConsentTexts::ArabicDescription(std::string_view description, std::string_view companyName) {
+    return RtlDisplay(ArabicDescriptionLines(description, companyName));
+}
+
+std::vector<std::string> UserConsentTexts::HebrewDescriptionLines(std::string_view companyName) {
+    const std::string text = ReplaceAll(kHebrewDescription, kHebrewCompanyName, companyName);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 std::string UserConsentTexts::HebrewDescription(std::string_view companyName) {
-    return TextRtlConverter::SwitchRTL(ReplaceAll(kHebrewDescription, kHebrewCompanyName, companyName));
+    return RtlDisplay(HebrewDescriptionLines(companyName));
+}
+
+std::vector<std::string> UserConsentTexts::FitLines(const std::vector<std::string>& lines,
+                                                    const std::function<bool(const std::string& line)>& fits) {
+    std::vector<std::string> fitted;
+    for (const std::string& whole : lines) {
+        std::u32string rest = TextRtlConverter::Decode(whole);
+        while (!rest.empty()) {
+            const std::string all = TextRtlConverter::Encode(rest);
+            if (fits(all)) {
+                fitted.push_back(all);
+                break;
+            }
+            // The longest first part that fits, ending at a space; else the first word alone.
+            std::size_t cut = std::u32string::npos;
+            for (std::size_t at = rest.find_last_of(U' '); at != std::u32string::npos && at > 0;
+                 at = rest.find_last_of(U' ', at - 1)) {
+                if (fits(TextRtlConverter::Encode(TrimU(std::u32string_view(rest).substr(0, at))))) {
+                    cut = at;
+                    break;
+                }
+            }
+            if (cut == std::u32string::npos) cut = rest.find(U' ');
+            if (cut == std::u32string::npos) {
+                fitted.push_back(all);
+                break;
+            }
+            fitted.push_back(TextRtlConverter::Encode(TrimU(std::u32string_view(rest).substr(0, cut))));
+            rest = TrimU(std::u32string_view(rest).substr(cut + 1));
+        }
+    }
+    return fitted;
 }
 
 UserConsentTexts UserConsentTexts::For(const UserConsentLanguage& language, const UserConsentSettings& settings,
@@ -111,11 +165,16 @@ UserConsentTexts UserConsentTexts::For(const UserConsentLanguage& language, cons
     t.acceptButton = Trim(line(language.GDPRAcceptButton));
     t.termsButton = linkLabel(language.GDPRTermsButton);
     t.privacyButton = linkLabel(language.GDPRPrivacyButton);
-    if (hebrew)
-        t.description = HebrewDescription(settings.companyName);
-    else if (arabic)
-        t.description = ArabicDescription(language.GDPRDescription, settings.companyName);
-    else
+    t.withdrawButton = linkLabel(language.GDPRWithdrawButton);
+    t.closeButton = linkLabel(language.GDPRCloseButton);
+    t.giveAgainButton = linkLabel(language.GDPRGiveAgainButton);
+    if (hebrew) {
+        t.descriptionLines = HebrewDescriptionLines(settings.companyName);
+        t.description = RtlDisplay(t.descriptionLines);
+    } else if (arabic) {
+        t.descriptionLines = ArabicDescriptionLines(language.GDPRDescription, settings.companyName);
+        t.description = RtlDisplay(t.descriptionLines);
+    } else
         t.description = Trim(ReplaceAll(language.GDPRDescription, UserConsentLanguage::PlaceholderCompany, settings.companyName));
 
     t.termsLink = settings.termsLink;

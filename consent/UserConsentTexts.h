@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "consent/UserConsentLanguage.h"
 #include "consent/UserConsentSettings.h"
@@ -28,6 +30,14 @@ struct UserConsentTexts {
     std::string termsButton;
     std::string privacyButton;
     std::string acceptButton;
+    // The window from the settings: its second button (withdraw, or close) and the accept button's text
+    // where consent is to be given again.
+    std::string withdrawButton;
+    std::string closeButton;
+    std::string giveAgainButton;
+    // Arabic and Hebrew: the description's lines in reading order (Arabic shaped), before they are put in
+    // display order, so that the window can break a line that is wider than its view.
+    std::vector<std::string> descriptionLines;
     std::string termsLink;
     std::string privacyLink;
     bool isHindi = false;
@@ -45,6 +55,14 @@ struct UserConsentTexts {
     // Trims, then breaks a text of kLongButtonText characters or more at its last space.
     static std::string BreakLongButtonText(std::string_view text);
     static std::string ArabicDescription(std::string_view description, std::string_view companyName);
+    static std::vector<std::string> ArabicDescriptionLines(std::string_view description, std::string_view companyName);
+    static std::vector<std::string> HebrewDescriptionLines(std::string_view companyName);
+    // Lines in reading order to one right-to-left text in display order, top line first.
+    static std::string RtlDisplay(const std::vector<std::string>& lines);
+    // Breaks every line that `fits` turns down at its last space that leaves a first part it takes (a word
+    // wider than the view alone stays whole), and goes on with the rest.
+    static std::vector<std::string> FitLines(const std::vector<std::string>& lines,
+                                             const std::function<bool(const std::string& line)>& fits);
     static std::string HebrewDescription(std::string_view companyName);
     static std::string Trim(std::string_view text);
     static std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);

@@ -20,6 +20,15 @@ public:
     virtual void Present(Engine& engine) = 0;
     // The player closed the window, or the script ended.
     virtual bool QuitRequested() const { return false; }
+
+    // Whether the application's stays in the background are this backend's to pass: then no frame runs
+    // from the pause to the return, and Engine::Step calls AwaitForeground instead. A backend that answers
+    // false keeps stepping frames there and sends the return from PollInput.
+    virtual bool HoldsFramesInBackground() const { return false; }
+    // Called while the application is paused: lets time pass until it is back (the backend sends the return
+    // through Engine::SendApplicationPause), the player quits, or `limit` real seconds have gone. Answers
+    // the real seconds that passed. The first frame back then covers an ordinary frame time.
+    virtual double AwaitForeground(Engine& /*engine*/, double /*limit*/) { return 0; }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -76,7 +77,10 @@ const char* DataFile::KindName(Kind kind) {
 
 DataFile::Text DataFile::Read(const std::filesystem::path& file, Kind kind) {
     Text result = Read(file, Cap(kind));
-    if (result.status == Text::Status::Refused && !result.error.empty()) result.error += " (" + std::string(KindName(kind)) + " file)";
+    if (result.status == Text::Status::Refused) {
+        result.reason += " (" + std::string(KindName(kind)) + " file)";
+        result.error = Line(file, result.reason);
+    }
     return result;
 }
 
@@ -84,6 +88,7 @@ DataFile::Text DataFile::Read(const std::filesystem::path& file, std::size_t max
     Text result;
     const auto refuse = [&](const std::string& why) {
         result.status = Text::Status::Refused;
+        result.reason = why;
         result.error = Line(file, why);
         return result;
     };
@@ -167,6 +172,27 @@ bool DataFile::Write(const std::filesystem::path& file, std::string_view text, W
         return fail("cannot be written: " + Errno(why));
     }
     return true;
+}
+
+std::optional<std::filesystem::path> DataFile::SetAside(const std::filesystem::path& file, std::string* error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        if (error) *error = Line(file, "could not be moved aside: " + ec.message());
+        return std::nullopt;
+    }
+    return aside;
 }
 
 int DataFile::OpenInPlace(const std::filesystem::path& file, Open how, WriteOptions options, std::string* error) {

@@ -32,8 +32,9 @@ public:
         enum class Status { Ok, Missing, Refused };
         Status status = Status::Missing;
         std::string text;
-        // For Refused: one line naming the file and what is wrong with it.
+        // For Refused: one line naming the file and what is wrong with it ("<file>: <reason>"), and the reason.
         std::string error;
+        std::string reason;
         explicit operator bool() const { return status == Status::Ok; }
     };
 
@@ -55,6 +56,11 @@ public:
     static bool Write(const std::filesystem::path& file, std::string_view text, std::string* error) {
         return Write(file, text, WriteOptions{}, error);
     }
+
+    // Moves a damaged file out of the way, to <file>.damaged-<date>-<time> (with -2, -3... when that is
+    // taken), so that what it held is kept for a person to look at. The new name, or nothing with the reason
+    // in *error.
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string* error);
 
     // How a file that stays in place (a journal, a trace, a lock) is opened: its contents kept where they
     // are, written after, or emptied.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <limits>
 
 #include "engine/Backend.h"
 #include "engine/Component.h"
@@ -386,7 +387,23 @@ void Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------- frame loop
 
-void Engine::Step() { Step(backend_ ? backend_->FrameSeconds() : fixedFrameSeconds_); }
+void Engine::Step() { Advance(std::numeric_limits<double>::infinity()); }
+
+bool Engine::Advance(double limit) {
+    if (paused_ && backend_ && backend_->HoldsFramesInBackground()) {
+        // No frame runs in the background: the backend lets that time pass (a window waits for its events,
+        // the headless backend moves on to its script's return), and the first frame back follows at once.
+        Engine* outer = CurrentEngine();
+        CurrentEngine() = this;
+        const double passed = backend_->AwaitForeground(*this, limit);
+        CurrentEngine() = outer;
+        if (passed > 0) backgroundSeconds_ += passed;
+        if (paused_) return passed > 0;
+        if (!(limit > passed)) return true;
+    }
+    Step(backend_ ? backend_->FrameSeconds() : fixedFrameSeconds_);
+    return true;
+}
 
 void Engine::Step(double realSeconds) {
     Engine* outer = CurrentEngine();
@@ -419,14 +436,16 @@ void Engine::StepFrames(int frames) {
 }
 
 void Engine::RunFor(double realSeconds) {
-    const double end = clock_.unscaledTime + realSeconds - 1e-9;
-    while (clock_.unscaledTime < end) Step();
+    const double end = runSeconds() + realSeconds - 1e-9;
+    // A stay in the background that nothing can end (the player quit meanwhile) passes no time: stop there.
+    while (runSeconds() < end)
+        if (!Advance(end - runSeconds())) break;
 }
 
 bool Engine::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
-    const double end = clock_.unscaledTime + maxSeconds;
-    while (clock_.unscaledTime < end) {
-        Step();
+    const double end = runSeconds() + maxSeconds;
+    while (runSeconds() < end) {
+        if (!Advance(end - runSeconds())) break;
         if (condition()) return true;
     }
     return condition();

@@ -89,20 +89,30 @@ public:
     // The real seconds of a frame when no backend gives them (1/60 s).
     void SetFixedFrameSeconds(double seconds) { fixedFrameSeconds_ = seconds; }
     double fixedFrameSeconds() const { return fixedFrameSeconds_; }
-    // One frame of the backend's frame time (or the fixed frame time).
+    // One frame of the backend's frame time (or the fixed frame time). While the application is in the
+    // background of a backend that holds its frames there (HoldsFramesInBackground), no frame runs: the
+    // backend passes that time first (AwaitForeground) and the first frame back follows.
     void Step();
+    // The same, passing at most `limit` real seconds in the background; false when nothing happened (still
+    // away, no time passed: the player quit meanwhile).
+    bool Advance(double limit);
     // One frame covering these real seconds.
     void Step(double realSeconds);
     void StepFrames(int frames);
-    // Frames until this many real seconds have passed.
+    // Frames until this many real seconds of the run have passed (time in the background counts, and runs
+    // no frame).
     void RunFor(double realSeconds);
-    // Frames until the condition holds (tested after each frame) or maxSeconds of real time passed.
+    // Frames until the condition holds (tested after each frame) or maxSeconds of the run's real time passed.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
     // Application notifications, sent to every component of every active object.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
     bool applicationPaused() const { return paused_; }
+    // Real seconds spent in the background without frames, and the run's real seconds: those of its frames
+    // and those. The game's clocks know nothing of the background; the wall clock does.
+    double backgroundSeconds() const { return backgroundSeconds_; }
+    double runSeconds() const { return clock_.unscaledTime + backgroundSeconds_; }
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -162,6 +172,7 @@ private:
     Backend* backend_ = nullptr;
     double fixedFrameSeconds_ = 1.0 / 60.0;
     bool paused_ = false;
+    double backgroundSeconds_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> updaters_;    // those that declare Update, in creation order: the order of Update

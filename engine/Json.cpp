@@ -4,19 +4,28 @@ namespace engine {
 
 namespace {
 
-// Where the text nests arrays and objects deeper than `limit`, as "line L, column C", or nothing. Copying,
-// comparing and writing a value recurse once per level, so a value this deep would overflow the stack
-// long before it is used.
-std::optional<std::string> TooDeep(std::string_view text, int limit) {
+// What makes the text unfit before it is parsed at all, as "line L, column C: why", or nothing: arrays and
+// objects nested deeper than `limit` (copying, comparing and writing a value recurse once per level, so a value
+// this deep would overflow the stack long before it is used), or a NUL byte, which JSON never holds unescaped
+// and which a reader stopping at it would take for the end of the text, with anything after it unread.
+std::optional<std::string> Unfit(std::string_view text, int limit) {
     int depth = 0;
     int line = 1;
     std::size_t lineStart = 0;
     bool inString = false;
+    const auto at = [&](std::size_t i) {
+        return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\0') return at(i) + ": a NUL byte";
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\') {
+                if (i + 1 < text.size() && text[i + 1] == '\0') return at(i + 1) + ": a NUL byte";
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
             continue;
         }
         if (c == '"') {
@@ -26,7 +35,7 @@ std::optional<std::string> TooDeep(std::string_view text, int limit) {
             lineStart = i + 1;
         } else if (c == '[' || c == '{') {
             if (++depth > limit)
-                return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+                return at(i) + ": arrays and objects nested deeper than " + std::to_string(limit) + " levels";
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -37,10 +46,8 @@ std::optional<std::string> TooDeep(std::string_view text, int limit) {
 }  // namespace
 
 std::optional<Json::Value> Json::Parse(std::string_view text, std::string* error) {
-    if (auto where = TooDeep(text, kMaxDepth)) {
-        if (error)
-            *error = "parse error at " + *where + ": arrays and objects nested deeper than " +
-                     std::to_string(kMaxDepth) + " levels";
+    if (auto why = Unfit(text, kMaxDepth)) {
+        if (error) *error = "parse error at " + *why;
         return std::nullopt;
     }
     try {

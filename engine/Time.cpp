@@ -47,12 +47,16 @@ bool& IsFixed() {
     static bool fixed = false;
     return fixed;
 }
+std::chrono::system_clock::duration& MovedOn() {
+    static std::chrono::system_clock::duration by{};
+    return by;
+}
 }  // namespace
 
 WallClock::TimePoint WallClock::Now() {
     if (IsFixed()) return Fixed();
-    if (Source()) return Source()();
-    return std::chrono::system_clock::now();
+    if (Source()) return Source()() + MovedOn();
+    return std::chrono::system_clock::now() + MovedOn();
 }
 
 WallClock::Local WallClock::ToLocal(TimePoint when) {
@@ -76,10 +80,17 @@ void WallClock::Advance(std::chrono::system_clock::duration by) {
 void WallClock::UseSystemClock() {
     IsFixed() = false;
     Source() = nullptr;
+    MovedOn() = {};
+}
+
+void WallClock::MoveOn(std::chrono::system_clock::duration by) {
+    if (IsFixed()) Fixed() += by;
+    else MovedOn() += by;
 }
 
 void WallClock::SetSource(std::function<TimePoint()> source) {
     IsFixed() = false;
+    MovedOn() = {};
     Source() = std::move(source);
 }
 

@@ -42,6 +42,9 @@ public:
     static void UseSystemClock();
     // A source of "now" of the caller's own.
     static void SetSource(std::function<TimePoint()> source);
+    // Time that passed for the game but not for this process (a headless run's stay in the background
+    // takes no real time): every later answer is that much later, whatever the source.
+    static void MoveOn(std::chrono::system_clock::duration by);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/GameTexts.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -13,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
+#include "engine/UiDrawList.h"
 #include "engine/UiTweens.h"
 #include "feedback/AudioController.h"
 #include "feedback/UIFeedback.h"
@@ -53,7 +55,11 @@ void GamePlay::OnEnable() {
 
 void GamePlay::Update() {
     if (!isGamePlay || engine::Input::touchCount() != 1) return;
-    if (engine::Input::GetTouch(0).phase != engine::TouchPhase::Began) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    if (touch.phase != engine::TouchPhase::Began) return;
+    // A tap that lands on something drawn over the field (a button of the top bar, the banner, a panel or a
+    // dialog's backdrop) is that thing's, never a throw.
+    if (engine::UiDrawList::TopRaycastTarget(gameObject().engine(), touch.position)) return;
     if (bowControl) {
         Arrow* onString = bowControl->arrowActive;
         const int before = bowControl->arrowsTobeThrown;
@@ -71,9 +77,10 @@ void GamePlay::Update() {
 
 void GamePlay::ShowArrowRemaining() {
     if (!txtArrowRemaining) return;
-    // Short enough for the string's own buffer: no allocation per arrow.
+    // Short enough for the string's own buffer (a count of three digits in any language's): no allocation per
+    // arrow.
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", arrowRemaining);
+    GameTexts::WriteNumber(arrowRemaining, digits, sizeof digits);
     txtArrowRemaining->text = digits;
 }
 

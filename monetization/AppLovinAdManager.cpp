@@ -11,6 +11,7 @@
 #include "progress/ProfileManager.h"
 #include "screens/GamePlayUI.h"
 #include "screens/LevelFail.h"
+#include "screens/RescueScreen.h"
 #include "screens/UIController.h"
 
 namespace {
@@ -165,6 +166,21 @@ void AppLovinAdManager::CallDismissedBeforeCompleting() {
         TellLevelSkip(false);
     } else if (rewardedAdObjective == RewardedAdObjective::Level_Rescue) {
         GamePlayUI::Instance()->OnRescueStatusChanged(false);
+    }
+}
+
+void AppLovinAdManager::CallDisplayFailed() {
+    if (rewardedAdRewardGiven) return;
+    const RewardedAdObjective objective = rewardedAdObjective;
+    // Nothing is waiting for this show any more: a later close must not be taken for its outcome.
+    rewardedAdObjective = RewardedAdObjective::Unknown;
+    UIController* ui = UIController::Instance();
+    if (objective == RewardedAdObjective::Level_Rescue) {
+        if (RescueScreen* rescue = ui->rescueScreen ? ui->rescueScreen->GetComponent<RescueScreen>() : nullptr)
+            rescue->ResumeOffer();
+    } else if (objective == RewardedAdObjective::Level_Skip) {
+        if (LevelFail* levelFail = ui->levelFailScreen ? ui->levelFailScreen->GetComponent<LevelFail>() : nullptr)
+            levelFail->OnLevelSkipUnavailable();
     }
 }
 

@@ -43,6 +43,9 @@ public:
     void ShowRewarded(RewardedAdObjective _rewardedAdObjective, const std::string& placement);
     void OnRewardComplete(const std::any& rewardId);
     void CallDismissedBeforeCompleting();
+    // The rewarded ad asked for could not be shown: the screen that asked goes on (the rescue offer's
+    // countdown resumes; the level-fail screen says no video is ready).
+    void CallDisplayFailed();
     void SetAdFree(bool adFree);
 
     void AdDisplayed(const RookGamePod::AdInfo& adInfo) override;

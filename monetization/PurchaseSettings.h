@@ -1,17 +1,17 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 // The game's settings for checking purchase receipts: the store's licence key for this application (the
-// public key, base64 DER) and the application identifier that receipts must name. Kept in
-// <data dir>/settings/purchasing.json; no private key belongs there.
+// public key, base64 DER). They come with the program, from its resources (PurchaseSettings.json), never from
+// the player's data directory, where anyone could put a key of their own beside receipts signed with it. The
+// application identifier receipts must name is the running program's own (Application::identifier).
 struct PurchaseSettings {
-    std::string googlePlayPublicKey;
-    std::string applicationIdentifier;
+    static constexpr const char* kResource = "PurchaseSettings";
 
-    static std::filesystem::path File();
-    // Nothing, with the reason in *error, when the file is missing, is not JSON or lacks either value.
+    std::string googlePlayPublicKey;
+
+    // Nothing, with the reason in *error, when the resource is missing, is not JSON or lacks the key.
     static std::optional<PurchaseSettings> Load(std::string* error);
 };

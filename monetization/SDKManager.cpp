@@ -1,5 +1,6 @@
 #include "monetization/SDKManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -191,36 +192,68 @@ RookGamePod::BusinessEvent SDKManager::MakeBusinessEvent(const purchasing::Produ
     return record;
 }
 
-void SDKManager::ReportIAPToGameAnalyticsWithValidation(const purchasing::Product& product) {
-    if (!ValidateIAP(product)) return;
-    if (RookGamePod::RookGamePod* pod = Pod()) pod->SendIap(MakeBusinessEvent(product));
+namespace {
+
+std::vector<std::string> ReportedOrders() {
+    const std::optional<engine::Json::Value> list = engine::Json::Parse(engine::Prefs::GetString(SDKManager::kReportedSalesKey, "[]"));
+    return list ? engine::Json::As<std::vector<std::string>>(&*list).value_or(std::vector<std::string>{})
+                : std::vector<std::string>{};
 }
 
-bool SDKManager::ValidateIAP(const purchasing::Product& product) {
+}  // namespace
+
+void SDKManager::ReportIAPToGameAnalyticsWithValidation(const purchasing::Product& product) {
+    const std::optional<std::string> order = ValidatedOrder(product);
+    if (!order) return;
+    std::vector<std::string> reported = ReportedOrders();
+    if (std::find(reported.begin(), reported.end(), *order) != reported.end()) {
+        engine::Log::Dev("IAP : the sale of this order was reported already");
+        return;
+    }
+    RookGamePod::RookGamePod* pod = Pod();
+    if (!pod) return;
+    pod->SendIap(MakeBusinessEvent(product));
+    reported.push_back(*order);
+    if (reported.size() > kReportedSalesKept)
+        reported.erase(reported.begin(), reported.end() - static_cast<std::ptrdiff_t>(kReportedSalesKept));
+    engine::Prefs::SetString(kReportedSalesKey, engine::Json::ToJson(engine::Json::Value(reported)));
+    engine::Prefs::Save();
+}
+
+bool SDKManager::ValidateIAP(const purchasing::Product& product) { return ValidatedOrder(product).has_value(); }
+
+std::optional<std::string> SDKManager::ValidatedOrder(const purchasing::Product& product) {
     // Nothing to check, whatever the settings say.
     if (!product.hasReceipt()) {
         engine::Log::Info("Invalid receipt");
-        return false;
+        return std::nullopt;
     }
     std::string error;
     const std::optional<PurchaseSettings> settings = PurchaseSettings::Load(&error);
     if (!settings) {
         engine::Log::Error("purchase settings " + error + "; receipts cannot be checked");
         engine::Log::Info("Invalid receipt");
-        return false;
+        return std::nullopt;
     }
-    const purchasing::ReceiptValidator validator(settings->googlePlayPublicKey, settings->applicationIdentifier);
+    const purchasing::ReceiptValidator validator(settings->googlePlayPublicKey, engine::Application::identifier());
     try {
         const std::vector<purchasing::PurchaseReceipt> receipts = validator.Validate(product.receipt);
+        // A valid receipt of another product is no sale of this one.
+        const std::string& bought =
+            product.definition.storeSpecificId.empty() ? product.definition.id : product.definition.storeSpecificId;
+        if (receipts.empty() || receipts[0].productID != bought) {
+            engine::Log::Info("Invalid receipt");
+            return std::nullopt;
+        }
         engine::Log::Info("Receipt is valid. Contents:");
         for (const purchasing::PurchaseReceipt& receipt : receipts) {
             engine::Log::Info(receipt.productID);
             engine::Log::Info(purchasing::FormatPurchaseDate(receipt.purchaseDate));
             engine::Log::Info(receipt.transactionID);
         }
-        return true;
+        return receipts[0].transactionID;
     } catch (const purchasing::IAPSecurityException&) {
         engine::Log::Info("Invalid receipt");
-        return false;
+        return std::nullopt;
     }
 }

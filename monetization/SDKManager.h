@@ -58,15 +58,25 @@ public:
     void SetABTestVariant_AppIdle();
     // A whole number as the variant value gives it (spaces around it allowed); 0 for anything else.
     static int ParseWholeNumber(std::string_view text);
-    // A business event for the sale, only when the product's receipt passes ValidateIAP.
+    // A business event for the sale, only when the product's receipt passes ValidateIAP, and once per order:
+    // the orders already reported are remembered (kReportedSalesKey), so a restore reports nothing again.
     void ReportIAPToGameAnalyticsWithValidation(const purchasing::Product& product);
-    // The receipt checked on the device against the licence key and application identifier of the
-    // purchase settings (PurchaseSettings). A receipt the check refuses, or settings that cannot be read,
-    // answer false.
+    // The receipt checked on the device against the licence key of the game's own purchase settings
+    // (PurchaseSettings) and the running application's identifier, and for the product that was bought. A
+    // receipt the check refuses, or settings that cannot be read, answer false.
     bool ValidateIAP(const purchasing::Product& product);
+    static constexpr const char* kReportedSalesKey = "ReportedSaleTransactions";
+    // The most orders remembered; the oldest are forgotten first.
+    static constexpr std::size_t kReportedSalesKept = 64;
     // The sale as a business event: price and currency from the store, receipt and signature from a Google
     // Play receipt (empty for another kind of receipt).
     static RookGamePod::BusinessEvent MakeBusinessEvent(const purchasing::Product& product);
+
+private:
+    // The order the valid receipt is for, or nothing (see ValidateIAP).
+    std::optional<std::string> ValidatedOrder(const purchasing::Product& product);
+
+public:
 
     void SetCurrentSplitDimension(const std::string& splitName);
     engine::Routine TryReportingDimension(std::string splitName);

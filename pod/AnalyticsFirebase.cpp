@@ -42,6 +42,8 @@ AnalyticsFirebase::AnalyticsFirebase() {
     engine::Log::Info("Firebase Analytics Started");
 }
 
+void AnalyticsFirebase::SetConsent(bool consent) { firebase::FirebaseAnalytics::SetConsent(consent); }
+
 void AnalyticsFirebase::SendEvent(const AnalyticsEvent* event) {
     if (const auto* revenue = dynamic_cast<const AnalyticAdRevenueEvent*>(event)) {
         FirebaseAnalytics::LogEvent("purchase", {{"value", revenue->revenue},

@@ -13,6 +13,7 @@ class AnalyticsFirebase : public IAnalytics, public virtual IDisposable {
 
     // A progression status outside the known four throws std::out_of_range.
     void SendEvent(const AnalyticsEvent* event) override;
+    void SetConsent(bool consent) override;
     void Dispose() override {}
 };
 

@@ -11,6 +11,9 @@ public:
     virtual ~IAnalytics() = default;
     // The record belongs to the sender and must not be changed or kept.
     virtual void SendEvent(const AnalyticsEvent* event) = 0;
+    // The player's consent to the use of their data, at set-up and each time it changes. A service whose SDK
+    // has no such setting ignores it.
+    virtual void SetConsent(bool /*consent*/) {}
 };
 
 }  // namespace RookGamePod

@@ -25,6 +25,7 @@ RookGamePod::RookGamePod() : _adDisplayReaction(std::make_shared<AdDisplayListen
     else
         _consentManagement = std::make_shared<Custom::SelkGdprConsentManagement>();
     _adDisplayReaction->AddListener(std::make_shared<AdDisplayPause>());
+    _consentManagement->SetConsentChangedListener([this](bool consent) { ConsentChanged(consent); });
 }
 
 RookGamePod::~RookGamePod() {
@@ -66,6 +67,14 @@ void RookGamePod::ShowConsentSettings() {
     if (_consentManagement) _consentManagement->ShowConsentSettings();
 }
 
+void RookGamePod::ShowDataSettings() {
+    if (!_consentManagement) return;
+    if (_consentManagement->HasPrivacyOptions())
+        _consentManagement->ShowPrivacySettings();
+    else
+        _consentManagement->ShowConsentSettings();
+}
+
 void RookGamePod::ShowMediationDebugger() { AdNetworkApplovin::ShowMediationDebugger(); }
 
 void RookGamePod::Start() {
@@ -78,6 +87,13 @@ void RookGamePod::HandleConsent(bool consent) {
     engine::Log::Info(std::string("[RookGamePod] consent answer: ") + (consent ? "True" : "False"));
     // Each answer starts a new set-up; the previous one's services are disposed by it.
     StartCoroutine(Setup(consent));
+}
+
+void RookGamePod::ConsentChanged(bool consent) {
+    engine::Log::Info(std::string("[RookGamePod] consent changed: ") + (consent ? "True" : "False"));
+    _hasConsent = consent;
+    if (auto* network = dynamic_cast<AdNetworkApplovin*>(_adNetwork.get())) network->SetUserConsent(consent);
+    for (const std::shared_ptr<IAnalytics>& service : _consentServices) service->SetConsent(consent);
 }
 
 void RookGamePod::SetAdFree(bool adFree) {
@@ -94,6 +110,7 @@ void RookGamePod::DisposeAdNetwork() {
 void RookGamePod::Clear() {
     DisposeAdNetwork();
     _adNetwork = nullptr;
+    _consentServices.clear();
     _disposeContainer.DisposeAndClear();
 }
 
@@ -105,6 +122,7 @@ engine::Routine RookGamePod::Setup(bool adsConsent) {
     _remoteConfig = _firebase->InitRemoteConfig();
     co_await engine::WaitForSeconds{1};
     co_await InitAnalytics(true);
+    for (const std::shared_ptr<IAnalytics>& service : _consentServices) service->SetConsent(adsConsent);
     co_await engine::WaitForSeconds{1};
     // The ad network's start waits for internet and the social SDK may never say it has started: set-up
     // waits a while for each, then goes on, so that the remote settings are not lost for the session. The
@@ -151,6 +169,7 @@ engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
     appsflyer = std::make_shared<Custom::AnAppsflyerAdRevenue>(appsflyer, IsDebug);
     appsflyer = std::make_shared<Custom::AnAppsflyerPurchase>(appsflyer, this, IsDebug);
     appsflyer->Start();
+    _consentServices.push_back(appsflyer);
     Composite(_adRevenueAnalytics).AddService(appsflyer);
     Composite(_revenueAnalytics)
         .AddService(std::make_shared<AnExcludeProductType>(
@@ -159,12 +178,14 @@ engine::Routine RookGamePod::InitAnalytics(bool enableAnalytics) {
     co_await engine::WaitForSeconds{0.1};
 
     std::shared_ptr<IAnalytics> firebase = _firebase->InitAnalytics();
+    if (firebase) _consentServices.push_back(firebase);
     Composite(_adRevenueAnalytics).AddService(firebase);
     Composite(_progressionAnalytics).AddService(firebase);
     Composite(_designAnalytics).AddService(firebase);
     co_await engine::WaitForSeconds{0.1};
 
     auto gameAnalytics = std::make_shared<Custom::AnalyticsGA>(false);
+    _consentServices.push_back(gameAnalytics);
     Composite(_adAnalytics).AddService(gameAnalytics);
     Composite(_revenueAnalytics).AddService(gameAnalytics);
     Composite(_progressionAnalytics).AddService(gameAnalytics);
@@ -193,6 +214,9 @@ engine::Routine RookGamePod::InitAds(bool adsConsent, std::shared_ptr<IAnalytics
                                                        adUnitIdsAndroid.interstitial, adUnitIdsAndroid.rewarded);
     network->rewardedDismissed = [this] {
         if (onRewardedAdDismissed) onRewardedAdDismissed();
+    };
+    network->rewardedDisplayFailed = [this] {
+        if (onRewardedAdDisplayFailed) onRewardedAdDisplayFailed();
     };
     co_await network->Init(*this, IsDebug);
     network->SetUserConsent(adsConsent);

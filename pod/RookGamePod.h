@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/StaticEvent.h"
 #include "engine/Component.h"
@@ -50,6 +51,8 @@ public:
     // How the game hears that a rewarded ad has closed, paid out or not; set by the scene, so that the pod
     // knows nothing of the game.
     std::function<void()> onRewardedAdDismissed;
+    // And that a rewarded ad asked for could not be shown.
+    std::function<void()> onRewardedAdDisplayFailed;
 
     // --- state ---
     DisposeContainer _disposeContainer;  // what one set-up made, disposed before the next
@@ -63,6 +66,8 @@ public:
     std::shared_ptr<IAnalytics> _revenueAnalytics;      // purchases
     std::shared_ptr<IAnalytics> _progressionAnalytics;  // progression
     std::shared_ptr<IAnalytics> _designAnalytics;       // design records and user properties
+    // The analytics services themselves (each once), told the consent answer.
+    std::vector<std::shared_ptr<IAnalytics>> _consentServices;
     bool _isAdFree = false;
     // What happens when a full-screen ad takes or releases the screen: the game clock stops first, then
     // the game's own listeners hear of it.
@@ -89,6 +94,9 @@ public:
 
     void ShowPrivacySettings();
     void ShowConsentSettings();
+    // Where the player manages the use of their data: the platform's privacy options where the consent adapter
+    // has them, else the consent window from the settings.
+    void ShowDataSettings();
     // The ad SDK's mediation debugger: the ad units, their formats and states.
     void ShowMediationDebugger();
 
@@ -98,6 +106,9 @@ public:
 
     // The consent answer, kept for the set-up (Setup) and for a later rebuild of the ad network.
     void HandleConsent(bool consent);
+    // An answer changed from the settings (withdrawn, given again, chosen anew in the platform's privacy
+    // options): the ad network and the analytics services are told at once, without a new set-up.
+    void ConsentChanged(bool consent);
     // Remote configuration, analytics, the ad network, the social SDK, then remoteConfigReady; each step
     // after the previous one has ended, except that the ad network's start and the social SDK are waited
     // for at most kServiceWaitSeconds of game time each (the ad step then ends by itself later).

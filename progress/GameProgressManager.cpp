@@ -182,8 +182,10 @@ bool GameProgressManager::IsRandomLevel(int levelId) const {
     return levelId > totalLevels && GetLevelsCompleted() < levelId;
 }
 
-int GameProgressManager::GetLevelsCompleted() const {
-    const std::int64_t v = EncryptionHandler::Decrypt(engine::Prefs::GetString(kProgressKey, ""));
+int GameProgressManager::GetLevelsCompleted() const { return LevelsCompletedIn(engine::Prefs::store()); }
+
+int GameProgressManager::LevelsCompletedIn(const engine::PrefsStore& store) {
+    const std::int64_t v = EncryptionHandler::Decrypt(store.GetString(kProgressKey, ""));
     if (v <= 0) return 0;
     if (v > std::numeric_limits<std::int32_t>::max()) {
         engine::Log::Warning(std::string("GameProgressManager: the progress stored under \"") + kProgressKey +

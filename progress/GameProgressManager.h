@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelPack.h"
@@ -34,6 +35,8 @@ public:
     bool IsRandomLevel(int levelId) const;
 
     int GetLevelsCompleted() const;
+    // The progress kept in `store` (another copy of the player's store, such as another tab's); 0 when none.
+    static int LevelsCompletedIn(const engine::PrefsStore& store);
     // Raises the stored progress, never lowers it.
     void SetLevelsCompleted(std::int64_t completedLevels);
     // Stores the value, also when it is lower.

@@ -15,6 +15,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "feedback/CanvasScaleHandler.h"
 #include "screens/ScreenBuilders.h"
 
 using engine::Button;
@@ -98,9 +99,11 @@ GameObject* ConsentWindowBuilder::Build(GameObject* parent) {
     scaler.referenceResolution = ScreenBuilders::kReferenceResolution;
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     scaler.matchWidthOrHeight = 0.5f;
+    // Laid out as the game's own canvas is, so that the whole panel fits a tablet's shape too.
+    root.AddComponent<CanvasScaleHandler>();
     GDPRWindowController& window = root.AddComponent<GDPRWindowController>();
-    // Its only way out is the accept button: the back key goes to the window, which does nothing with it,
-    // and no touch on it reaches play.
+    // Asking for consent, its only way out is the accept button: the back key goes to the window, which does
+    // nothing with it (the window from the settings closes with it), and no touch on it reaches play.
     root.AddComponent<engine::ModalOverlay>();
 
     // The game stays out of reach while the window is open: the backdrop takes every press.
@@ -172,6 +175,14 @@ GameObject* ConsentWindowBuilder::Build(GameObject* parent) {
     window._acceptTextView->resizeTextForBestFit = true;
     window._acceptTextView->resizeTextMinSize = 32;
     window._acceptTextView->resizeTextMaxSize = 72;
+    // Its lines are its own, as the link buttons' are: right-to-left labels come in display order.
+    window._acceptTextView->horizontalOverflow = Text::HorizontalWrap::Overflow;
+
+    // Opened from the settings, a second button shares the accept button's row: withdraw, or close.
+    window._withdrawButton = &LinkButton("WithdrawButton", panel, -225, -1440);
+    RectTransform::Of(window._withdrawButton->gameObject()).sizeDelta.y = 180;
+    window._withdrawTextView = LabelOf(*window._withdrawButton);
+    window._withdrawButton->gameObject().SetActive(false);
 
     window.isoIosText = &ScreenBuilders::MakeText("IsoText", &panel, "", 28, Color::White().WithAlpha(0.4f));
     window.isoIosText->rectTransform().Place({1, 0}, {1, 0}, {-30, 20}, {200, 40});

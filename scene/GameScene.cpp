@@ -33,9 +33,9 @@
 #include "monetization/SdkReporter.h"
 #include "monetization/AppLovinAdsSettings.h"
 #include "monetization/GDPRConsentManager.h"
-#include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
 #include "monetization/TarnIAPListener.h"
+#include "platform/admediation/BannerView.h"
 #include "platform/purchasing/IAPButton.h"
 #include "platform/purchasing/StoreStarter.h"
 #include "monetization/CheatManager.h"
@@ -48,6 +48,7 @@
 #include "progress/SessionManager.h"
 #include "scene/SceneSounds.h"
 #include "screens/GamePlayUI.h"
+#include "screens/LevelSelection.h"
 #include "screens/TopPanel.h"
 #include "screens/UIController.h"
 
@@ -94,7 +95,7 @@ engine::Button& MakeLinkButton(GameObject& screen, const char* name, float x, co
                                void (Link::*press)()) {
     // A row above the two toggles, in their columns and of their size.
     engine::Button& button =
-        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, {170, 170}, label, kLinkFace);
+        ScreenBuilders::MakeButton(name, &screen, kBottomCentre, {x, 470}, ScreenBuilders::kHomeRowCell, label, kLinkFace);
     if (GameObject* text = button.gameObject().Find("Text")) text->GetComponent<engine::Text>()->fontSize = kLinkFontSize;
     Link& link = button.gameObject().AddComponent<Link>();
     Link* target = &link;
@@ -108,6 +109,8 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
     auto& purchase = button.gameObject().AddComponent<purchasing::IAPButton>();
     purchase.buttonType = type;
     purchase.productId = GameScene::kRemoveAdsProductId;
+    // The listener finishes the purchase itself, once the ad-free standing is stored.
+    purchase.consumePurchase = false;
     purchase.onPurchaseComplete = [](const purchasing::Product& product) {
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseComplete(product);
@@ -115,6 +118,10 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
     purchase.onPurchaseFailed = [](const purchasing::Product& product, purchasing::PurchaseFailureReason reason) {
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseFailed(product, reason);
+    };
+    purchase.onPurchasePending = [](const purchasing::Product& product) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchasePending(product);
     };
 }
 
@@ -131,16 +138,24 @@ HomeExtras FinishHomeScreen(const ScreenBuilders::HomeScreenParts& home) {
     FeedbackBuilders::AttachHapticButton(*home.btnHaptic);
     AttachPurchaseButton(*home.btnRemoveAds, purchasing::IAPButton::ButtonType::Purchase);
     HomeExtras extras;
-    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -220, GameTexts::Get(kRateText), &RateButton::OnRateButtonPressed);
+    const float column = ScreenBuilders::kHomeRowCell.x + ScreenBuilders::kHomeRowGap;
+    extras.rate = &MakeLinkButton<RateButton>(*home.root, "BtnRate", -column, GameTexts::Get(kRateText),
+                                              &RateButton::OnRateButtonPressed);
     extras.instagram = &MakeLinkButton<InstaButton>(*home.root, "BtnInstagram", 0, "Insta",
                                                     &InstaButton::OnInstagramFollowButtonPressed);
-    extras.tiktok =
-        &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", 220, "TikTok", &TikTokButton::OnTikTokButtonPressed);
+    extras.tiktok = &MakeLinkButton<TikTokButton>(*home.root, "BtnTikTok", column, "TikTok",
+                                                  &TikTokButton::OnTikTokButtonPressed);
+    ScreenBuilders::FitTexts(*home.root);
+    if (GameTexts::rightToLeft())
+        for (engine::Button* link : {extras.rate, extras.instagram, extras.tiktok})
+            ScreenBuilders::MirrorForRightToLeft(link->gameObject());
     KeepClearOfTopInset(home.btnInfo->gameObject());
     return extras;
 }
 
 void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect) {
+    // The list's last row must not end under the banner.
+    levelSelect.screen->bannerPixels = [] { return admediation::BannerView::HeightPixels(); };
     if (GameObject* header = levelSelect.root->Find("Header")) KeepClearOfTopInset(*header);
     // The list shrinks from the top by as much as the header moved down.
     GameObject& list = levelSelect.scroll->gameObject();
@@ -153,8 +168,9 @@ void FinishLevelSelectScreen(const ScreenBuilders::LevelSelectParts& levelSelect
 void FinishGamePlayHud(const ScreenBuilders::GamePlayHudParts& hud) {
     KeepClearOfTopInset(hud.topPanel->gameObject());
     KeepClearOfTopInset(hud.txtCurrentLevel->gameObject());
-    // The settings button has no screen of its own yet; it answers a press like every other button.
-    hud.btnSettings->gameObject().AddComponent<ButtonClickEffect>();
+    // The shop sells what the home screen's remove-ads button sells, through the same store path.
+    hud.btnShop->gameObject().AddComponent<ButtonClickEffect>();
+    AttachPurchaseButton(*hud.btnShop, purchasing::IAPButton::ButtonType::Purchase);
 }
 
 // Copies of home and of the level selection for the screen controller's spawner, finished as the scene's
@@ -238,9 +254,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     ScreenBuilders::Connect(*scene.ui, scene.canvas, scene.home, scene.levelSelect, scene.hud);
     ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
     DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
+    // The info screen asks the store to restore through the purchase listener, which waits for the store's
+    // answer before the one message about it.
     scene.ui->btnRestoreAds = scene.info.btnRestore;
-    // Besides the info screen's own restore status, the press asks the store to restore.
-    AttachPurchaseButton(*scene.info.btnRestore, purchasing::IAPButton::ButtonType::Restore);
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();
@@ -270,7 +286,6 @@ GameScene GameScene::Build(engine::Engine& engine) {
     auto& store = purchases.AddComponent<purchasing::StoreStarter>();
     store.listener = scene.iapListener;
     store.catalogFile = engine::AssetsDirectory() / "Resources" / "IAPProductCatalog.json";
-    store.licenseKeySettingsFile = PurchaseSettings::File();
 
     GameObject& idle = MakeDormant(engine, "AdsOnIdleTimeHandler");
     scene.idleHandler = &idle.AddComponent<AdsOnIdleTimeHandler>();
@@ -285,6 +300,7 @@ GameScene GameScene::Build(engine::Engine& engine) {
     // The pod knows nothing of the game: a closed rewarded ad reaches the ad manager through this hook.
     AppLovinAdManager* adManager = scene.ads;
     scene.pod->onRewardedAdDismissed = [adManager] { adManager->CallDismissedBeforeCompleting(); };
+    scene.pod->onRewardedAdDisplayFailed = [adManager] { adManager->CallDisplayFailed(); };
 
     // The team's debug panel: in development builds whose debug settings switch it on.
     GameObject& cheats = MakeDormant(engine, "CheatManager");

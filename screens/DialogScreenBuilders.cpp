@@ -105,6 +105,7 @@ DialogScreenBuilders::DialogParts DialogScreenBuilders::BuildCommonMessageScreen
     screen->btnConfirmText = parts.btnConfirmText;
     screen->btnPositiveText = parts.btnPositiveText;
     screen->btnNegativeText = parts.btnNegativeText;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -158,6 +159,7 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     screen->txtVersion = parts.txtVersion;
     screen->btnManageGDPRConsent = parts.btnManageGDPRConsent;
     screen->dropdown_splitSelection = parts.dropdownSplitSelection;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -179,6 +181,7 @@ DialogScreenBuilders::ConsentParts DialogScreenBuilders::BuildConsentSettingScre
     parts.btnNotNow =
         &ScreenBuilders::MakeButton("BtnNotNow", &panel, kCentre, {0, -370}, {640, 120}, GameTexts::Get(kNotNowText), kButton);
     parts.btnNotNow->onClick.AddPersistentListener([screen] { screen->OnNotNowButtonPressed(); });
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 

@@ -15,7 +15,8 @@ void LevelButtonGrid::Update() {
 engine::Vec2 LevelButtonGrid::CellPosition(int index) const {
     const int column = index % columns;
     const int row = index / columns;
-    const float x = (static_cast<float>(column) - (static_cast<float>(columns) - 1) * 0.5f) * cellSize.x;
+    float x = (static_cast<float>(column) - (static_cast<float>(columns) - 1) * 0.5f) * cellSize.x;
+    if (rightToLeft) x = -x;
     const float y = -(paddingTop + cellSize.y * 0.5f + static_cast<float>(row) * cellSize.y);
     return {x, y};
 }

@@ -15,6 +15,7 @@ public:
     engine::Vec2 buttonSize{180, 180};
     float paddingTop = 100;
     float paddingBottom = 100;
+    bool rightToLeft = false;  // rows filled from the right
 
     void OnEnable() override;
     void Update() override;

@@ -58,8 +58,13 @@ void LevelFail::OnSkipButtonPressed() {
     // Gated like every other button: a double press must not ask for two ads.
     if (!ButtonOpening()) return;
     AppLovinAdManager* ads = AppLovinAdManager::Instance();
-    if (ads->IsRewardedAvailable()) ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
+    if (ads->IsRewardedAvailable())
+        ads->ShowRewarded(RewardedAdObjective::Level_Skip, "on_skip");
+    else
+        OnLevelSkipUnavailable();
 }
+
+void LevelFail::OnLevelSkipUnavailable() { UIController::Instance()->ShowMessage(kNoVideoText); }
 
 void LevelFail::OnLevelSkipStatusChanged(bool status) {
     if (!status) return;

@@ -25,6 +25,10 @@ public:
     void OnSkipButtonPressed();
     // The outcome of the level-skip rewarded ad.
     void OnLevelSkipStatusChanged(bool status);
+    // No rewarded ad could be shown for the skip: the player is told so, and the screen stays as it is.
+    void OnLevelSkipUnavailable();
+
+    static constexpr const char* kNoVideoText = "No video is ready right now. Please try again later.";
 
 private:
     void ShowSkipButton(bool visible);

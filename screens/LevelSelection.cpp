@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -23,13 +24,30 @@
 using engine::GameObject;
 
 void LevelSelection::OnEnable() {
-    if (hasInitialised) {
-        RefreshLevelSelection();
-    } else if (!IsInvoking("PrepareLevelScreen")) {
-        Invoke("PrepareLevelScreen", [this] { PrepareLevelScreen(); }, 0.2f);
-    }
+    // Prepared and placed at once: the list's first frames show the buttons as they are and where they stay,
+    // not a locked list that changes and jumps a moment later.
+    if (hasInitialised) RefreshLevelSelection();
+    else PrepareLevelScreen();
+    FitAboveBanner();
+    if (levelScrollContent)
+        levelScrollContent->anchoredPosition = {0, ScrollPositionFor(GameProgressManager::Instance()->GetLevelsCompleted())};
     StartCoroutine(SetLevelScroll());
     SDKManager::Instance()->LevelShownGA();
+}
+
+void LevelSelection::FitAboveBanner() {
+    if (!levelScroll) return;
+    const ProfileManager* profile = ProfileManager::Instance();
+    const bool banner = bannerPixels && !profile->isUserAdFree && !profile->isUserNBO;
+    float space = 0;
+    if (banner) {
+        // In the list's own canvas units: the banner is sized by the ad network, not by the game's canvas.
+        const engine::Canvas* canvas = UIController::Instance()->UICanvas;
+        const float scale = canvas ? canvas->scaleFactor() : 1;
+        space = bannerPixels() / (scale > 0 ? scale : 1);
+    }
+    auto* rect = levelScroll->gameObject().GetComponent<engine::RectTransform>();
+    if (rect) rect->SetOffsetMin({rect->offsetMin().x, space});
 }
 
 int LevelSelection::ProfileTotalLevels() const { return ProfileManager::Instance()->totalLevels; }
@@ -141,6 +159,8 @@ float LevelSelection::ScrollPositionFor(int levelsCompleted) {
 
 engine::Routine LevelSelection::SetLevelScroll() {
     co_await engine::WaitForSeconds{0.1};
+    // Again once the screen's own layout helpers have acted (the head moved clear of a notch).
+    FitAboveBanner();
     const float y = ScrollPositionFor(GameProgressManager::Instance()->GetLevelsCompleted());
     co_await engine::WaitForSeconds{0.2};
     if (levelScrollContent) levelScrollContent->anchoredPosition = {0, y};

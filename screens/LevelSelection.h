@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     int totalLevels = 240;
     int lastCompletedLevel = 0;
     int currentLevel = 0;
+    // Screen pixels kept free at the bottom of the scrolling area for the banner while the player sees ads;
+    // none when unset.
+    std::function<float()> bannerPixels;
 
     static constexpr const char* kButtonPrefix = "Level-";
     static constexpr int kButtonsPerRow = 4;
@@ -57,6 +61,8 @@ public:
 
 private:
     engine::GameObject* CreateButtonFromTemplate(int levelIndex);
+    // The scrolling area ends above the banner, or at the screen's bottom once ads are removed.
+    void FitAboveBanner();
     void SetLabel(engine::GameObject& button, int levelIndex);
     void ApplyState(engine::GameObject& button, int levelIndex);
     int ProfileTotalLevels() const;

@@ -1,5 +1,7 @@
 #include "screens/RescueScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/GameTexts.h"
@@ -31,41 +33,55 @@ void RescueScreen::SetLevelInfo() {
     isSkip = false;
     StopCoroutine(rescueTimer_);
     StopCoroutine(countDown_);
-    rescueTimer_ = StartCoroutine(RescueTimer());
+    rescueTimer_ = StartCoroutine(RescueTimer(kOfferSeconds));
 }
 
-engine::Routine RescueScreen::RescueTimer() {
+engine::Routine RescueScreen::RescueTimer(float secondsLeft) {
+    const bool fresh = secondsLeft >= kOfferSeconds;
     engine::CanvasGroup* restartGroup = btnRestart ? btnRestart->GetComponent<engine::CanvasGroup>() : nullptr;
-    if (restartGroup) {
-        // A fade-in left over from an earlier offer would show the button too early.
-        engine::Tweens::Kill(restartGroup);
-        restartGroup->alpha = 0;
+    if (fresh) {
+        if (restartGroup) {
+            // A fade-in left over from an earlier offer would show the button too early.
+            engine::Tweens::Kill(restartGroup);
+            restartGroup->alpha = 0;
+        }
+        if (btnRestart) btnRestart->interactable = false;
     }
-    if (btnRestart) btnRestart->interactable = false;
 
-    countDown_ = StartCoroutine(StartCountDown());
+    countDown_ = StartCoroutine(CountDown(secondsLeft));
 
     fill_.Kill();
     if (rescueTimeCounter) {
-        rescueTimeCounter->SetFillAmount(1);
-        fill_ = engine::DOFillAmount(*rescueTimeCounter, 0, kOfferSeconds)
+        rescueTimeCounter->SetFillAmount(secondsLeft / kOfferSeconds);
+        fill_ = engine::DOFillAmount(*rescueTimeCounter, 0, secondsLeft)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete([this] { OnRescueStatusChanged(false); });
     }
 
-    co_await engine::WaitForSeconds{kRestartHiddenSeconds};
+    // Resumed after the give-up button came: it stays as it is.
+    if (!fresh && btnRestart && btnRestart->interactable) co_return;
+    const float hiddenLeft = secondsLeft - (kOfferSeconds - kRestartHiddenSeconds);
+    if (hiddenLeft > 0) co_await engine::WaitForSeconds{hiddenLeft};
 
     if (txtSkipRescueText) txtSkipRescueText->text = GameTexts::Get(kRestartText);
     if (restartGroup) {
         engine::Button* button = btnRestart;
+        // From wherever a fade cut short by the ad had left it.
+        engine::Tweens::Kill(restartGroup);
         engine::DOFade(*restartGroup, 1, kRestartFadeSeconds).OnComplete([button] { button->interactable = true; });
     } else if (btnRestart) {
         btnRestart->interactable = true;
     }
 }
 
-engine::Routine RescueScreen::StartCountDown() {
-    for (int i = kCountFrom; i >= 0; --i) {
+engine::Routine RescueScreen::StartCountDown() { return CountDown(kOfferSeconds); }
+
+engine::Routine RescueScreen::CountDown(float secondsLeft) {
+    // The number shown is the whole seconds left, rounded up, as from the start of the offer: 5 for its first
+    // second, 0 at its end.
+    int i = std::clamp(static_cast<int>(std::ceil(secondsLeft - 1e-4f)), 0, kCountFrom);
+    float wait = secondsLeft - static_cast<float>(i - 1);
+    for (; i >= 0; --i) {
         if (txtTimeRemaining) {
             txtTimeRemaining->text = GameTexts::Number(i);
             engine::Transform* t = &txtTimeRemaining->transform();
@@ -73,8 +89,22 @@ engine::Routine RescueScreen::StartCountDown() {
                 engine::DOScale(*t, 1.0f, kCountPulseSeconds);
             });
         }
-        co_await engine::WaitForSeconds{1};
+        co_await engine::WaitForSeconds{wait};
+        wait = 1;
     }
+}
+
+void RescueScreen::ResumeOffer() {
+    // Only an offer that is waiting for its ad: one already decided has closed this screen.
+    if (!isRescue || !gameObject().activeInHierarchy()) return;
+    isRescue = false;
+    const float left = rescueTimeCounter ? rescueTimeCounter->fillAmount() * kOfferSeconds : kOfferSeconds;
+    StopOffer();
+    if (left <= 0) {
+        OnRescueStatusChanged(false);
+        return;
+    }
+    rescueTimer_ = StartCoroutine(RescueTimer(left));
 }
 
 void RescueScreen::OnRescueButtonPressed() {

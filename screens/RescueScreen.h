@@ -35,11 +35,15 @@ public:
     void OnSkipRecueButtonPressed();
     void CheckForRescueWithRewardedAd();
     void OnRescueStatusChanged(bool status);
+    // The rewarded ad could not be shown: the offer goes on from where it stopped, and the player may press
+    // the rescue button again or give up.
+    void ResumeOffer();
 
     engine::Routine StartCountDown();
 
 private:
-    engine::Routine RescueTimer();
+    engine::Routine RescueTimer(float secondsLeft);
+    engine::Routine CountDown(float secondsLeft);
     void StopOffer();
 
     engine::Coroutine rescueTimer_;

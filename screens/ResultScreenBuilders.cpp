@@ -122,6 +122,7 @@ ResultScreenBuilders::LevelCompleteParts ResultScreenBuilders::BuildLevelComplet
     screen->normalModeUI = &normal;
     screen->btnNextNormal = &parts.btnNext->gameObject();
     screen->btnHomeNormal = &parts.btnHome->gameObject();
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -156,6 +157,7 @@ ResultScreenBuilders::LevelFailParts ResultScreenBuilders::BuildLevelFailScreen(
 
     screen->txtLevel = parts.txtLevel;
     screen->btnSkip = parts.btnSkip;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 
@@ -209,6 +211,7 @@ ResultScreenBuilders::RescueParts ResultScreenBuilders::BuildRescueScreen(GameOb
     screen->txtTimeRemaining = parts.txtTimeRemaining;
     screen->btnRestart = parts.btnRestart;
     screen->txtSkipRescueText = parts.txtSkipRescueText;
+    ScreenBuilders::FinishScreen(root);
     return parts;
 }
 

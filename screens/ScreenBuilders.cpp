@@ -1,5 +1,8 @@
 #include "screens/ScreenBuilders.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/GameTexts.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -10,17 +13,23 @@
 #include "engine/GridLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/ModalOverlay.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "feedback/FeedbackBuilders.h"
+#include "feedback/HapticButton.h"
+#include "feedback/SoundButton.h"
 #include "screens/GamePlayUI.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelButtonGrid.h"
 #include "screens/LevelSelection.h"
 #include "screens/LevelUnlocker.h"
+#include "screens/SettingsPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/UIExtentions.h"
 #include "screens/UIController.h"
 
 using engine::Button;
@@ -64,6 +73,73 @@ GameObject& ScreenBuilders::MakeUI(const std::string& name, GameObject* parent) 
     return object;
 }
 
+void ScreenBuilders::FitTexts(GameObject& root) {
+    std::vector<Text*> texts;
+    root.GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        RectTransform& rect = text->rectTransform();
+        const GameObject* parent = text->gameObject().parent();
+        const bool fillsButton = parent && parent->GetComponent<Button>() && rect.anchorMin == Vec2{0, 0} &&
+                                 rect.anchorMax == Vec2{1, 1} && rect.offsetMin() == Vec2{0, 0} &&
+                                 rect.offsetMax() == Vec2{0, 0};
+        if (fillsButton) rect.Stretch(kLabelMargin, Vec2{-kLabelMargin.x, -kLabelMargin.y});
+        if (text->resizeTextForBestFit) continue;
+        text->horizontalOverflow = Text::HorizontalWrap::Wrap;
+        text->verticalOverflow = Text::VerticalWrap::Truncate;
+        text->resizeTextForBestFit = true;
+        text->resizeTextMaxSize = text->fontSize;
+        text->resizeTextMinSize = std::min(text->fontSize, kReadableTextSize);
+    }
+}
+
+void ScreenBuilders::MirrorForRightToLeft(GameObject& root) {
+    auto flip = [](float x) { return 1 - x; };
+    std::vector<RectTransform*> rects;
+    root.GetComponentsInChildren<RectTransform>(rects, true);
+    for (RectTransform* rect : rects) {
+        const float minX = rect->anchorMin.x;
+        rect->anchorMin.x = flip(rect->anchorMax.x);
+        rect->anchorMax.x = flip(minX);
+        rect->pivot.x = flip(rect->pivot.x);
+        rect->anchoredPosition.x = -rect->anchoredPosition.x;
+    }
+    std::vector<Text*> texts;
+    root.GetComponentsInChildren<Text>(texts, true);
+    for (Text* text : texts) {
+        const int at = static_cast<int>(text->alignment);
+        text->alignment = static_cast<engine::TextAnchor>(at - at % 3 + (2 - at % 3));
+    }
+    std::vector<engine::GridLayoutGroup*> grids;
+    root.GetComponentsInChildren<engine::GridLayoutGroup>(grids, true);
+    for (engine::GridLayoutGroup* grid : grids) {
+        using Corner = engine::GridLayoutGroup::Corner;
+        switch (grid->startCorner) {
+            case Corner::UpperLeft: grid->startCorner = Corner::UpperRight; break;
+            case Corner::UpperRight: grid->startCorner = Corner::UpperLeft; break;
+            case Corner::LowerLeft: grid->startCorner = Corner::LowerRight; break;
+            case Corner::LowerRight: grid->startCorner = Corner::LowerLeft; break;
+        }
+        const int at = static_cast<int>(grid->childAlignment);
+        grid->childAlignment = static_cast<engine::TextAnchor>(at - at % 3 + (2 - at % 3));
+        grid->SetLayout();
+    }
+    std::vector<LevelButtonGrid*> levels;
+    root.GetComponentsInChildren<LevelButtonGrid>(levels, true);
+    for (LevelButtonGrid* grid : levels) {
+        grid->rightToLeft = !grid->rightToLeft;
+        grid->Layout();
+    }
+    std::vector<Image*> images;
+    root.GetComponentsInChildren<Image>(images, true);
+    for (Image* image : images)
+        if (image->sprite && image->sprite->name() == kBackIcon) image->transform().localScale.x *= -1;
+}
+
+void ScreenBuilders::FinishScreen(GameObject& root) {
+    FitTexts(root);
+    if (GameTexts::rightToLeft()) MirrorForRightToLeft(root);
+}
+
 GameObject& ScreenBuilders::MakeScreenRoot(const std::string& name, GameObject* canvas) {
     GameObject& root = engine::Engine::current().CreateObject(name, canvas);
     // Built inactive: screens are opened by the controller, and their notifications wait until then.
@@ -96,7 +172,7 @@ engine::SpritePtr ScreenBuilders::RoundedPanelSprite() {
 }
 
 GameObject& ScreenBuilders::MakePanel(GameObject& root, Vec2 size, const engine::SpritePtr& sprite) {
-    GameObject& panel = MakeUI("Panel", &root);
+    GameObject& panel = MakeUI(UIExtentions::kPanelName, &root);
     RectTransform::Of(panel).Place(kCentre, kCentre, {0, 0}, size);
     Image& face = panel.AddComponent<Image>();
     face.sprite = sprite;
@@ -180,19 +256,22 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
 
     // The toggles and the remove-ads button in a row that stays centred on what it shows: once ads are removed
     // the two toggles close up in the middle instead of leaving a hole on the right.
+    // Wider than high, so that the remove-ads label (and the link row's above) holds a word of every language.
     GameObject& row = MakeUI("ToggleRow", &root);
-    RectTransform::Of(row).Place(kBottomCentre, kCentre, {0, 260}, {620, 170});
+    RectTransform::Of(row).Place(kBottomCentre, kCentre, {0, 260}, {3 * kHomeRowCell.x + 2 * kHomeRowGap, kHomeRowCell.y});
     auto& rowLayout = row.AddComponent<engine::GridLayoutGroup>();
-    rowLayout.cellSize = {170, 170};
-    rowLayout.spacing = {50, 0};
+    rowLayout.cellSize = kHomeRowCell;
+    rowLayout.spacing = {kHomeRowGap, 0};
     rowLayout.childAlignment = engine::TextAnchor::MiddleCenter;
     rowLayout.constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
     rowLayout.constraintCount = 1;
-    parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-220, 0}, {170, 170}, "", kButton);
-    parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, {170, 170}, "", kButton);
-    parts.btnRemoveAds = &MakeButton("BtnRemoveAds", &row, kBottomCentre, {220, 0}, {170, 170}, GameTexts::Get(kNoAdsText), kButton);
+    const float column = kHomeRowCell.x + kHomeRowGap;
+    parts.btnSound = &MakeButton("BtnSound", &row, kBottomCentre, {-column, 0}, kHomeRowCell, "", kButton);
+    parts.btnHaptic = &MakeButton("BtnHaptic", &row, kBottomCentre, {0, 0}, kHomeRowCell, "", kButton);
+    parts.btnRemoveAds =
+            &MakeButton("BtnRemoveAds", &row, kBottomCentre, {column, 0}, kHomeRowCell, GameTexts::Get(kNoAdsText), kButton);
     rowLayout.SetLayout();
-    // A square button: its label takes the size of the link buttons' beside it, so that it fits.
+    // A small button: its label takes the size of the link buttons' beside it, so that it fits.
     if (GameObject* label = parts.btnRemoveAds->gameObject().Find("Text")) label->GetComponent<Text>()->fontSize = 44;
 
     // Debug panel: a bare corner button toggles it (in development builds only).
@@ -221,6 +300,7 @@ ScreenBuilders::HomeScreenParts ScreenBuilders::BuildHomeScreen(GameObject* canv
     panel.SetActive(false);
     debug->unlockLevelPanel = &panel;
     debug->input_Levels = parts.inputLevels;
+    FinishScreen(root);
     return parts;
 }
 
@@ -289,7 +369,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     Text& title = MakeText("TxtTitle", &header, GameTexts::Get(kSelectLevelText), 90, Color::White());
     title.rectTransform().Stretch();
     parts.btnBack = &MakeButton("BtnBack", &header, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
-    MakeButtonIcon(*parts.btnBack, "icon_back");
+    MakeButtonIcon(*parts.btnBack, kBackIcon);
     parts.btnBack->onClick.AddPersistentListener([selection] { selection->OnBackButtonPressed(); });
 
     GameObject& scrollObject = MakeUI("LevelScroll", &root);
@@ -299,6 +379,8 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     parts.scroll = &scrollObject.AddComponent<engine::ScrollRect>();
     parts.scroll->horizontal = false;
     parts.scroll->vertical = true;
+    // A wheel's notch moves the list by a row.
+    parts.scroll->scrollSensitivity = LevelSelection::kRowPitch;
     // Off until the opening routine has placed the content.
     parts.scroll->SetEnabled(false);
 
@@ -329,6 +411,7 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     selection->levelLockSprite = look.lockSprite;
     selection->levelUnlockSprite = look.unlockSprite;
     selection->currentLevelSprite = look.currentSprite;
+    FinishScreen(root);
     return parts;
 }
 
@@ -349,9 +432,10 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     parts.topPanel = &top.AddComponent<TopPanel>();
     TopPanel* panel = parts.topPanel;
     parts.btnBack = &MakeButton("BtnBack", &top, {0, 0.5f}, {110, 0}, {150, 150}, "<", kButton);
-    MakeButtonIcon(*parts.btnBack, "icon_back");
+    MakeButtonIcon(*parts.btnBack, kBackIcon);
     parts.btnBack->onClick.AddPersistentListener([panel] { panel->OnBackButtonPressed(); });
     parts.btnSettings = &MakeButton("BtnSettings", &top, {1, 0.5f}, {-110, 0}, {150, 150}, "=", kButton);
+    parts.btnSettings->onClick.AddPersistentListener([panel] { panel->OnSettingsButtonPressed(); });
     parts.btnShop = &MakeButton("BtnShop", &top, {1, 0.5f}, {-290, 0}, {150, 150}, "$", kAccent);
     MakeButtonIcon(*parts.btnSettings, "icon_settings");
     MakeButtonIcon(*parts.btnShop, "icon_shop");
@@ -380,7 +464,52 @@ ScreenBuilders::GamePlayHudParts ScreenBuilders::BuildGamePlayHud(GameObject* ca
     // Below the bow, at a height in proportion to the screen's, as the world's view scales with it: clear of
     // the bow above and of the waiting arrow's head below on every screen shape.
     parts.txtTapToPlay->rectTransform().Place({0.5f, 0.14f}, kCentre, {0, 0}, {900, 110});
+
+    BuildSettingsPanel(parts);
+    panel->settingsPanel = parts.settingsPanel;
+    FinishScreen(root);
     return parts;
+}
+
+void ScreenBuilders::BuildSettingsPanel(GamePlayHudParts& parts) {
+    // Over everything of the gameplay screen, the top bar included; its dimmer takes the presses meant for
+    // what lies beneath.
+    GameObject& root = MakeDimmedScreen("SettingsPanel", parts.root, kSettingsDim);
+    root.AddComponent<engine::ModalOverlay>();
+    SettingsPanel* settings = &root.AddComponent<SettingsPanel>();
+    parts.settingsPanel = settings;
+    GameObject& body = MakePanel(root, {820, 880});
+    settings->panel = &body;
+
+    Text& title = MakeText("TxtTitle", &body, GameTexts::Get(SettingsPanel::kTitle), 90, kAccent);
+    title.rectTransform().Place(kCentre, kCentre, {0, 315}, {700, 130});
+
+    // A switch and its name per row; the switch's face shows the setting, as the home screen's do.
+    auto row = [&body](const char* name, const char* label, float y) -> Button& {
+        Button& button = MakeButton(name, &body, kCentre, {-200, y}, {170, 170}, "", kButton);
+        Text& text = MakeText(std::string(name) + "Label", &body, GameTexts::Get(label), 72, Color::White());
+        text.alignment = engine::TextAnchor::MiddleLeft;
+        text.rectTransform().Place(kCentre, kCentre, {110, y}, {420, 130});
+        // Longer names in some languages take a smaller size.
+        text.resizeTextForBestFit = true;
+        text.resizeTextMinSize = 40;
+        text.resizeTextMaxSize = 72;
+        return button;
+    };
+    parts.btnSettingsSound = &row("BtnSettingsSound", SettingsPanel::kSoundLabel, 120);
+    parts.btnSettingsHaptic = &row("BtnSettingsHaptic", SettingsPanel::kHapticsLabel, -90);
+    // The faces only: a press here is the panel's, which answers while the level (and the input gate) waits.
+    FeedbackBuilders::AttachSoundButton(*parts.btnSettingsSound).btnSound = nullptr;
+    FeedbackBuilders::AttachHapticButton(*parts.btnSettingsHaptic).btnHaptic = nullptr;
+    parts.btnSettingsSound->onClick.AddPersistentListener([settings] { settings->OnSoundPressed(); });
+    parts.btnSettingsHaptic->onClick.AddPersistentListener([settings] { settings->OnHapticPressed(); });
+
+    parts.btnSettingsResume =
+        &MakeButton("BtnSettingsResume", &body, kCentre, {0, -315}, {560, 150}, GameTexts::Get(SettingsPanel::kResumeLabel), kAccent);
+    parts.btnSettingsResume->onClick.AddPersistentListener([settings] { settings->OnResumePressed(); });
+    settings->btnSound = parts.btnSettingsSound;
+    settings->btnHaptic = parts.btnSettingsHaptic;
+    settings->btnResume = parts.btnSettingsResume;
 }
 
 std::shared_ptr<engine::Template> ScreenBuilders::ScreenTemplate(std::string name,
@@ -397,6 +526,7 @@ void ScreenBuilders::Connect(UIController& controller, const UICanvasParts& canv
     controller.fadeImage = canvas.fadeImage;
     controller.homeScreen = home.screen;
     controller.btnRemoveAds = home.btnRemoveAds;
+    controller.btnShop = hud.btnShop;
     controller.levelSelectionScreen = levelSelect.root;
     controller.gameScreen = hud.gamePlayUI;
 }

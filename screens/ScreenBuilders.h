@@ -26,6 +26,7 @@ class HomeScreen;
 class LevelButtonGrid;
 class LevelSelection;
 class LevelUnlocker;
+class SettingsPanel;
 class TopPanel;
 class UIController;
 
@@ -36,6 +37,16 @@ class ScreenBuilders {
 public:
     static constexpr engine::Vec2 kReferenceResolution{1080, 1920};
     static constexpr float kHeaderHeight = 240;
+    // The smallest size (canvas units) a screen's text shrinks to so that it fits its box in every language:
+    // 18 pixels on a 540 x 960 screen, 40 on a 1080 x 2400 one.
+    static constexpr int kReadableTextSize = 36;
+    static constexpr const char* kBackIcon = "icon_back";
+    // The cells of the home screen's two bottom rows (the toggles and remove-ads, the links above), and the gap
+    // between them.
+    static constexpr engine::Vec2 kHomeRowCell{230, 170};
+    static constexpr float kHomeRowGap = 30;
+    // What a button's label keeps clear of the button's rounded edges (canvas units, each side).
+    static constexpr engine::Vec2 kLabelMargin{16, 8};
 
     struct UICanvasParts {
         engine::GameObject* root = nullptr;
@@ -87,8 +98,13 @@ public:
         TopPanel* topPanel = nullptr;
         engine::Button* btnBack = nullptr;     // TopPanel::OnBackButtonPressed
         engine::Button* btnSettings = nullptr;
-        engine::Button* btnShop = nullptr;
+        engine::Button* btnShop = nullptr;     // the remove-ads purchase; bound by the scene
         engine::Canvas* shopButtonCanvas = nullptr;
+        // The gear's panel over the paused level, inactive until opened.
+        SettingsPanel* settingsPanel = nullptr;
+        engine::Button* btnSettingsSound = nullptr;
+        engine::Button* btnSettingsHaptic = nullptr;
+        engine::Button* btnSettingsResume = nullptr;
     };
 
     // The root canvas "UICanvas" (canvas scaler on the reference resolution), its fade image and the scene's
@@ -99,6 +115,9 @@ public:
     static LevelSelectParts BuildLevelSelectScreen(engine::GameObject* canvas, int sceneButtons = 240,
                                                    const LevelButtonLook& look = LevelButtonLook::Default());
     static GamePlayHudParts BuildGamePlayHud(engine::GameObject* canvas);
+    // The gear's settings panel, last under the gameplay screen's root.
+    static void BuildSettingsPanel(GamePlayHudParts& hud);
+    static constexpr float kSettingsDim = 0.7f;
 
     // One level button, named "Level-" + level, non-interactable, locked face, label hidden; its press
     // passes the button's own object to the level selection. Built switched off when not `active`: then its
@@ -137,6 +156,17 @@ public:
     static engine::GameObject& MakeUI(const std::string& name, engine::GameObject* parent);
     // An inactive full-screen screen root under the canvas.
     static engine::GameObject& MakeScreenRoot(const std::string& name, engine::GameObject* canvas);
+    // Every text of a screen's tree keeps to its box in whatever language it shows: wrapped at the box's width,
+    // cut at its height, and shrunk from its own size as far as kReadableTextSize (a text that already shrinks
+    // to fit keeps its own settings). A button's label that fills the button keeps kLabelMargin from its edges.
+    static void FitTexts(engine::GameObject& root);
+    // Lays the tree out as a right-to-left reader reads it: every element's place mirrored left for right
+    // (anchors, pivot, position), side-aligned texts aligned to the other side, grids filled from the right,
+    // the back arrow pointing the way back.
+    static void MirrorForRightToLeft(engine::GameObject& root);
+    // What every screen's builder does last: FitTexts, and MirrorForRightToLeft in a right-to-left language.
+    static void FinishScreen(engine::GameObject& root);
+
     static engine::Text& MakeText(const std::string& name, engine::GameObject* parent, const std::string& text,
                                   int fontSize, engine::Color color);
     // A button with an image face and a label as its first child ("Text").

@@ -2,7 +2,9 @@
 
 #include "engine/Canvas.h"
 #include "feedback/UIFeedback.h"
+#include "feedback/ButtonOpening.h"
 #include "gameplay/InputManager.h"
+#include "screens/SettingsPanel.h"
 #include "screens/UIController.h"
 
 void TopPanel::OnBackButtonPressed() {
@@ -10,6 +12,11 @@ void TopPanel::OnBackButtonPressed() {
     UIFeedback::Instance()->PerformButtonPressEffect();
     UIController* ui = UIController::Instance();
     if (ui->IsGamePlay()) ui->OnBackButtonPressedFromGamePlay();
+}
+
+void TopPanel::OnSettingsButtonPressed() {
+    if (!ButtonOpening()) return;
+    if (settingsPanel && UIController::Instance()->IsGamePlay()) settingsPanel->Open();
 }
 
 void TopPanel::BringShopButtonToFront() {

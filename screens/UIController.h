@@ -37,6 +37,7 @@ public:
     engine::Image* fadeImage = nullptr;
     engine::Button* btnRemoveAds = nullptr;
     engine::Button* btnRestoreAds = nullptr;
+    engine::Button* btnShop = nullptr;  // the gameplay bar's remove-ads button; hidden with btnRemoveAds
 
     static constexpr const char* kScreenTemplatePath = "Prefabs/UIScreens/";
     static constexpr float kTransitionFade = 0.2f;

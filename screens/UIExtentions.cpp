@@ -9,22 +9,31 @@
 
 using engine::GameObject;
 
+engine::Transform& UIExtentions::PopBody(GameObject& screen) {
+    // A dimmed screen's content is its panel: that grows and shrinks, while the dimmer keeps covering the
+    // whole screen (a growing dimmer is a dark box, and two stacked screens two boxes).
+    for (int i = 0; i < screen.childCount(); ++i)
+        if (screen.child(i).name() == kPanelName) return screen.child(i).transform();
+    return screen.transform();
+}
+
 void UIExtentions::Activate(GameObject* target, bool doAnimate) {
     if (!target) {
         engine::Log::Error("UIExtentions.Activate: no target");
         return;
     }
     engine::Transform& t = target->transform();
+    engine::Transform& body = PopBody(*target);
     // A pop-out still running would close the screen again once it ends.
-    const bool interrupted = engine::Tweens::Kill(&t) > 0;
+    const bool interrupted = engine::Tweens::Kill(&body) > 0;
     target->SetActive(true);
     t.SetAsLastSibling();
     UIController::Instance()->Push(target->name());
     if (doAnimate) {
-        t.localScale = {kPopScale, kPopScale, kPopScale};
-        engine::DOScale(t, 1.0f, kPopDuration).SetEase(engine::Ease::OutBack);
+        body.localScale = {kPopScale, kPopScale, kPopScale};
+        engine::DOScale(body, 1.0f, kPopDuration).SetEase(engine::Ease::OutBack);
     } else if (interrupted) {
-        t.localScale = engine::Vec3::one();
+        body.localScale = engine::Vec3::one();
     }
 }
 
@@ -37,10 +46,10 @@ void UIExtentions::Deactivate(GameObject* target, bool doAnimate) {
         engine::Log::Error("UIExtentions.Deactivate: no target");
         return;
     }
-    engine::Transform& t = target->transform();
-    engine::Tweens::Kill(&t);
+    engine::Transform& body = PopBody(*target);
+    engine::Tweens::Kill(&body);
     if (doAnimate) {
-        engine::DOScale(t, kPopScale, kPopDuration).SetEase(engine::Ease::InBack).OnComplete([target] {
+        engine::DOScale(body, kPopScale, kPopDuration).SetEase(engine::Ease::InBack).OnComplete([target] {
             target->SetActive(false);
             UIController::Instance()->Pop(target->name());
         });

@@ -15,8 +15,14 @@ class UIExtentions {
 public:
     static constexpr float kPopScale = 0.25f;
     static constexpr float kPopDuration = 0.25f;
+    // The child of a screen that pops in and out in its place: the panel over its dimmed backdrop.
+    static constexpr const char* kPanelName = "Panel";
 
-    // Active, drawn on top of its siblings, pushed; with doAnimate it pops in from a quarter of its size.
+    // What the pop-in and pop-out scale: the screen's "Panel" child when it has one, else the screen.
+    static engine::Transform& PopBody(engine::GameObject& screen);
+
+    // Active, drawn on top of its siblings, pushed; with doAnimate it pops in from a quarter of its size (its
+    // panel does, over a backdrop that covers the screen from the first frame).
     static void Activate(engine::GameObject* target, bool doAnimate);
     static void Activate(engine::Component* target, bool doAnimate);
     // Inactive and popped; with doAnimate only once the pop-out (to a quarter of its size) has finished.

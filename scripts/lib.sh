@@ -15,12 +15,13 @@ GYRELANCE_BUILD_PACKAGES=(
 )
 
 # What the browser build adds: Debian's emscripten (with node), the tools that unpack Debian source packages and
-# make SQLite's single-file source, and the browser of the browser test.
+# make SQLite's single-file source, and the browser of the browser test with the X server and key presses of
+# its windowed part.
 # shellcheck disable=SC2034  # used by scripts/web
 GYRELANCE_WEB_PACKAGES=(
     emscripten nodejs cmake ninja-build nlohmann-json3-dev
     dpkg-dev xz-utils tcl gcc make python3
-    chromium fonts-dejavu-core
+    chromium fonts-dejavu-core xvfb xdotool
 )
 
 # What scripts/fuzz needs besides the build packages: clang and its libFuzzer and sanitizer runtimes.

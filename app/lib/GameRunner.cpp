@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "feedback/ScreenAspect.h"
 #include "platform/admediation/AdMediation.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
@@ -51,6 +53,7 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 5.0;
 // After the last line of a script, time for what it set going to play out.
 constexpr double kAfterScriptSeconds = 1.0;
+constexpr double kForever = std::numeric_limits<double>::infinity();
 
 int Fail(const std::string& message, int status = 1) {
     std::fprintf(stderr, "gyrelance: %s\n", message.c_str());
@@ -117,7 +120,8 @@ int RunHeadless(const Options& options, const std::string& why) {
             stopped = "terminated";
             break;
         }
-        engine.Step();
+        // A stay in the background passes no further than the run's end.
+        engine.Advance(options.seconds >= 0 ? std::max(options.seconds - engine.runSeconds(), 0.0) : kForever);
         if (engine::Application::isQuitting()) {
             stopped = "the game quit";
             break;
@@ -126,10 +130,10 @@ int RunHeadless(const Options& options, const std::string& why) {
             stopped = "the script quit";
             break;
         }
-        if (HeadlessRunOver(options, backend, engine.clock().unscaledTime, scriptDoneAt)) break;
+        if (HeadlessRunOver(options, backend, engine.runSeconds(), scriptDoneAt)) break;
     }
     engine.SendApplicationQuit();
-    std::printf("gyrelance: stopped after %.2f s, %lld frames (%s)\n", engine.clock().unscaledTime,
+    std::printf("gyrelance: stopped after %.2f s, %lld frames (%s)\n", engine.runSeconds(),
                 static_cast<long long>(engine.clock().frameCount), stopped);
     engine.Clear();
     return 0;
@@ -150,6 +154,11 @@ public:
     }
     void Present(engine::Engine& engine) override { window_.Present(engine); }
     bool QuitRequested() const override { return window_.QuitRequested() || script_.QuitRequested(); }
+    // A stay in the background is the window's to wait out when the window began it, else the script's.
+    bool HoldsFramesInBackground() const override { return true; }
+    double AwaitForeground(engine::Engine& engine, double limit) override {
+        return window_.paused() ? window_.AwaitForeground(engine, limit) : script_.AwaitForeground(engine, limit);
+    }
 
 private:
     engine::SdlBackend& window_;
@@ -238,12 +247,18 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     int status = 0;
     for (;;) {
         const auto frameStart = std::chrono::steady_clock::now();
-        engine.Step();
+        // A picture due while the game is in the background shows the last frame before it.
+        double limit = kForever;
+        if (screenshot) limit = std::max(options.screenshotAfter - engine.runSeconds(), 0.0);
+        if (options.seconds >= 0) limit = std::min(limit, std::max(options.seconds - engine.runSeconds(), 0.0));
+        const std::int64_t frames = engine.clock().frameCount;
+        engine.Advance(limit);
+        const bool stepped = engine.clock().frameCount != frames;
         if (!window->drawProblem().empty()) {
             drawProblem = window->drawProblem();
             break;
         }
-        if (!probes.frameStats.empty()) {
+        if (!probes.frameStats.empty() && stepped) {
             const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - frameStart;
             times.frames.push_back({engine.clock().unscaledTime, took.count()});
         }
@@ -254,11 +269,11 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
         if (engine::Application::isQuitting() || scripted.QuitRequested()) break;
         // The run's own seconds, not the game clock's, which stands while a full-screen ad is up: a picture
         // can show the ad.
-        if (screenshot && engine.clock().unscaledTime >= options.screenshotAfter - 1e-9) {
+        if (screenshot && engine.runSeconds() >= options.screenshotAfter - 1e-9) {
             if (auto error = window->SaveScreenshot(engine, options.screenshot)) status = Fail(*error);
             break;
         }
-        if (options.seconds >= 0 && engine.clock().unscaledTime >= options.seconds - 1e-9) break;
+        if (options.seconds >= 0 && engine.runSeconds() >= options.seconds - 1e-9) break;
     }
     engine.SendApplicationQuit();
     engine.Clear();
@@ -295,6 +310,8 @@ int Run(const Options& options) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
     }
+    settings.leastAspect = kSquarestPortraitAspect;
+    settings.mostAspect = kTallestPortraitAspect;
     if (!WindowProbes::FromEnvironment().frameStats.empty()) settings.vsync = false;
     if (!options.screenshot.empty()) {
         settings.hidden = true;

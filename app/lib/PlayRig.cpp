@@ -119,7 +119,8 @@ void PlayRig::BeginLevel(int n) {
     FinishLevel();
     // What the result screens' buttons do: clear the field, then start the level over the result screen.
     life.ResetGame();
-    for (engine::GameObject* screen : {controller.levelFailScreen, controller.rescueScreen})
+    // A dialog over the result screen (the rate prompt) is answered first: a tap on it throws nothing.
+    for (engine::GameObject* screen : {controller.levelFailScreen, controller.rescueScreen, controller.commonMessageScreen})
         if (screen && screen->activeSelf()) UIExtentions::Deactivate(screen, false);
     life.currentLevelId = n - 1;
     controller.StartLevelFromLevelComplete();

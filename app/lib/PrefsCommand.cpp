@@ -121,6 +121,11 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "list" && !needs(1, "no arguments")) return 2;
     if ((command == "get" || command == "delete") && !needs(2, "one key")) return 2;
     if (command == "set" && !needs(4, "a key, a kind (int, float or string) and a value")) return 2;
+    // The game names every key it stores; an empty one is no key of its, and no person could ask for it again.
+    if (command != "list" && args[1].empty()) {
+        err << "gyrelance prefs " << command << ": the key must not be empty\n";
+        return 2;
+    }
 
     std::optional<engine::MemoryPrefs::Value> newValue;
     if (command == "set") {

@@ -204,7 +204,7 @@ public:
         for (auto& unit : units)
             if (unit->format == AdFormat::Banner && unit->bannerShown) {
                 shown = true;
-                if (!bannerView_) bannerView_ = &BannerView::Create(unit->background);
+                if (!bannerView_) bannerView_ = &BannerView::Create(unit->background, [this] { ClickBanner(); });
                 bannerView_->SetBackground(unit->background);
                 if (unit->status == UnitStatus::Ready) bannerView_->ShowAd(unit->ad.networkName);
             }
@@ -304,6 +304,23 @@ public:
             journal.Record("OnAdClicked", {{"format", FormatName(target->format)}});
             CallbacksOf(target->format).OnAdClickedEvent.Raise(target->id, ad);
         }, "ad clicked");
+    }
+
+    // A tap on the strip: a click on the banner it shows, told on a later frame like every callback.
+    void ClickBanner() {
+        Unit* shown = nullptr;
+        for (auto& unit : units)
+            if (unit->format == AdFormat::Banner && unit->bannerShown) shown = unit.get();
+        if (!shown) return;
+        // An empty strip (nothing served yet) is no ad to click; a served one stays on it while the next loads.
+        const bool served = bannerView_ && !bannerView_->shownNetwork().empty();
+        journal.Record("ClickAd", {{"format", "banner"}, {"served", served}});
+        if (!served) return;
+        const AdInfo ad = shown->ad;
+        sdk::Callbacks::Post(0, [this, shown, ad] {
+            journal.Record("OnAdClicked", {{"format", "banner"}, {"network", ad.networkName}});
+            banner.OnAdClickedEvent.Raise(shown->id, ad);
+        }, "banner clicked");
     }
 
     engine::Engine& engine_;

@@ -75,7 +75,11 @@ void AdScreen::Build() {
                               if (spec_.onClick) spec_.onClick();
                           });
 
-    countdown_ = &StandInUi::MakeText("Countdown", root, kBottom, {0, 330}, {1000, 80}, "", 50, Color::White());
+    // As wide as the bar under it, and fitted to that, so that a narrow screen keeps it off its edges.
+    countdown_ = &StandInUi::MakeText("Countdown", root, kBottom, {0, 330}, {900, 80}, "", 50, Color::White());
+    countdown_->resizeTextForBestFit = true;
+    countdown_->resizeTextMinSize = 26;
+    countdown_->resizeTextMaxSize = 50;
     engine::Image& track = StandInUi::MakeImage("ProgressTrack", root, kBottom, {0, 240}, {900, 30},
                                                 Color::White().WithAlpha(0.3f));
     progress_ = &StandInUi::MakeImage("Progress", track.gameObject(), kCentre, {0, 0}, {900, 30}, kBand);

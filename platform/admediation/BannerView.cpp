@@ -1,5 +1,10 @@
 #include "platform/admediation/BannerView.h"
 
+#include <utility>
+
+#include "engine/Button.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Screen.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -10,14 +15,21 @@ namespace admediation {
 
 using engine::Color;
 
-BannerView& BannerView::Create(Color background) {
+BannerView& BannerView::Create(Color background, std::function<void()> onClick) {
     engine::GameObject& root = StandInUi::MakeCanvas("AdMediationBanner", 900);
     BannerView& view = root.AddComponent<BannerView>();
-    view.Build(background);
+    view.Build(background, std::move(onClick));
     return view;
 }
 
-void BannerView::Build(Color background) {
+float BannerView::HeightPixels() {
+    const engine::Vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    return kHeight * engine::CanvasScaler::ComputeScaleFactor(screen, StandInUi::kReference,
+                                                              engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight,
+                                                              StandInUi::kMatch);
+}
+
+void BannerView::Build(Color background, std::function<void()> onClick) {
     strip_ = &StandInUi::MakeImage("BannerStrip", gameObject(), {0.5f, 0}, {0, kHeight / 2}, {0, kHeight}, background);
     strip_->rectTransform().anchorMin = {0, 0};
     strip_->rectTransform().anchorMax = {1, 0};
@@ -29,6 +41,10 @@ void BannerView::Build(Color background) {
         .SetBold(true);
     line_ = &StandInUi::MakeText("BannerLine", ad.gameObject(), {0.5f, 0.5f}, {40, 0}, {780, 120},
                                  "Banner advertisement", 40, Color::Hex(0x1A202C));
+    // The strip takes the press; the served card darkens under the finger.
+    auto& press = strip_->gameObject().AddComponent<engine::Button>();
+    press.targetGraphic = &ad;
+    if (onClick) press.onClick.AddPersistentListener(std::move(onClick));
 }
 
 void BannerView::SetBackground(Color background) {

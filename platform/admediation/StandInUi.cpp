@@ -25,7 +25,7 @@ engine::GameObject& StandInUi::MakeCanvas(const std::string& name, int sortingOr
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = kReference;
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler.matchWidthOrHeight = 0.5f;
+    scaler.matchWidthOrHeight = kMatch;
     return root;
 }
 

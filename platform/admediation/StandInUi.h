@@ -21,6 +21,7 @@ namespace admediation {
 class StandInUi {
 public:
     static constexpr engine::Vec2 kReference{1080, 1920};
+    static constexpr float kMatch = 0.5f;  // the canvases' width/height match
 
     // A root canvas drawn above everything of the game, scaled like the game's canvas.
     static engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder);

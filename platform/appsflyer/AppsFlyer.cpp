@@ -83,6 +83,10 @@ void AppsFlyer::StartSDK() {
             "appsflyer conversion data");
 }
 
+void AppsFlyer::SetConsentData(bool hasConsent) {
+    state().journal.Record("set_consent_data", {{"hasConsentForDataUsage", hasConsent}, {"hasConsentForAdsPersonalization", hasConsent}});
+}
+
 void AppsFlyer::StopSDK(bool isSdkStopped) {
     State& s = state();
     s.journal.Record("stop_sdk", {{"stopped", isSdkStopped}});

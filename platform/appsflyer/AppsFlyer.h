@@ -45,6 +45,8 @@ class AppsFlyer {
     static void SetIsDebug(bool debug);
     static void StartSDK();
     static void StopSDK(bool isSdkStopped);
+    // Whether the player agreed to the use of their data for ads and measurement ("set_consent_data").
+    static void SetConsentData(bool hasConsent);
     static void SendEvent(const std::string& eventName, const EventValues& eventValues);
 
     static bool isInitialized();

@@ -100,15 +100,16 @@ void AppsFlyerPurchaseConnector::ObserveTransaction(const Transaction& transacti
                                 {"sandbox", s.sandbox}});
     if (!s.validationListeners)
         return;
-    const std::string result = nlohmann::json{
+    const nlohmann::json answer = {
             {"product_id", transaction.productId},
             {"transaction_id", transaction.transactionId},
-            {"valid", true}}.dump();
+            {"valid", true}};
+    const std::string result = answer.dump();
     sdk::Callbacks::Post(
             0.3,
-            [result] {
+            [result, answer] {
                 auto* listener = dynamic_cast<PurchaseValidationListener*>(state().host);
-                Record("validation", {{"result", nlohmann::json::parse(result)}, {"heard", listener != nullptr}});
+                Record("validation", {{"result", answer}, {"heard", listener != nullptr}});
                 if (listener)
                     listener->OnPurchaseValidated(result);
             },

@@ -1,5 +1,7 @@
 #include "platform/consentplatform/ConsentPlatform.h"
 
+#include "engine/Json.h"
+
 #include <memory>
 
 #include "engine/Button.h"
@@ -14,6 +16,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/consentplatform/FormTexts.h"
 #include "platform/sdkcore/Callbacks.h"
 #include "platform/sdkcore/Journal.h"
 #include "platform/sdkcore/Simulation.h"
@@ -96,7 +100,7 @@ engine::Text& Label(GameObject& parent, const char* name, const std::string& tex
     return label;
 }
 
-void AddButton(GameObject& panel, const char* name, const char* text, Vec2 position, Vec2 size, Color face,
+void AddButton(GameObject& panel, const char* name, std::string_view text, Vec2 position, Vec2 size, Color face,
                const char* choice) {
     GameObject& object = engine::Engine::current().CreateObject(name, &panel);
     RectTransform::Of(object).Place(kCentre, kCentre, position, size);
@@ -106,7 +110,7 @@ void AddButton(GameObject& panel, const char* name, const char* text, Vec2 posit
     background.color = face;
     engine::Button& button = object.AddComponent<engine::Button>();
     button.onClick.AddPersistentListener([choice] { CloseForm(choice); });
-    engine::Text& label = Label(object, "Text", text, 56, Color::White());
+    engine::Text& label = Label(object, "Text", std::string(text), 56, Color::White());
     label.rectTransform().Stretch({16, 8}, {-16, -8});
 }
 
@@ -115,7 +119,8 @@ GameObject& BuildForm(Form kind) {
     GameObject& root = engine::Engine::current().CreateObject(ConsentPlatform::kFormName);
     RectTransform::Of(root);
     engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = 300;
+    // Over the consent window and over the ad network's banner and full-screen ads.
+    canvas.sortingOrder = ConsentPlatform::kSortingOrder;
     engine::CanvasScaler& scaler = root.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1080, 1920};
@@ -138,21 +143,18 @@ GameObject& BuildForm(Form kind) {
     face.color = kPanel;
 
     const bool consent = kind == Form::Consent;
-    Label(panel, "Title", consent ? "Your data, your choice" : "Privacy options", 64, kInk)
+    // In the device's language, as the platform's own forms are.
+    const FormTexts& texts = FormTexts::For(android::Platform::language());
+    Label(panel, "Title", std::string(consent ? texts.consentTitle : texts.privacyTitle), 64, kInk)
         .rectTransform()
         .Place({0.5f, 1}, kCentre, {0, -110}, {820, 120});
-    engine::Text& message = Label(panel, "Message",
-                                  consent ? "This game and its partners would like to use data from your device to "
-                                            "show ads and measure how the game is played. You can change your "
-                                            "choice at any time in the game's settings."
-                                          : "Choose whether this game and its partners may use data from your "
-                                            "device for ads and measurement.",
-                                  44, kInk);
+    engine::Text& message =
+        Label(panel, "Message", std::string(consent ? texts.consentMessage : texts.privacyMessage), 44, kInk);
     message.horizontalOverflow = engine::Text::HorizontalWrap::Wrap;
     message.rectTransform().Place(kCentre, kCentre, {0, 140}, {820, 420});
-    AddButton(panel, ConsentPlatform::kConsentButton, "Consent", {0, -170}, {700, 140}, kPrimary, "consent");
-    AddButton(panel, ConsentPlatform::kDeclineButton, "Do not consent", {0, -330}, {700, 140}, kSecondary, "decline");
-    if (!consent) AddButton(panel, ConsentPlatform::kCloseButton, "Close", {0, -450}, {400, 90}, kSecondary, "close");
+    AddButton(panel, ConsentPlatform::kConsentButton, texts.consent, {0, -170}, {700, 140}, kPrimary, "consent");
+    AddButton(panel, ConsentPlatform::kDeclineButton, texts.decline, {0, -330}, {700, 140}, kSecondary, "decline");
+    if (!consent) AddButton(panel, ConsentPlatform::kCloseButton, texts.close, {0, -450}, {400, 90}, kSecondary, "close");
     return root;
 }
 
@@ -240,12 +242,13 @@ std::optional<Simulation> Simulation::FromJson(const nlohmann::json& object, std
 }
 
 std::optional<Simulation> Simulation::Parse(std::string_view json, std::string* error) {
-    nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::Json::Parse(json, &why);
+    if (!parsed) {
+        if (error) *error = "not valid JSON (" + why + ")";
         return std::nullopt;
     }
-    return FromJson(parsed, error);
+    return FromJson(*parsed, error);
 }
 
 ConsentStatus ConsentPlatform::consentStatus() {

@@ -71,6 +71,8 @@ public:
     static constexpr const char* kConsentButton = "CmpConsentButton";
     static constexpr const char* kDeclineButton = "CmpDoNotConsentButton";
     static constexpr const char* kCloseButton = "CmpCloseButton";
+    // The forms' canvas: above the game's consent window (1500) and the ad network's layers (up to 1100).
+    static constexpr int kSortingOrder = 1600;
 
     // The stored status; Unknown before the first update.
     static ConsentStatus consentStatus();

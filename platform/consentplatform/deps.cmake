@@ -1,1 +1,1 @@
-target_link_libraries(platform_consentplatform PUBLIC platform_sdkcore)
+target_link_libraries(platform_consentplatform PUBLIC platform_sdkcore platform_android)

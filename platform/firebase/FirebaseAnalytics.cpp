@@ -28,4 +28,10 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
                                   {{"name", name}, {"property", property}, {"delivered", Delivered()}});
 }
 
+void FirebaseAnalytics::SetConsent(bool granted) {
+    const char* status = granted ? "granted" : "denied";
+    FirebaseApp::journal().Record("set_consent", {{"analytics_storage", status}, {"ad_storage", status},
+                                                 {"delivered", Delivered()}});
+}
+
 }  // namespace firebase

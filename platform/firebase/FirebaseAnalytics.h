@@ -32,6 +32,8 @@ class FirebaseAnalytics {
 
     static void LogEvent(const std::string& name, const std::vector<Parameter>& parameters = {});
     static void SetUserProperty(const std::string& name, const std::string& property);
+    // Whether the player's data may be stored for analytics and ads ("set_consent").
+    static void SetConsent(bool granted);
 };
 
 }  // namespace firebase

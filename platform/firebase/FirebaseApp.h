@@ -11,7 +11,7 @@
 //   "remote_values"      an object of values that a fetch answers with, instead of reading the source
 //   "fetch"              "success", "failure" or "pending": forces a fetch's outcome
 //   "fetch_delay"        real seconds a fetch takes at least, default 0.2
-//   "fetch_timeout"      seconds an http(s) fetch may take, default 10
+//   "fetch_timeout"      seconds an http(s) fetch may take, from 0.1 to 120, default 10
 //
 // Without internet (the engine's reachability) every fetch that needs the network fails.
 

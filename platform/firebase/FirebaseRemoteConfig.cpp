@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/RemoteSource.h"
+#include "platform/sdkcore/Address.h"
 #include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Callbacks.h"
 
@@ -186,6 +187,21 @@ void Await(std::shared_ptr<RemoteSource> reader, std::string where, double delay
 
 }  // namespace
 
+double FirebaseRemoteConfig::FetchTimeout(const nlohmann::json& settings) {
+    constexpr double kDefault = 10.0;
+    constexpr double kMaxFetchTimeout = 120.0;
+    const nlohmann::json* value = engine::Json::Field(settings, "fetch_timeout");
+    if (!value) return kDefault;
+    const double seconds = value->is_number() ? value->get<double>() : -1;
+    if (!(seconds >= 0.1 && seconds <= kMaxFetchTimeout)) {
+        engine::Log::Error("firebase simulation settings: \"fetch_timeout\" must be a number of seconds from 0.1 to " +
+                           std::to_string(static_cast<int>(kMaxFetchTimeout)) + ", not " + value->dump() + "; it stays " +
+                           std::to_string(static_cast<int>(kDefault)));
+        return kDefault;
+    }
+    return seconds;
+}
+
 std::int64_t ConfigValue::LongValue() const {
     if (value_.is_number_integer()) {
         if (value_.is_number_unsigned())
@@ -280,8 +296,9 @@ engine::Task<> FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
         answerLater(Parse("simulated remote_values", values->dump()));
     } else {
         const std::string where = SourceLocation();
-        const double timeout = engine::Json::Get(settings, "fetch_timeout", 10.0);
-        Await(RemoteSource::Start(where, timeout), where, delay, timeout, done);
+        // Lines and journal entries name the source without its credentials or query.
+        const double timeout = FirebaseRemoteConfig::FetchTimeout(settings);
+        Await(RemoteSource::Start(where, timeout), sdk::MaskedAddress(where), delay, timeout, done);
     }
     return done.task();
 }

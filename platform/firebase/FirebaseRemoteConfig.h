@@ -61,6 +61,9 @@ class FirebaseRemoteConfig {
     // The values of a fetched text: a JSON object of key to value. Nothing, with the reason in *error, for
     // anything else.
     static std::optional<Values> ParseValues(std::string_view text, std::string* error);
+    // Seconds an http(s) fetch may take, from the simulation settings' "fetch_timeout": 0.1 to 120, else the
+    // default 10 with an error line (0, a negative or a huge number would mean no time-out at all).
+    static double FetchTimeout(const nlohmann::json& settings);
 
     static const ConfigInfo& info();
     static ConfigValue GetValue(const std::string& key);

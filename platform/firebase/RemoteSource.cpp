@@ -1,9 +1,8 @@
 #include "platform/firebase/RemoteSource.h"
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "engine/DataFile.h"
 #include "platform/sdkcore/HttpLibrary.h"
 
 namespace firebase {
@@ -67,20 +66,13 @@ RemoteSource::Result ReadAddress(const std::string& address, double timeoutSecon
 
 RemoteSource::Result ReadFile(const std::string& path) {
     RemoteSource::Result result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        result.error = "cannot be read";
-    } else if (text.str().size() > RemoteSource::kMaxBytes) {
-        result.error = "larger than " + std::to_string(RemoteSource::kMaxBytes) + " bytes";
-    } else {
+    // Its size is checked before a byte is read, and only a regular file is read at all.
+    engine::DataFile::Text file = engine::DataFile::Read(path, RemoteSource::kMaxBytes);
+    if (file.status == engine::DataFile::Text::Status::Missing) result.error = "cannot be read: no such file";
+    else if (!file) result.error = file.reason;
+    else {
         result.ok = true;
-        result.body = text.str();
+        result.body = std::move(file.text);
     }
     return result;
 }

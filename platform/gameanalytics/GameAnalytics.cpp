@@ -84,6 +84,8 @@ bool GameAnalytics::IsInitialized() {
     return state().initialized;
 }
 
+void GameAnalytics::SetUserConsent(bool consent) { Record("set_user_consent", {{"consent", consent}}); }
+
 void GameAnalytics::EndSession() {
     Record("end_session", nlohmann::json::object());
 }

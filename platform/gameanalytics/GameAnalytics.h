@@ -55,6 +55,8 @@ class GameAnalytics {
                                     const std::optional<nlohmann::json>& customFields, bool mergeFields);
     static void NewDesignEvent(const std::string& eventId);
     static void NewDesignEvent(const std::string& eventId, float value);
+    // Whether the player agreed to the use of their data ("set_user_consent").
+    static void SetUserConsent(bool consent);
 
     static sdk::Journal& journal();
     static void Simulate(const nlohmann::json& settings);

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "platform/purchasing/TextFile.h"
+#include "engine/DataFile.h"
+#include "engine/Json.h"
 
 namespace purchasing {
 namespace {
@@ -48,19 +49,20 @@ std::optional<ProductType> TypeNamed(const std::string& name) {
 }  // namespace
 
 ProductCatalog ProductCatalog::Load(const std::filesystem::path& file) {
-    const std::optional<std::string> text = TextFile::Read(file);
+    const engine::DataFile::Text text = engine::DataFile::Read(file, engine::DataFile::Kind::Settings);
     if (!text) {
-        engine::Log::Error("product catalogue " + file.string() + ": cannot be read; no products are sold");
+        engine::Log::Error("product catalogue " + (text.error.empty() ? file.string() + ": cannot be read" : text.error) +
+                           "; no products are sold");
         return {};
     }
-    return Parse(*text, file.string());
+    return Parse(text.text, file.string());
 }
 
 ProductCatalog ProductCatalog::Parse(std::string_view text, const std::string& source) {
     ProductCatalog catalog;
-    const json root = json::parse(text, nullptr, false);
+    const json root = engine::Json::Parse(text).value_or(json());
     auto list = root.is_object() ? root.find("products") : root.end();
-    if (root.is_discarded() || !root.is_object() || list == root.end() || !list->is_array()) {
+    if (!root.is_object() || list == root.end() || !list->is_array()) {
         engine::Log::Error("product catalogue " + source + ": not an object with a \"products\" list; no products are sold");
         return catalog;
     }

@@ -1,10 +1,6 @@
 #include "platform/purchasing/ReceiptSigner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <system_error>
+#include <stdexcept>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -14,7 +10,7 @@
 
 #include "platform/purchasing/Base64.h"
 #include "platform/purchasing/CryptoLibrary.h"
-#include "platform/purchasing/TextFile.h"
+#include "platform/purchasing/DevelopmentSigningKey.h"
 
 namespace purchasing {
 
@@ -38,39 +34,26 @@ ReceiptSigner ReceiptSigner::Generate(int bits) {
     return ReceiptSigner(key);
 }
 
-std::optional<ReceiptSigner> ReceiptSigner::LoadOrCreate(const std::filesystem::path& file, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<ReceiptSigner> {
-        if (error) *error = file.string() + ": " + why;
+std::optional<ReceiptSigner> ReceiptSigner::FromPem(std::string_view pem, std::string* error) {
+    if (const std::string& problem = OpenCryptoLibrary(); !problem.empty()) {
+        if (error) *error = problem;
         return std::nullopt;
-    };
-    if (const std::string& problem = OpenCryptoLibrary(); !problem.empty()) return fail(problem);
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        const std::optional<std::string> text = TextFile::Read(file);
-        if (!text) return fail("cannot be read");
-        const std::string& pem = *text;
-        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-        EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
-        BIO_free(bio);
-        if (!key) return fail("holds no private key in PEM form");
-        return ReceiptSigner(key);
     }
-    ReceiptSigner signer = Generate();
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written whole beside the file and renamed over it, readable by its owner only.
-    const std::filesystem::path partial = file.string() + ".partial";
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return fail("cannot be written");
-    std::FILE* out = ::fdopen(fd, "w");
-    const bool written = out && PEM_write_PrivateKey(out, signer.key_.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    const bool closed = out ? std::fclose(out) == 0 : ::close(fd) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(partial, ec);
-        return fail("cannot be written");
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    if (!key) {
+        if (error) *error = "holds no private key in PEM form";
+        return std::nullopt;
     }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) return fail("cannot be written: " + ec.message());
-    return signer;
+    return ReceiptSigner(key);
+}
+
+const ReceiptSigner* ReceiptSigner::Development(std::string* error) {
+    static std::string problem;
+    static const std::optional<ReceiptSigner> key = FromPem(DevelopmentSigningKeyPem(), &problem);
+    if (!key && error) *error = "the development signing key: " + problem;
+    return key ? &*key : nullptr;
 }
 
 std::string ReceiptSigner::Sign(std::string_view data) const {

@@ -17,9 +17,11 @@ class ReceiptSigner {
 public:
     // A fresh key (tests make their own; the store makes its own on first use).
     static ReceiptSigner Generate(int bits = 2048);
-    // The key in `file` (PEM), or a new one written there, readable by its owner only. Nothing, with the
-    // reason in *error, when the file cannot be read or written.
-    static std::optional<ReceiptSigner> LoadOrCreate(const std::filesystem::path& file, std::string* error);
+    // The private key in PEM form; nothing, with the reason in *error, when it holds none.
+    static std::optional<ReceiptSigner> FromPem(std::string_view pem, std::string* error);
+    // The store's development key (DevelopmentSigningKey), read once; nullptr, with the reason in *error,
+    // when the crypto library cannot be had.
+    static const ReceiptSigner* Development(std::string* error);
 
     std::string Sign(std::string_view data) const;
     std::string LicenseKey() const;

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "engine/Json.h"
 #include "platform/purchasing/Base64.h"
 #include "platform/purchasing/IAPSecurityException.h"
 
@@ -16,8 +17,8 @@ namespace {
 using nlohmann::json;
 
 json ParseObject(std::string_view text, const char* what) {
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) throw IAPSecurityException(std::string(what) + " is not a JSON object");
+    json value = engine::Json::Parse(text).value_or(json());
+    if (!value.is_object()) throw IAPSecurityException(std::string(what) + " is not a JSON object");
     return value;
 }
 

@@ -1,14 +1,21 @@
 #include "platform/purchasing/Store.h"
 
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,7 +27,6 @@
 #include "platform/purchasing/ReceiptSigner.h"
 #include "platform/purchasing/StoreAccount.h"
 #include "platform/purchasing/StoreDialog.h"
-#include "platform/purchasing/TextFile.h"
 #include "platform/sdkcore/Callbacks.h"
 #include "platform/sdkcore/Simulation.h"
 
@@ -54,9 +60,7 @@ struct State {
     std::vector<IAPButton*> buttons;
     std::vector<std::pair<const void*, Store::TransactionObserver>> observers;
     std::filesystem::path directory;
-    std::filesystem::path licenseKeySettings;
     bool interactive = false;
-    std::optional<ReceiptSigner> signer;
     std::optional<StoreSimulation> simulation;
     sdk::Journal journal{"purchasing"};
     // The purchase whose window is open.
@@ -93,50 +97,78 @@ StoreAccount LoadAccount() {
     return account;
 }
 
-void SaveAccount(const StoreAccount& account) {
+// Games started on one store directory share it (two devices of one account): each change to an account is
+// made under the directory's lock, to the account as it is on disk then, so that none is lost.
+class StoreLock {
+public:
+    // Another game holds it only while it writes, so a short wait is enough; past it the change fails.
+    static constexpr double kWaitSeconds = 2.0;
+
+    explicit StoreLock(std::string* error) {
+        const std::filesystem::path file = Store::Directory() / "store.lock";
+        fd_ = engine::DataFile::OpenInPlace(file, engine::DataFile::Open::Keep, {.ownerOnly = true}, error);
+        if (fd_ < 0) return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+                if (error) *error = file.string() + ": " + (errno == EWOULDBLOCK ? "held by another game" : std::strerror(errno));
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~StoreLock() {
+        if (fd_ < 0) return;
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Changes the account under the store's lock: `change` answers whether there is anything to write. False,
+// with an error line, when the account cannot be read or written: then nothing changed on disk.
+bool ChangeAccount(const std::function<bool(StoreAccount&)>& change) {
     std::string error;
-    if (!account.Save(&error)) engine::Log::Error("purchasing: " + error);
+    const StoreLock lock(&error);
+    if (!lock.held()) {
+        engine::Log::Error("purchasing: the store's directory cannot be locked: " + error);
+        return false;
+    }
+    StoreAccount account = LoadAccount();
+    if (!account.usable) return false;
+    if (!change(account)) return true;
+    if (!account.Save(&error)) {
+        engine::Log::Error("purchasing: " + error);
+        return false;
+    }
+    return true;
 }
 
-// Enters the licence key in the game's settings file when it has none yet; everything else there stays.
-void PublishLicenseKey(const ReceiptSigner& signer) {
-    const std::filesystem::path& file = S().licenseKeySettings;
-    if (file.empty()) return;
-    json settings = json::object();
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        const std::optional<std::string> text = TextFile::Read(file);
-        settings = text ? json::parse(*text, nullptr, false) : json();
-        if (settings.is_discarded() || !settings.is_object()) {
-            engine::Log::Error("purchasing: " + file.string() +
-                               " is not a JSON object; the store's licence key is not entered in it");
-            return;
-        }
-        auto key = settings.find("googlePlayPublicKey");
-        if (key != settings.end() && key->is_string() && !key->get_ref<const std::string&>().empty()) return;
-    }
-    settings["googlePlayPublicKey"] = signer.LicenseKey();
-    if (!settings.contains("applicationIdentifier")) settings["applicationIdentifier"] = engine::Application::identifier();
-    std::string error;
-    if (!TextFile::Write(file, settings.dump(2) + "\n", &error)) {
-        engine::Log::Error("purchasing: " + error);
-        return;
-    }
-    S().journal.Record("LicenseKeyEntered", {{"file", file.string()}});
+// The game has finished the purchase: it is not handed back at the next start.
+void Acknowledge(const std::string& orderId) {
+    if (orderId.empty()) return;
+    bool changed = false;
+    const bool ok = ChangeAccount([&](StoreAccount& account) {
+        StoreAccount::Purchase* purchase = account.FindOrder(orderId);
+        changed = purchase && !purchase->acknowledged;
+        if (changed) purchase->acknowledged = true;
+        return changed;
+    });
+    if (ok && changed) S().journal.Record("PurchaseAcknowledged", {{"transactionID", orderId}});
 }
 
 const ReceiptSigner* Signer() {
-    State& s = S();
-    if (!s.signer) {
-        std::string error;
-        s.signer = ReceiptSigner::LoadOrCreate(Store::Directory() / "signing-key.pem", &error);
-        if (!s.signer) {
-            engine::Log::Error("purchasing: the store's signing key " + error);
-            return nullptr;
-        }
-        PublishLicenseKey(*s.signer);
-    }
-    return &*s.signer;
+    std::string error;
+    const ReceiptSigner* signer = ReceiptSigner::Development(&error);
+    if (!signer) engine::Log::Error("purchasing: the store cannot sign: " + error);
+    return signer;
 }
 
 std::string Digits(int count) {
@@ -183,6 +215,7 @@ std::optional<StoreAccount::Purchase> MakePurchase(const Product& product) {
                        {"acknowledged", false}};
     purchase.purchaseJson = data.dump();
     purchase.signature = signer->Sign(purchase.purchaseJson);
+    purchase.acknowledged = false;
     return purchase;
 }
 
@@ -210,14 +243,19 @@ void DeliverComplete(Product& product, IAPButton* requester) {
     s.journal.Record("PurchaseDelivered", {{"productId", product.definition.id},
                                            {"transactionID", product.transactionID},
                                            {"to", button ? "button" : "listener"}});
+    // The handler may replace the product (a new start), so the order is taken first.
+    const std::string orderId = product.transactionID;
     if (button) {
+        const bool consume = button->consumePurchase;
         button->onPurchaseComplete(product);
+        if (consume) Acknowledge(orderId);
         return;
     }
     if (!s.listener) return;
     const PurchaseProcessingResult result = s.listener->ProcessPurchase(PurchaseEventArgs{&product});
     s.journal.Record("ProcessPurchase", {{"productId", product.definition.id},
                                          {"result", result == PurchaseProcessingResult::Complete ? "Complete" : "Pending"}});
+    if (result == PurchaseProcessingResult::Complete) Acknowledge(orderId);
 }
 
 void DeliverFailure(Product& product, PurchaseFailureReason reason, IAPButton* requester) {
@@ -244,6 +282,16 @@ void PostFailure(const std::string& productId, PurchaseFailureReason reason, IAP
     }, "purchasing: purchase failed");
 }
 
+// The store tells whoever asked that the purchase waits for its payment.
+void PostPending(const std::string& productId, IAPButton* requester) {
+    sdk::Callbacks::Post(Store::simulation().latency, [productId, requester] {
+        Product* product = Find(productId);
+        if (!product) return;
+        if (IsRegistered(requester) && requester->onPurchasePending) requester->onPurchasePending(*product);
+        else if (S().listener) S().listener->OnPurchasePending(*product);
+    }, "purchasing: purchase pending");
+}
+
 void PostComplete(const std::string& productId, IAPButton* requester, double delay) {
     sdk::Callbacks::Post(delay, [productId, requester] {
         S().purchaseInFlight = false;
@@ -252,6 +300,45 @@ void PostComplete(const std::string& productId, IAPButton* requester, double del
             DeliverComplete(*product, requester);
         }
     }, "purchasing: purchase complete");
+}
+
+// A pending purchase goes through, or is declined, as the simulation says; one that is no longer pending (it
+// went through in another game on the account) is left alone.
+void ResolvePending(const std::string& productId) {
+    State& s = S();
+    Product* product = Find(productId);
+    if (!product) return;
+    bool wasPending = false;
+    if (Store::simulation().pendingOutcome == StoreSimulation::PendingOutcome::Declined) {
+        const bool ok = ChangeAccount([&](StoreAccount& a) {
+            wasPending = a.IsPending(productId);
+            a.SetPending(productId, false);
+            return wasPending;
+        });
+        if (!ok || !wasPending) return;
+        s.journal.Record("PendingDeclined", {{"productId", productId}});
+        DeliverFailure(*product, PurchaseFailureReason::PaymentDeclined, nullptr);
+        return;
+    }
+    std::optional<StoreAccount::Purchase> made = MakePurchase(*product);
+    if (!made) return;
+    const bool ok = ChangeAccount([&](StoreAccount& a) {
+        wasPending = a.IsPending(productId);
+        if (wasPending) a.AddOwned(*made);
+        return wasPending;
+    });
+    if (!ok || !wasPending) return;
+    Attach(*product, *made);
+    s.journal.Record("PendingCompleted", {{"productId", productId}, {"transactionID", made->orderId}});
+    NotifyObservers(*product);
+    DeliverComplete(*product, nullptr);
+}
+
+void SchedulePending(const std::string& productId, double notBefore = 0) {
+    const double after = Store::simulation().pendingSeconds;
+    if (after < 0) return;
+    sdk::Callbacks::Post(std::max(after, notBefore), [productId] { ResolvePending(productId); },
+                         "purchasing: pending purchase");
 }
 
 // The player said Buy: what the store makes of it.
@@ -274,24 +361,19 @@ void Buy(const std::string& productId, IAPButton* requester) {
         case Outcome::Unavailable: PostFailure(productId, PurchaseFailureReason::PurchasingUnavailable, requester); return;
         case Outcome::Cancelled: PostFailure(productId, PurchaseFailureReason::UserCancelled, requester); return;
         case Outcome::Pending: {
-            account.SetPending(productId, true);
-            SaveAccount(account);
+            // Recorded with the account, so that it outlives this run and goes through (or fails) later.
+            if (!ChangeAccount([&](StoreAccount& a) {
+                    a.SetPending(productId, true);
+                    return true;
+                })) {
+                PostFailure(productId, PurchaseFailureReason::PurchasingUnavailable, requester);
+                return;
+            }
             s.purchaseInFlight = false;
             s.journal.Record("PurchasePending", {{"productId", productId}});
-            const double after = Store::simulation().pendingSeconds;
-            if (after < 0) return;
-            sdk::Callbacks::Post(after, [productId] {
-                StoreAccount later = LoadAccount();
-                Product* pending = Find(productId);
-                if (!pending || !later.IsPending(productId)) return;
-                std::optional<StoreAccount::Purchase> made = MakePurchase(*pending);
-                if (!made) return;
-                later.AddOwned(*made);
-                SaveAccount(later);
-                Attach(*pending, *made);
-                NotifyObservers(*pending);
-                DeliverComplete(*pending, nullptr);
-            }, "purchasing: pending purchase");
+            PostPending(productId, requester);
+            // Never before the store has said it is pending.
+            SchedulePending(productId, Store::simulation().latency);
             return;
         }
         case Outcome::Success: break;
@@ -302,8 +384,26 @@ void Buy(const std::string& productId, IAPButton* requester) {
         return;
     }
     if (product->definition.type != ProductType::Consumable) {
-        account.AddOwned(*made);
-        SaveAccount(account);
+        // The charge counts only once it is on the account: a purchase the store cannot record is no purchase.
+        std::optional<StoreAccount::Purchase> earlier;
+        const bool recorded = ChangeAccount([&](StoreAccount& a) {
+            if (const StoreAccount::Purchase* owned = a.Owned(productId)) {
+                earlier = *owned;  // bought meanwhile by another game on this account
+                return false;
+            }
+            a.AddOwned(*made);
+            return true;
+        });
+        if (!recorded) {
+            s.journal.Record("PurchaseNotRecorded", {{"productId", productId}});
+            PostFailure(productId, PurchaseFailureReason::PurchasingUnavailable, requester);
+            return;
+        }
+        if (earlier) {
+            Attach(*product, *earlier);
+            PostFailure(productId, PurchaseFailureReason::DuplicateTransaction, requester);
+            return;
+        }
     }
     Attach(*product, *made);
     s.journal.Record("PurchaseCompleted", {{"productId", productId}, {"transactionID", made->orderId}});
@@ -366,16 +466,23 @@ void Store::Initialize(IStoreListener* listener, ProductCatalog catalog) {
             return;
         }
         st.initialized = true;
-        // A store that already has its key makes sure the game has its licence key too (a fresh game data
-        // directory); a new key is made only when the first purchase needs one.
-        std::error_code ec;
-        if (std::filesystem::exists(Store::Directory() / "signing-key.pem", ec)) Signer();
         // What the account owns carries its receipt from the start, as a real store's product list does.
         const StoreAccount account = LoadAccount();
         for (Product& p : st.products)
             if (const StoreAccount::Purchase* owned = account.Owned(p.definition.id)) Attach(p, *owned);
         st.journal.Record("Initialized", {{"products", static_cast<int>(st.products.size())}});
         if (st.listener) st.listener->OnInitialized(&st.controller, &st.extensions);
+        // Purchases charged but never finished by the game (it was stopped in between) are handed back to it,
+        // once each; pending ones of an earlier run go on waiting for their answer.
+        for (const StoreAccount::Purchase& purchase : account.owned) {
+            if (purchase.acknowledged) continue;
+            Product* product = Find(purchase.productId);
+            if (!product || product->transactionID != purchase.orderId) continue;
+            st.journal.Record("UnfinishedPurchase", {{"productId", purchase.productId}, {"transactionID", purchase.orderId}});
+            DeliverComplete(*product, nullptr);
+        }
+        for (const std::string& productId : account.pending)
+            if (Find(productId)) SchedulePending(productId);
     }, "purchasing: initialise");
 }
 
@@ -413,6 +520,7 @@ void Store::InitiatePurchase(std::string_view id, IAPButton* requester) {
 
 void Store::ConfirmPendingPurchase(const Product& product) {
     S().journal.Record("ConfirmPendingPurchase", {{"productId", product.definition.id}});
+    Acknowledge(product.transactionID);
 }
 
 void Store::RestoreTransactions(std::function<void(bool, const std::string&)> done) {
@@ -427,28 +535,24 @@ void Store::RestoreTransactions(std::function<void(bool, const std::string&)> do
         }
         const StoreAccount account = LoadAccount();
         int restored = 0;
-        for (const StoreAccount::Purchase& purchase : account.owned) {
-            Product* product = Find(purchase.productId);
-            if (!product) continue;
-            Attach(*product, purchase);
+        // Each product once, with its first purchase, however many entries an account file holds.
+        for (Product& product : st.products) {
+            const StoreAccount::Purchase* purchase = account.Owned(product.definition.id);
+            if (!purchase) continue;
+            Attach(product, *purchase);
             ++restored;
-            DeliverComplete(*product, nullptr);
+            DeliverComplete(product, nullptr);
         }
         st.journal.Record("RestoreFinished", {{"success", true}, {"restored", restored}});
         if (done) done(true, "");
     }, "purchasing: restore");
 }
 
-void Store::SetDirectory(const std::filesystem::path& directory) {
-    S().directory = directory;
-    S().signer.reset();
-}
+void Store::SetDirectory(const std::filesystem::path& directory) { S().directory = directory; }
 
 std::filesystem::path Store::Directory() {
     return S().directory.empty() ? engine::DataDirectory() / "store" : S().directory;
 }
-
-void Store::SetLicenseKeySettingsFile(const std::filesystem::path& file) { S().licenseKeySettings = file; }
 
 StoreSimulation& Store::simulation() {
     State& s = S();
@@ -476,9 +580,7 @@ void Store::Reset() {
     s.initialized = false;
     s.buttons.clear();
     s.directory.clear();
-    s.licenseKeySettings.clear();
     s.interactive = false;
-    s.signer.reset();
     s.simulation.reset();
     s.journal.Reset();
     s.dialog = StoreDialog::Parts{};

@@ -24,9 +24,13 @@ class ReceiptSigner;
 // Every answer comes on a later frame, on the unscaled clock (sdk::Callbacks). Every call goes in the journal
 // "purchasing" (no key ever does).
 //
-// The store keeps its own files in its directory (default <data dir>/store): its signing key, made on first
-// use, and one file per account with what it owns, so that a restore after the game's data was wiped (or
-// with another data directory and the same store directory) finds an earlier purchase.
+// The store keeps its own files in its directory (default <data dir>/store): one file per account with what it
+// owns, so that a restore after the game's data was wiped (or with another data directory and the same store
+// directory) finds an earlier purchase. Games on one directory take its lock for each change, so that none is
+// lost. It signs receipts with its development key (DevelopmentSigningKey), whose public half the game
+// carries in its own resources. A purchase counts once it is on the account; one the game has not finished
+// (acknowledged, by its button's consumePurchase, ProcessPurchase's Complete or ConfirmPendingPurchase) is
+// handed back at the next start, and a pending one keeps waiting for its answer across starts.
 class Store {
 public:
     static void Initialize(IStoreListener* listener, ProductCatalog catalog);
@@ -53,9 +57,6 @@ public:
 
     static void SetDirectory(const std::filesystem::path& directory);
     static std::filesystem::path Directory();
-    // The game's settings file that the store's licence key is entered in, once, when its key is first made
-    // or found and the file has none: what the game's developer does by hand with a real store's console.
-    static void SetLicenseKeySettingsFile(const std::filesystem::path& file);
 
     // Read from <data dir>/simulation/purchasing.json on first use after Reset; tests change it in place.
     static StoreSimulation& simulation();

@@ -56,6 +56,12 @@ StoreSimulation StoreSimulation::FromJson(const json& settings, const std::strin
     ReadSeconds(settings, "latency", sim.latency, false, source);
     ReadSeconds(settings, "dialogSeconds", sim.dialogSeconds, false, source);
     ReadSeconds(settings, "pendingSeconds", sim.pendingSeconds, true, source);
+    if (auto it = settings.find("pendingOutcome"); it != settings.end()) {
+        const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+        if (name == "success") sim.pendingOutcome = PendingOutcome::Success;
+        else if (name == "declined") sim.pendingOutcome = PendingOutcome::Declined;
+        else engine::Log::Error(source + ": \"pendingOutcome\" must be success or declined; pending purchases go through");
+    }
     if (auto it = settings.find("account"); it != settings.end()) {
         const std::string name = it->is_string() ? it->get<std::string>() : std::string();
         if (StoreAccount::IsValidName(name)) sim.account = name;

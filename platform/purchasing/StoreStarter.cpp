@@ -6,7 +6,6 @@
 namespace purchasing {
 
 void StoreStarter::Start() {
-    if (!licenseKeySettingsFile.empty()) Store::SetLicenseKeySettingsFile(licenseKeySettingsFile);
     Store::Initialize(listener, ProductCatalog::Load(catalogFile));
 }
 

@@ -8,13 +8,12 @@ namespace purchasing {
 
 class IStoreListener;
 
-// Starts the store for the scene before its first frame: the catalogue from its settings file, the listener
-// that hears the store's answers, and the game's settings file that receives the store's licence key.
+// Starts the store for the scene before its first frame: the catalogue from its settings file and the listener
+// that hears the store's answers.
 class StoreStarter : public engine::Component {
 public:
     IStoreListener* listener = nullptr;
     std::filesystem::path catalogFile;
-    std::filesystem::path licenseKeySettingsFile;
 
     void Start() override;
 };

@@ -1,9 +1,6 @@
 #include "platform/sdkcore/Simulation.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
+#include "engine/DataFile.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -22,16 +19,14 @@ std::filesystem::path Simulation::File(std::string_view name) {
 
 nlohmann::json Simulation::Load(std::string_view name) {
     const std::filesystem::path path = File(name);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return nlohmann::json::object();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        engine::Log::Error("simulation settings " + path.string() + ": cannot be read; using the defaults");
+    const engine::DataFile::Text file = engine::DataFile::Read(path, engine::DataFile::Kind::Simulation);
+    if (file.status == engine::DataFile::Text::Status::Missing) return nlohmann::json::object();
+    if (!file) {
+        engine::Log::Error("simulation settings " + file.error + "; using the defaults");
         return nlohmann::json::object();
     }
     std::string reason;
-    auto parsed = engine::Json::Parse(text.str(), &reason);
+    auto parsed = engine::Json::Parse(file.text, &reason);
     if (!parsed) {
         engine::Log::Error("simulation settings " + path.string() + ": " + reason + "; using the defaults");
         return nlohmann::json::object();

@@ -98,7 +98,8 @@ IAdRewarded* AdNetworkApplovin::InitRewarded(std::shared_ptr<IAdListener> reward
     }
     _rewarded = std::make_unique<AdRewardedApplovin>(_rewardedId, std::move(rewardedListener),
                                                      std::move(rewardedRevenueListener),
-                                                     std::move(rewardedDisplayListener), rewardedDismissed);
+                                                     std::move(rewardedDisplayListener), rewardedDismissed,
+                                                     rewardedDisplayFailed);
     return _rewarded.get();
 }
 

@@ -55,6 +55,8 @@ public:
 
     // Handed to each rewarded adapter made from now on: how the game hears that a rewarded ad closed.
     AdRewardedApplovin::DismissedHook rewardedDismissed;
+    // And that a rewarded show could not display.
+    AdRewardedApplovin::DismissedHook rewardedDisplayFailed;
 
     std::string _sdkKey;
     std::string _bannerId;

@@ -21,10 +21,12 @@ public:
     // Told after each rewarded ad has closed, whether or not it paid out; the game decides from its own flag.
     using DismissedHook = std::function<void()>;
 
+    // `onDisplayFailed`: told when a show could not display (nothing ready, or the ad failed to come up), so
+    // that whoever waits for the ad's outcome is not left waiting.
     AdRewardedApplovin(std::string rewardedAdUnitId, std::shared_ptr<IAdListener> rewardedListener,
                        std::shared_ptr<IAdRevenueListener> rewardedRevenueListener,
                        std::shared_ptr<IAdDisplayListener> rewardedDisplayListener,
-                       DismissedHook onDismissed = nullptr);
+                       DismissedHook onDismissed = nullptr, DismissedHook onDisplayFailed = nullptr);
 
     bool isRewardedAvailable() const override;
     void LoadRewarded() override;
@@ -45,6 +47,7 @@ public:
 
 private:
     DismissedHook onDismissed_;
+    DismissedHook onDisplayFailed_;
     FullScreenAdapter format_;
     AdSubscriptions subscriptions_;
 };

@@ -60,6 +60,8 @@ void AnAppsflyerAdRevenue::SendEvent(const AnalyticsEvent* event) {
                                      {{"adUnitIdentifier", ad.id}, {"location", ad.location}});
 }
 
+void AnAppsflyerAdRevenue::SetConsent(bool consent) { _baseAppsflyerAnalytics->SetConsent(consent); }
+
 void AnAppsflyerAdRevenue::Dispose() {
     _baseAppsflyerAnalytics->Dispose();
 }

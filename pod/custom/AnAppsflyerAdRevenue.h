@@ -17,6 +17,7 @@ class AnAppsflyerAdRevenue : public IAppsflyerAnalytics {
 
     void Start() override;
     void SendEvent(const AnalyticsEvent* event) override;
+    void SetConsent(bool consent) override;
     void Dispose() override;
 };
 

@@ -29,6 +29,8 @@ void AnAppsflyerPurchase::SendEvent(const AnalyticsEvent* event) {
     _baseAppsflyerAnalytics->SendEvent(event);
 }
 
+void AnAppsflyerPurchase::SetConsent(bool consent) { _baseAppsflyerAnalytics->SetConsent(consent); }
+
 void AnAppsflyerPurchase::Dispose() {
     _baseAppsflyerAnalytics->Dispose();
 }

@@ -22,6 +22,7 @@ class AnAppsflyerPurchase : public IAppsflyerAnalytics {
     // Observes transactions, then starts the wrapped service.
     void Start() override;
     void SendEvent(const AnalyticsEvent* event) override;
+    void SetConsent(bool consent) override;
     void Dispose() override;
 };
 

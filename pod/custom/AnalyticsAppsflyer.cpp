@@ -30,6 +30,8 @@ void AnalyticsAppsflyer::SendEvent(const AnalyticsEvent* event) {
                                          {"af_content_id", purchase->itemId}});
 }
 
+void AnalyticsAppsflyer::SetConsent(bool consent) { AppsFlyer::SetConsentData(consent); }
+
 void AnalyticsAppsflyer::Dispose() {
     AppsFlyer::StopSDK(true);
 }

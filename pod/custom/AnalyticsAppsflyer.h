@@ -19,6 +19,7 @@ class AnalyticsAppsflyer : public IAppsflyerAnalytics {
 
     void Start() override;
     void SendEvent(const AnalyticsEvent* event) override;
+    void SetConsent(bool consent) override;
     // Stops the SDK; repeating it is harmless.
     void Dispose() override;
 };

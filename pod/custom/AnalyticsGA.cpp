@@ -130,6 +130,8 @@ void AnalyticsGA::SendEvent(const AnalyticsEvent* event) {
     }
 }
 
+void AnalyticsGA::SetConsent(bool consent) { ga::GameAnalytics::SetUserConsent(consent); }
+
 void AnalyticsGA::Dispose() {
     if (_endSessionOnDispose)
         ga::GameAnalytics::EndSession();

@@ -15,6 +15,7 @@ class AnalyticsGA : public IAnalytics, public virtual IDisposable {
 
     // A purchase whose revenue x 100 does not fit 32 bits throws std::overflow_error.
     void SendEvent(const AnalyticsEvent* event) override;
+    void SetConsent(bool consent) override;
     // Ends the SDK's session when asked to at construction; otherwise nothing, so repeating it is harmless.
     void Dispose() override;
 };

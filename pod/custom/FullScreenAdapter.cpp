@@ -21,7 +21,8 @@ FullScreenAdapter::FullScreenAdapter(Sdk sdk, const std::string& adUnitId,
       displayed_(displayed),
       showOnLoad_(showOnLoad) {}
 
-void FullScreenAdapter::Subscribe(AdSubscriptions& subscriptions, std::function<void()> afterHidden) {
+void FullScreenAdapter::Subscribe(AdSubscriptions& subscriptions, std::function<void()> afterHidden,
+                                  std::function<void()> afterDisplayFailed) {
     using admediation::ErrorInfo;
     using SdkAd = admediation::AdInfo;
     admediation::FormatCallbacks& sdk = sdk_.callbacks();
@@ -32,8 +33,11 @@ void FullScreenAdapter::Subscribe(AdSubscriptions& subscriptions, std::function<
         showOnLoad_ = false;
     });
     subscriptions.Add(sdk.OnAdLoadFailedEvent, [this](const std::string&, const ErrorInfo& error) { OnFailed(error.code); });
-    subscriptions.Add(sdk.OnAdDisplayFailedEvent,
-                      [this](const std::string&, const ErrorInfo& error, const SdkAd&) { OnFailed(error.code); });
+    subscriptions.Add(sdk.OnAdDisplayFailedEvent, [this, afterDisplayFailed = std::move(afterDisplayFailed)](
+                                                      const std::string&, const ErrorInfo& error, const SdkAd&) {
+        OnFailed(error.code);
+        if (afterDisplayFailed) afterDisplayFailed();
+    });
     subscriptions.Add(sdk.OnAdDisplayedEvent, [this](const std::string&, const SdkAd& info) {
         displayed_ = true;
         const AdInfo adInfo = ToAdInfo(info);

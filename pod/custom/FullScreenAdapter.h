@@ -38,8 +38,10 @@ public:
     FullScreenAdapter& operator=(const FullScreenAdapter&) = delete;
 
     // Loaded, load failed, displayed, display failed, hidden, clicked and revenue paid. A hidden ad is told
-    // to the display listener, then to `afterHidden`, and the next one is requested.
-    void Subscribe(AdSubscriptions& subscriptions, std::function<void()> afterHidden = nullptr);
+    // to the display listener, then to `afterHidden`, and the next one is requested. A show that could not
+    // display is told to `afterDisplayFailed` once the next one has been requested.
+    void Subscribe(AdSubscriptions& subscriptions, std::function<void()> afterHidden = nullptr,
+                   std::function<void()> afterDisplayFailed = nullptr);
 
     AdInfo GetAdInfo() const;
     AdInfo ToAdInfo(const admediation::AdInfo& info) const;

@@ -1,7 +1,11 @@
 #include "pod/custom/SelkCmpConsentManagement.h"
 
+#include <exception>
+#include <optional>
+
 #include "consent/ConsentService.h"
 #include "consent/UserConsentManager.h"
+#include "engine/Log.h"
 
 namespace RookGamePod::Custom {
 
@@ -27,18 +31,59 @@ engine::Task<InternetConnectionStatus> SelkCmpConsentManagement::NetworkStatus::
     co_return co_await _networkStatusProvider->CheckConnection();
 }
 
-SelkCmpConsentManagement::SelkCmpConsentManagement()
-    : _consentManagement(std::make_shared<Selk::ConsentService::ConsentService>(std::make_shared<GdprProvider>(),
-                                                                              std::make_shared<NetworkStatus>())) {}
-
-SelkCmpConsentManagement::SelkCmpConsentManagement(std::shared_ptr<Selk::ConsentService::IConsentService> service)
-    : _consentManagement(std::move(service)) {}
-
-SelkCmpConsentManagement::~SelkCmpConsentManagement() {
-    if (_consentManagement) _consentManagement->UnsubscribeOnConsentRequestComplete(this);
+SelkCmpConsentManagement::SelkCmpConsentManagement() : _networkStatus(std::make_shared<NetworkStatus>()) {
+    _consentManagement = std::make_shared<Selk::ConsentService::ConsentService>(std::make_shared<GdprProvider>(), _networkStatus);
+    Subscribe();
 }
 
-void SelkCmpConsentManagement::ShowPrivacySettings() { _consentManagement->ReRequestCMP(); }
+SelkCmpConsentManagement::SelkCmpConsentManagement(std::shared_ptr<Selk::ConsentService::IConsentService> service)
+    : _consentManagement(std::move(service)) {
+    Subscribe();
+}
+
+void SelkCmpConsentManagement::Subscribe() {
+    // A change in the consent window from the settings changes the combined answer.
+    UserConsentManager::OnConsentChanged.Add(this, [this](bool) {
+        if (_onConsentChanged) _onConsentChanged(_consentManagement->HasUserConsent());
+    });
+}
+
+SelkCmpConsentManagement::~SelkCmpConsentManagement() {
+    UserConsentManager::OnConsentChanged.Remove(this);
+    if (_consentManagement) {
+        _consentManagement->UnsubscribeOnConsentRequestComplete(this);
+        _consentManagement->UnsubscribeOnConsentRequestComplete(&_onConsentChanged);
+    }
+}
+
+void SelkCmpConsentManagement::SetConsentChangedListener(std::function<void(bool consent)> listener) {
+    _onConsentChanged = std::move(listener);
+}
+
+void SelkCmpConsentManagement::ShowPrivacySettings() { ShowPrivacyOptions(); }
+
+engine::Task<> SelkCmpConsentManagement::ShowPrivacyOptions() {
+    // The options' answer comes through the service's completion event, heard under a key of its own (the
+    // adapter's own key belongs to a consent request).
+    auto answer = std::make_shared<std::optional<bool>>();
+    const void* key = &_onConsentChanged;
+    _consentManagement->SubscribeOnConsentRequestComplete(key, [answer](bool consent) { *answer = consent; });
+    bool shown = true;
+    try {
+        co_await _consentManagement->ReRequestCMP();
+    } catch (const std::exception& error) {
+        engine::Log::Info(std::string("[SelkCmpConsentManagement] no privacy options: ") + error.what());
+        shown = false;
+    }
+    _consentManagement->UnsubscribeOnConsentRequestComplete(key);
+    if (_networkStatus && _networkStatus->ConnectionStatus() != InternetConnectionStatus::Connected) shown = false;
+    if (!shown) {
+        // The platform has no form to show here: the answer is still the player's to change, in the window.
+        ShowConsentSettings();
+        co_return;
+    }
+    if (*answer && _onConsentChanged) _onConsentChanged(**answer);
+}
 
 void SelkCmpConsentManagement::ShowConsentSettings() { UserConsentManager::Instance().ShowGdprFromSettings(); }
 

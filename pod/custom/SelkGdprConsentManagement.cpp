@@ -4,6 +4,18 @@
 
 namespace RookGamePod::Custom {
 
+SelkGdprConsentManagement::SelkGdprConsentManagement() {
+    UserConsentManager::OnConsentChanged.Add(this, [this](bool consent) {
+        if (_onConsentChanged) _onConsentChanged(consent);
+    });
+}
+
+SelkGdprConsentManagement::~SelkGdprConsentManagement() { UserConsentManager::OnConsentChanged.Remove(this); }
+
+void SelkGdprConsentManagement::SetConsentChangedListener(std::function<void(bool consent)> listener) {
+    _onConsentChanged = std::move(listener);
+}
+
 void SelkGdprConsentManagement::ShowPrivacySettings() { UserConsentManager::Instance().ShowCMPFromSettings(nullptr); }
 
 void SelkGdprConsentManagement::ShowConsentSettings() { UserConsentManager::Instance().ShowGdprFromSettings(); }

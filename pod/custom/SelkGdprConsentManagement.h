@@ -14,14 +14,24 @@ public:
     bool _handleInProcess = false;
     std::vector<std::function<void(bool)>> _onConfirmed;
 
+    SelkGdprConsentManagement();
+    ~SelkGdprConsentManagement() override;
+    SelkGdprConsentManagement(const SelkGdprConsentManagement&) = delete;
+    SelkGdprConsentManagement& operator=(const SelkGdprConsentManagement&) = delete;
+
     IConsentHandler* GetHandler() override { return this; }
     void ShowPrivacySettings() override;
     void ShowConsentSettings() override;
+    // Hears the window's changes from the settings.
+    void SetConsentChangedListener(std::function<void(bool consent)> listener) override;
 
     bool hasUserConsent() const override;
     void HandleConsent(std::function<void(bool consent)> onConfirmed) override;
     // The window's flow is over.
     void HandleConsent();
+
+private:
+    std::function<void(bool)> _onConsentChanged;
 };
 
 }  // namespace RookGamePod::Custom

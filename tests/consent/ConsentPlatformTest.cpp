@@ -9,7 +9,11 @@
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/UiTesting.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
+#include "platform/consentplatform/FormTexts.h"
 #include "platform/sdkcore/Journal.h"
 #include "tests/engine_io/TempDir.h"
 
@@ -129,6 +133,44 @@ TEST(ConsentPlatformSimulation, SettingsFilesAreReadOrRefusedWithTheirReason) {
         EXPECT_FALSE(cmp::Simulation::Parse(c.json, &error)) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// The forms speak the device's language where the platform has it, English otherwise.
+TEST_F(ConsentPlatformTest, TheFormsSpeakTheDevicesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* decline;
+    };
+    const Case cases[] = {{"de_DE.UTF-8", "Deine Daten, deine Wahl", "Nicht einwilligen"},
+                          {"pt-BR", "Seus dados, sua escolha", "Não consentir"},
+                          {"he-IL", "הנתונים שלך, הבחירה שלך", "אי הסכמה"},
+                          {"iw", "הנתונים שלך, הבחירה שלך", "אי הסכמה"},
+                          {"ja-JP", "あなたのデータ、あなたの選択", "同意しない"},
+                          {"nl-NL", "Your data, your choice", "Do not consent"},
+                          {"", "Your data, your choice", "Do not consent"}};
+    auto text = [&](const char* path) {
+        engine::GameObject* found = ConsentPlatform::form()->Find(path);
+        return found ? found->GetComponent<engine::Text>()->text : std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        android::Platform::SetLocaleTag(c.locale);
+        prefs.SetInt(ConsentPlatform::kStatusKey, static_cast<int>(ConsentStatus::Required));
+        ConsentPlatform::LoadAndShowConsentFormIfRequired(nullptr);
+        engine.RunFor(1);
+        ASSERT_NE(ConsentPlatform::form(), nullptr);
+        EXPECT_EQ(text("Panel/Title"), c.title);
+        EXPECT_EQ(text((std::string("Panel/") + ConsentPlatform::kDeclineButton + "/Text").c_str()), c.decline);
+        ASSERT_TRUE(engine::UiTesting::Press(engine, ConsentPlatform::kDeclineButton));
+        engine.RunFor(0.1);
+    }
+    // Every language the platform ships has all of its texts.
+    for (const cmp::FormTexts* t = cmp::FormTexts::begin(); t != cmp::FormTexts::end(); ++t)
+        for (std::string_view field : {t->consentTitle, t->consentMessage, t->privacyTitle, t->privacyMessage, t->consent,
+                                       t->decline, t->close})
+            EXPECT_FALSE(field.empty()) << t->language;
+    android::Platform::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -96,30 +97,76 @@ TEST_F(ConsentServiceTest, TheCombinedAnswer) {
         bool enabled;  // the clock is past the enable date
         InternetConnectionStatus network;
         ConsentStatus platform;
+        std::optional<bool> choice;  // what the player pressed in the platform's form
         bool consent;
         CMPStatus cmpStatus;
     };
     using N = InternetConnectionStatus;
+    using S = ConsentStatus;
+    constexpr std::optional<bool> kNone, kConsented{true}, kDeclined{false};
     const Case cases[] = {
-        {true, true, N::Connected, ConsentStatus::Obtained, true, CMPStatus::Granted},
-        {true, true, N::Connected, ConsentStatus::NotRequired, true, CMPStatus::NotRequired},
-        {true, true, N::Connected, ConsentStatus::Required, false, CMPStatus::Required},
-        {true, true, N::Connected, ConsentStatus::Unknown, false, CMPStatus::Required},
-        {true, true, N::Unknown, ConsentStatus::Required, false, CMPStatus::Required},
-        {true, true, N::NotConnected, ConsentStatus::Required, true, CMPStatus::Required},
-        {true, false, N::Connected, ConsentStatus::Required, true, CMPStatus::Required},
-        {false, true, N::Connected, ConsentStatus::Obtained, false, CMPStatus::Granted},
-        {false, false, N::NotConnected, ConsentStatus::NotRequired, false, CMPStatus::NotRequired},
+        {true, true, N::Connected, S::Obtained, kConsented, true, CMPStatus::Granted},
+        {true, true, N::Connected, S::Obtained, kDeclined, false, CMPStatus::Granted},
+        {true, true, N::Connected, S::Obtained, kNone, false, CMPStatus::Granted},
+        // A refusal stays one offline and before the platform's date.
+        {true, true, N::NotConnected, S::Obtained, kDeclined, false, CMPStatus::Granted},
+        {true, false, N::Connected, S::Obtained, kDeclined, false, CMPStatus::Granted},
+        {true, true, N::NotConnected, S::Obtained, kConsented, true, CMPStatus::Granted},
+        {true, true, N::Connected, S::NotRequired, kNone, true, CMPStatus::NotRequired},
+        {true, true, N::Connected, S::Required, kNone, false, CMPStatus::Required},
+        {true, true, N::Connected, S::Unknown, kNone, false, CMPStatus::Required},
+        {true, true, N::Unknown, S::Required, kNone, false, CMPStatus::Required},
+        {true, true, N::NotConnected, S::Required, kNone, true, CMPStatus::Required},
+        {true, false, N::Connected, S::Required, kNone, true, CMPStatus::Required},
+        // Without the window's acceptance nothing counts.
+        {false, true, N::Connected, S::Obtained, kConsented, false, CMPStatus::Granted},
+        {false, true, N::Connected, S::NotRequired, kNone, false, CMPStatus::NotRequired},
+        {false, false, N::NotConnected, S::NotRequired, kNone, false, CMPStatus::NotRequired},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.gdpr << c.enabled << static_cast<int>(c.network) << static_cast<int>(c.platform));
+        SCOPED_TRACE(::testing::Message() << c.gdpr << c.enabled << static_cast<int>(c.network) << static_cast<int>(c.platform)
+                                          << (c.choice ? (*c.choice ? " consented" : " declined") : " no choice"));
         gdpr->accepted = c.gdpr;
         engine::WallClock::SetFixed(c.enabled ? kAfterEnableDate : kBeforeEnableDate);
         network->last = c.network;
         Status(c.platform);
+        if (c.choice)
+            prefs.SetInt(ConsentPlatform::kChoiceKey, *c.choice ? 1 : 0);
+        else
+            prefs.DeleteKey(ConsentPlatform::kChoiceKey);
         EXPECT_EQ(service.HasUserConsent(), c.consent);
         EXPECT_EQ(service.CmpStatus(), c.cmpStatus);
         EXPECT_EQ(service.GdprStatus(), c.gdpr ? GDPRStatus::Accepted : GDPRStatus::Unknown);
+    }
+}
+
+// Each answer of the form, pressed as a player would, and what the service then says.
+TEST_F(ConsentServiceTest, TheFormsAnswerIsTheOneTheServiceGives) {
+    struct Case {
+        const char* button;
+        bool consent;
+    };
+    const Case cases[] = {{ConsentPlatform::kConsentButton, true}, {ConsentPlatform::kDeclineButton, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ConsentPlatform::ForgetConsent();
+        heard.clear();
+        gdpr->accepted = true;
+        service.RequestConsent();
+        Run(0.5);
+        ASSERT_NE(ConsentPlatform::form(), nullptr);
+        ASSERT_TRUE(engine::UiTesting::Press(engine, c.button));
+        Run(0.2);
+        EXPECT_EQ(heard, std::vector<bool>{c.consent});
+        EXPECT_EQ(ConsentPlatform::consentChoice(), c.consent);
+
+        // The next launch asks the platform again and keeps the answer, without a form.
+        heard.clear();
+        const int shown = ConsentPlatform::journal().Count("formShown");
+        service.RequestConsent();
+        Run(0.5);
+        EXPECT_EQ(heard, std::vector<bool>{c.consent});
+        EXPECT_EQ(ConsentPlatform::journal().Count("formShown"), shown);
     }
 }
 
@@ -173,7 +220,7 @@ TEST_F(ConsentServiceTest, NoFormIsAskedForWhereNoneIsNeededOrWhenOffline) {
     service.RequestConsent();
     Run(1);
     EXPECT_EQ(ConsentPlatform::journal().Calls("requestConsentInfoUpdate").at(0)["tagForUnderAgeOfConsent"], true);
-    EXPECT_EQ(heard, std::vector<bool>{true}) << "a declined form is answered too: the platform's status is obtained";
+    EXPECT_EQ(heard, std::vector<bool>{false}) << "a declined form is a refusal";
     EXPECT_EQ(ConsentPlatform::consentChoice(), false);
 }
 
@@ -188,6 +235,7 @@ TEST_F(ConsentServiceTest, PlatformErrorsAreKeptAndTheAnswerFollowsTheStatus) {
     ASSERT_TRUE(service.RequestError());
     EXPECT_EQ(service.RequestError()->Code, 2);
     EXPECT_EQ(service.RequestError()->Message, "Consent information could not be updated.");
+    EXPECT_TRUE(log.Contains("consent platform error 2: Consent information could not be updated."));
 
     // A form error replaces it; the form's absence leaves the status Required.
     sim.updateError.reset();
@@ -214,6 +262,7 @@ TEST_F(ConsentServiceTest, PrivacyOptions) {
     EXPECT_TRUE(heard.empty());
 
     Status(ConsentStatus::Obtained);
+    prefs.SetInt(ConsentPlatform::kChoiceKey, 1);
     engine::Task<> shown = service.ReRequestCMP();
     Run(0.5);
     ASSERT_NE(ConsentPlatform::form(), nullptr);

@@ -238,7 +238,19 @@ TEST(ConsentResources, TheShippedTextsAndSettingsParseAndEveryLanguageIsThere) {
         EXPECT_NE(found->GDPRDescription.find(UserConsentLanguage::PlaceholderCompany), std::string::npos);
         for (const std::string* field : {&found->GDPRHeader, &found->GDPRAcceptButton, &found->GDPRTermsButton, &found->GDPRPrivacyButton})
             EXPECT_FALSE(field->empty());
+        // The settings' texts are the language's own, not English standing in.
+        const UserConsentLanguage& english = UserConsentLocalization::BuiltInEnglish();
+        if (std::string_view(iso) != "en-US")
+            for (const auto& [field, inEnglish] : {std::pair{&found->GDPRWithdrawButton, &english.GDPRWithdrawButton},
+                                                    std::pair{&found->GDPRGiveAgainButton, &english.GDPRGiveAgainButton},
+                                                    std::pair{&found->GDPRCloseButton, &english.GDPRCloseButton}})
+                EXPECT_NE(*field, *inEnglish);
     }
+    // French sets its guillemets off with non-breaking spaces, which no line break separates from the word.
+    const UserConsentLanguage& french = *std::find_if(texts->localizations.begin(), texts->localizations.end(),
+                                                      [](const UserConsentLanguage& l) { return l.languageIso == "fr"; });
+    EXPECT_NE(french.GDPRDescription.find("\u00ab\u00a0Accepter\u00a0\u00bb"), std::string::npos);
+    EXPECT_EQ(french.GDPRDescription.find("\u00ab "), std::string::npos);
     const auto settings = UserConsentSettings::Load();
     ASSERT_TRUE(settings);
     EXPECT_TRUE(UserConsentSettings::IsWebAddress(settings->termsLink));

@@ -7,6 +7,7 @@
 #include "consent/NetworkStatusProvider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "tests/common/LoopbackServer.h"
 
 namespace {
@@ -70,6 +71,64 @@ TEST_F(NetworkStatusProviderTest, OnlyWebAddressesAreFetched) {
         engine::Task<InternetConnectionStatus> check = provider.CheckConnection();
         ASSERT_TRUE(check.IsCompleted()) << address;
         EXPECT_EQ(check.Result(), InternetConnectionStatus::NotConnected) << address;
+    }
+}
+
+// Without an address the network is simulated: the answer, and the moment on the frames' clock it comes at,
+// are the simulation's, the same every run.
+TEST_F(NetworkStatusProviderTest, TheSimulatedNetworkAnswersAtItsOwnMoment) {
+    struct Case {
+        const char* json;
+        InternetConnectionStatus expected;
+        double seconds;  // when the answer comes
+    };
+    const Case cases[] = {
+        {R"({})", InternetConnectionStatus::Connected, 0.2},
+        {R"({"connection": "online", "delay": 1})", InternetConnectionStatus::Connected, 1},
+        {R"({"connection": "offline"})", InternetConnectionStatus::NotConnected, 0.2},
+        {R"({"connection": "slow", "slowDelay": 3})", InternetConnectionStatus::Connected, 3},
+        {R"({"connection": "slow", "slowDelay": 9})", InternetConnectionStatus::Connected, 5},
+        {R"({"connection": "failing"})", InternetConnectionStatus::NotConnected, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::optional<ConnectivitySimulation> simulation = ConnectivitySimulation::FromJson(nlohmann::json::parse(c.json));
+        ASSERT_TRUE(simulation);
+        NetworkStatusProvider provider(*simulation);
+        ASSERT_TRUE(provider.simulated());
+        const double start = engine::Time::unscaledTime();
+        engine::Task<InternetConnectionStatus> check = provider.CheckConnection();
+        EXPECT_FALSE(check.IsCompleted()) << "answered on a later frame";
+        ASSERT_TRUE(engine.RunUntil([&] { return check.IsCompleted(); }, 10));
+        EXPECT_EQ(check.Result(), c.expected);
+        EXPECT_EQ(provider.ConnectionStatus(), c.expected);
+        EXPECT_NEAR(engine::Time::unscaledTime() - start, c.seconds, 0.05);
+    }
+}
+
+TEST_F(NetworkStatusProviderTest, ANamedAddressIsAskedForRealAndABadSimulationIsNamed) {
+    LoopbackServer server(LoopbackServer::Reply(204));
+    ConnectivitySimulation simulation;
+    simulation.connection = ConnectivitySimulation::Connection::Offline;
+    simulation.address = server.url("/connectivity");
+    NetworkStatusProvider provider(simulation);
+    EXPECT_FALSE(provider.simulated());
+    EXPECT_EQ(Check(provider), InternetConnectionStatus::Connected) << "the address, not the simulation, answers";
+    EXPECT_EQ(server.requests("HEAD"), 1);
+
+    struct Bad {
+        const char* json;
+        const char* error;
+    };
+    const Bad bad[] = {{R"({"connection": "flaky"})", "\"connection\" must be"},
+                       {R"({"connection": 1})", "\"connection\" must be"},
+                       {R"({"delay": -1})", "\"delay\" must be a number of seconds"},
+                       {R"({"address": 5})", "\"address\" must be a text"},
+                       {R"([1])", "must be a JSON object"}};
+    for (const Bad& b : bad) {
+        std::string error;
+        EXPECT_FALSE(ConnectivitySimulation::FromJson(nlohmann::json::parse(b.json), &error)) << b.json;
+        EXPECT_NE(error.find(b.error), std::string::npos) << error;
     }
 }
 

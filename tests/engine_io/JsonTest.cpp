@@ -13,6 +13,8 @@ namespace {
 TEST(Json, ParseReportsWhereAndWhyWithoutThrowing) {
     const std::vector<std::string> bad = {
         "", "{", "[1,]", "{\"a\" 1}", "nul", "{\"a\":1}}", "\xFF\xFE", "\"unterminated", std::string(100000, '['),
+        // A NUL with anything after it: a reader that stopped there would take the rest as never sent.
+        std::string("{\"a\": 1}\0garbage", 17), std::string("{\"a\": \"x\0y\"}", 13), std::string("\0", 1),
     };
     for (const std::string& text : bad) {
         std::string error;
@@ -25,6 +27,8 @@ TEST(Json, ParseReportsWhereAndWhyWithoutThrowing) {
     std::string error;
     EXPECT_FALSE(Json::Parse("{\n  \"a\": 1,\n  \"b\": }", &error));
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    EXPECT_FALSE(Json::Parse(std::string("{}\n \0", 5), &error));
+    EXPECT_EQ(error, "parse error at line 2, column 2: a NUL byte");
 
     const auto good = Json::Parse("\xEF\xBB\xBF{\"a\": [1, 2.5, \"x\", null, true]}", &error);
     ASSERT_TRUE(good);

@@ -7,15 +7,16 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "monetization/SDKManager.h"
-#include "platform/purchasing/StoreAccount.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "platform/purchasing/ProductCatalog.h"
 #include "platform/purchasing/StoreSimulation.h"
 #include "platform/sdkcore/Simulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 // Files and texts from outside the game's own assets: a stand-in's simulation settings in the data
-// directory (read as the store's stand-in reads its own), the store's account file (in a directory the
-// player names, shared between data directories), and a receipt's outer record with its payload as the
-// game's SDK manager reads them.
+// directory (read as the store's stand-in reads its own), the same file as an input script and as a product
+// catalogue, and a receipt's outer record with its payload as the game's SDK manager reads them. The store's
+// account file has a harness of its own (account).
 GYRELANCE_FUZZ_TARGET(settings) {
     engine::Log::SetQuiet(true);
     static const std::filesystem::path dir = [] {
@@ -37,9 +38,11 @@ GYRELANCE_FUZZ_TARGET(settings) {
     const auto settings = sdk::Simulation::Load("fuzz");
     if (!settings.is_object()) fuzz::Fail("simulation settings that are not an object", text);
     (void)purchasing::StoreSimulation::FromJson(settings, "fuzz");
-    std::string error;
-    for (const auto& purchase : purchasing::StoreAccount::Load(sdk::Simulation::File("fuzz"), &error).owned)
-        if (purchase.productId.empty()) fuzz::Fail("an owned purchase without a product", text);
+    engine::HeadlessBackend backend;
+    if (const auto error = backend.LoadScriptFile(sdk::Simulation::File("fuzz").string()); error && error->empty())
+        fuzz::Fail("a script file was refused without a reason", text);
+    for (const auto& product : purchasing::ProductCatalog::Load(sdk::Simulation::File("fuzz")).products)
+        if (product.definition.id.empty()) fuzz::Fail("a product without an identifier", text);
 
     const auto receipt = SDKManager::Receipt::FromJson(text);
     (void)SDKManager::PayloadAndroid::FromJson(receipt.Payload);

@@ -44,7 +44,7 @@ protected:
 
 // The adapters trace each request (the game's trace shows them, tests/scene/TraceTest.cpp); the display
 // composite traces what is shown and closed, and the lifecycle composite adds nothing of its own.
-TEST_F(PodTrace, ShowAndCloseAreTracedWithTheAdAndItsNetwork) {
+TEST_F(PodTrace, ShowAndCloseAreTracedWithTheAdMaskedAndItsNetwork) {
     AdListenerComposite listeners;
     AdDisplayListenerComposite display;
     AdInfo info;
@@ -60,7 +60,8 @@ TEST_F(PodTrace, ShowAndCloseAreTracedWithTheAdAndItsNetwork) {
     const char* events[] = {"ad_shown", "ad_closed"};
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[i]["event"], events[i]);
-        EXPECT_EQ(lines[i]["ad"], "rewarded-unit");
+        // The ad unit identifier as the journals write it: whether there is one, never what it is.
+        EXPECT_EQ(lines[i]["ad"], "(set, 13 characters)");
         EXPECT_EQ(lines[i]["network"], "StandIn");
     }
 }

@@ -41,7 +41,6 @@ class PurchaseConnectorTest : public podtest::StandInFixture {
     PurchaseConnectorTest() {
         Store::Reset();
         Store::SetDirectory(dir.path() / "store");
-        Store::SetLicenseKeySettingsFile(dir.path() / "settings" / "purchasing.json");
         Store::Initialize(&listener, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
         engine.RunFor(0.5);
     }

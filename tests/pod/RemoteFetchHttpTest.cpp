@@ -101,4 +101,32 @@ TEST_F(RemoteFetchHttpTest, AReplayTakesTheServersAnswerOnTheFrameTheFetchDelayS
     }
 }
 
+TEST_F(RemoteFetchHttpTest, ATimeOutOutsideItsBoundsKeepsTheDefault) {
+    engine::LogCapture log;
+    const struct {
+        nlohmann::json value;
+        double seconds;
+    } cases[] = {
+        {2.5, 2.5}, {0.1, 0.1}, {120, 120}, {0, 10}, {-3, 10}, {1e300, 10}, {121, 10}, {"30", 10}, {nullptr, 10},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_EQ(firebase::FirebaseRemoteConfig::FetchTimeout({{"fetch_timeout", c.value}}), c.seconds) << c.value;
+        EXPECT_EQ(log.Errors(), c.seconds == 10 ? 1 : 0) << c.value;
+    }
+    EXPECT_EQ(firebase::FirebaseRemoteConfig::FetchTimeout(nlohmann::json::object()), 10);
+}
+
+TEST_F(RemoteFetchHttpTest, AnAddressIsLoggedAndJournaledWithoutItsCredentialsOrQuery) {
+    engine::LogCapture log;
+    LoopbackServer server(LoopbackServer::Reply(500, "{}"));
+    std::string url = server.url("/remote-config.json?token=s3cr3t");
+    url.insert(url.find("://") + 3, "player:hunter2@");
+    EXPECT_FALSE(Fetch(url).withReader);
+    const std::string said = log.Dump() + firebase::FirebaseApp::journal().entries().back().dump();
+    EXPECT_NE(said.find("http://***:***@127.0.0.1"), std::string::npos) << said;
+    EXPECT_NE(said.find("/remote-config.json?***"), std::string::npos) << said;
+    for (const char* secret : {"player", "hunter2", "s3cr3t"}) EXPECT_EQ(said.find(secret), std::string::npos) << secret;
+}
+
 }  // namespace

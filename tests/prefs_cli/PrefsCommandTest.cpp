@@ -106,6 +106,8 @@ TEST_F(PrefsCommand, BadArgumentsAreNamedOnOneLineWithStatusTwoAndChangeNothing)
         {{"set", "kept", "float", "nan"}, "not 'nan'"},
         {{"set", "kept", "float", "1e40"}, "not '1e40'"},
         {{"set", "kept", "float", "0x1p3"}, "not '0x1p3'"},
+        {{"set", "", "string", "x"}, "the key must not be empty"},
+        {{"delete", ""}, "the key must not be empty"},
     };
     for (const auto& c : cases) {
         const Run run = Prefs(c.args);

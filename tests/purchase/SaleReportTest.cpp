@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "monetization/PurchaseSettings.h"
 #include "monetization/SDKManager.h"
 #include "platform/purchasing/ReceiptSigner.h"
@@ -28,32 +29,31 @@ protected:
         pod->_revenueAnalytics = sales;
         sdk = &engine.CreateObject("SDKManager").AddComponent<SDKManager>();
         sdk->rookGamePod = pod;
-        TempDir::Write(PurchaseSettings::File(), nlohmann::json{{"googlePlayPublicKey", Key().LicenseKey()},
-                                                                {"applicationIdentifier", kApp}}
-                                                     .dump());
     }
     ~SaleReportTest() override {
         engine.Clear();
         engine::SetDataDirectory({});
+        engine::SetAssetsDirectory({});
+        engine::Resources::Unload(PurchaseSettings::kResource);
         engine::Prefs::SetStore(nullptr);
     }
 
-    static const purchasing::ReceiptSigner& Key() {
-        static const purchasing::ReceiptSigner key = purchasing::ReceiptSigner::Generate();
-        return key;
-    }
+    // The store's own key, whose public half the game carries.
+    static const purchasing::ReceiptSigner& Key() { return *purchasing::ReceiptSigner::Development(nullptr); }
     static std::string SignedReceipt(const std::string& data, const purchasing::ReceiptSigner& key = Key()) {
         const nlohmann::json payload = {{"json", data}, {"signature", key.Sign(data)}};
         return nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", "GPA.1"}, {"Payload", payload.dump()}}.dump();
     }
-    static std::string Data(const std::string& app = kApp) {
-        return nlohmann::json{{"orderId", "GPA.1"}, {"packageName", app}, {"productId", "gyrelance_remove_ads"},
+    static std::string Data(const std::string& app = kApp, const std::string& order = "GPA.1",
+                            const std::string& productId = "gyrelance_remove_ads") {
+        return nlohmann::json{{"orderId", order}, {"packageName", app}, {"productId", productId},
                               {"purchaseTime", 1700000000000}}
             .dump();
     }
     static purchasing::Product Product(purchasing::ProductType type, std::string receipt) {
         purchasing::Product product;
         product.definition.id = "gyrelance_remove_ads";
+        product.definition.storeSpecificId = "gyrelance_remove_ads";
         product.definition.type = type;
         product.metadata.localizedPrice = "2.99";
         product.metadata.isoCurrencyCode = "USD";
@@ -82,7 +82,9 @@ TEST_F(SaleReportTest, EachProductTypeIsReportedWithItsCartTypeAndTheGooglePlayR
                                "RemoveAds"},
                           Case{purchasing::ProductType::Subscription, BusinessEvent::ProductType::Subscription, "VIP"}}) {
         sales->sent.clear();
-        sdk->ReportIAPToGameAnalyticsWithValidation(Product(c.type, SignedReceipt(Data())));
+        // An order of its own each: an order is reported once.
+        const std::string order = std::string("GPA.") + c.cartType;
+        sdk->ReportIAPToGameAnalyticsWithValidation(Product(c.type, SignedReceipt(Data(kApp, order))));
         ASSERT_EQ(sales->OfKind<BusinessEvent>().size(), 1u) << c.cartType;
         const BusinessEvent& sale = *sales->OfKind<BusinessEvent>()[0];
         EXPECT_EQ(sale.itemType, c.itemType);
@@ -90,7 +92,7 @@ TEST_F(SaleReportTest, EachProductTypeIsReportedWithItsCartTypeAndTheGooglePlayR
         EXPECT_EQ(sale.cartType, c.cartType);
         EXPECT_EQ(sale.currency, "USD");
         EXPECT_EQ(sale.revenue.Multiply(100), RookGamePod::Decimal::FromInteger(299));
-        EXPECT_EQ(sale.receipt, Data());
+        EXPECT_EQ(sale.receipt, Data(kApp, order));
         EXPECT_FALSE(sale.signature.empty());
     }
     EXPECT_TRUE(log.Contains("Receipt is valid. Contents:"));
@@ -123,12 +125,60 @@ TEST_F(SaleReportTest, InvalidReceiptsAndUnreadableSettingsSendNothing) {
     }
     EXPECT_TRUE(sales->sent.empty());
 
-    TempDir::Write(PurchaseSettings::File(), R"({"applicationIdentifier": "com.brenvik.gyrelance"})");
+    // The game's own resources without their key.
+    TempDir assets;
+    TempDir::Write(assets.path() / "Resources" / "PurchaseSettings.json", "{}");
+    engine::SetAssetsDirectory(assets.path());
+    engine::Resources::Unload(PurchaseSettings::kResource);
     log.Clear();
     sdk->ReportIAPToGameAnalyticsWithValidation(Product(purchasing::ProductType::NonConsumable, SignedReceipt(Data())));
     EXPECT_TRUE(sales->sent.empty());
-    EXPECT_TRUE(log.Contains("purchasing.json: has no \"googlePlayPublicKey\"; receipts cannot be checked"));
+    EXPECT_TRUE(log.Contains("resource PurchaseSettings: has no \"googlePlayPublicKey\"; receipts cannot be checked"));
     EXPECT_TRUE(log.Contains("Invalid receipt"));
+}
+
+// What the player's data directory may hold decides nothing: the key and the application identifier are the
+// program's own, and a receipt counts only for the product bought.
+TEST_F(SaleReportTest, NeitherTheDataDirectoryNorAReceiptOfAnotherProductMakesASale) {
+    const purchasing::ReceiptSigner own = purchasing::ReceiptSigner::Generate();
+    TempDir::Write(data.path() / "settings" / "purchasing.json",
+                   nlohmann::json{{"googlePlayPublicKey", own.LicenseKey()}, {"applicationIdentifier", "com.forged.app"}}
+                       .dump());
+    struct Case {
+        const char* name;
+        std::string receipt;
+    };
+    const Case cases[] = {
+        {"signed by a key of one's own", SignedReceipt(Data(), own)},
+        {"for the identifier written in the data directory", SignedReceipt(Data("com.forged.app"))},
+        {"for another product", SignedReceipt(Data(kApp, "GPA.1", "gyrelance_coins"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        sdk->ReportIAPToGameAnalyticsWithValidation(Product(purchasing::ProductType::NonConsumable, c.receipt));
+        EXPECT_TRUE(sales->sent.empty());
+        EXPECT_TRUE(log.Contains("Invalid receipt"));
+    }
+    // The program's own key and identifier, for the product bought: a sale.
+    sdk->ReportIAPToGameAnalyticsWithValidation(Product(purchasing::ProductType::NonConsumable, SignedReceipt(Data())));
+    EXPECT_EQ(sales->OfKind<BusinessEvent>().size(), 1u);
+}
+
+TEST_F(SaleReportTest, AnOrdersSaleIsReportedOnceHoweverOftenItComesBack) {
+    const auto order = [](const char* id) {
+        return Product(purchasing::ProductType::NonConsumable, SignedReceipt(Data(kApp, id)));
+    };
+    for (int restore = 0; restore < 5; ++restore) sdk->ReportIAPToGameAnalyticsWithValidation(order("GPA.1"));
+    EXPECT_EQ(sales->OfKind<BusinessEvent>().size(), 1u);
+    sdk->ReportIAPToGameAnalyticsWithValidation(order("GPA.2"));
+    EXPECT_EQ(sales->OfKind<BusinessEvent>().size(), 2u);
+    // Remembered with the player's data, for the next start.
+    EXPECT_EQ(engine::Prefs::GetString(SDKManager::kReportedSalesKey, ""), R"(["GPA.1","GPA.2"])");
+    // An invalid receipt is not remembered: nothing was reported.
+    sdk->ReportIAPToGameAnalyticsWithValidation(
+        Product(purchasing::ProductType::NonConsumable, SignedReceipt(Data(kApp, "GPA.3"), purchasing::ReceiptSigner::Generate())));
+    EXPECT_EQ(engine::Prefs::GetString(SDKManager::kReportedSalesKey, ""), R"(["GPA.1","GPA.2"])");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Paths.h"
 #include "platform/purchasing/Base64.h"
 #include "platform/purchasing/IAPSecurityException.h"
 #include "platform/purchasing/ReceiptSigner.h"
@@ -107,24 +108,20 @@ TEST(ReceiptValidatorTest, AReceiptOfAnotherStoreIsNotJudged) {
                  purchasing::StoreNotSupportedException);
 }
 
-TEST(ReceiptSignerTest, KeepsItsKeyInAnOwnerOnlyFileAndFindsItAgain) {
-    TempDir dir;
-    const auto file = dir.path() / "store" / "signing-key.pem";
+TEST(ReceiptSignerTest, TheDevelopmentKeySignsWhatTheGamesOwnPublicKeyAccepts) {
     std::string error;
-    const auto made = ReceiptSigner::LoadOrCreate(file, &error);
-    ASSERT_TRUE(made) << error;
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    const auto found = ReceiptSigner::LoadOrCreate(file, &error);
-    ASSERT_TRUE(found) << error;
-    EXPECT_EQ(found->LicenseKey(), made->LicenseKey());
+    const ReceiptSigner* key = ReceiptSigner::Development(&error);
+    ASSERT_NE(key, nullptr) << error;
+    std::ifstream in(engine::AssetsDirectory() / "Resources" / "PurchaseSettings.json");
+    const std::string carried = nlohmann::json::parse(in).value("googlePlayPublicKey", "");
+    EXPECT_EQ(key->LicenseKey(), carried);
     // The licence key is the public half only.
-    EXPECT_EQ(Base64::Decode(made->LicenseKey())->find("PRIVATE"), std::string::npos);
+    EXPECT_EQ(Base64::Decode(carried)->find("PRIVATE"), std::string::npos);
+    const std::string data = PurchaseData();
+    EXPECT_NO_THROW(ReceiptValidator(carried, kApp).Validate(Unified(data, key->Sign(data))));
 
-    TempDir::Write(file, "not a key");
-    EXPECT_FALSE(ReceiptSigner::LoadOrCreate(file, &error));
-    EXPECT_NE(error.find("signing-key.pem: holds no private key"), std::string::npos) << error;
+    EXPECT_FALSE(ReceiptSigner::FromPem("not a key", &error));
+    EXPECT_EQ(error, "holds no private key in PEM form");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -52,13 +56,15 @@ public:
     purchasing::PurchaseProcessingResult ProcessPurchase(const purchasing::PurchaseEventArgs& e) override {
         heard.push_back("process " + e.purchasedProduct->definition.id);
         receipt = e.purchasedProduct->receipt;
-        return purchasing::PurchaseProcessingResult::Complete;
+        return answer;
     }
     void OnPurchaseFailed(const purchasing::Product& p, PurchaseFailureReason reason) override {
         heard.push_back("failed " + p.definition.id + " " + std::string(purchasing::FailureReasonName(reason)));
     }
+    void OnPurchasePending(const purchasing::Product& p) override { heard.push_back("pending " + p.definition.id); }
     std::vector<std::string> heard;
     std::string receipt;
+    purchasing::PurchaseProcessingResult answer = purchasing::PurchaseProcessingResult::Complete;
     purchasing::IStoreController* controller = nullptr;
     purchasing::IExtensionProvider* extensions = nullptr;
 };
@@ -69,7 +75,6 @@ protected:
         engine::SetDataDirectory(data.path());
         Store::Reset();
         Store::SetDirectory(storeDir.path());
-        Store::SetLicenseKeySettingsFile(data.path() / "settings" / "purchasing.json");
         engine->CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     }
     void TearDown() override {
@@ -95,6 +100,9 @@ protected:
         button.onPurchaseFailed = [this](const purchasing::Product&, PurchaseFailureReason reason) {
             heard.push_back("button failed " + std::string(purchasing::FailureReasonName(reason)));
         };
+        button.onPurchasePending = [this](const purchasing::Product& p) {
+            heard.push_back("button pending " + p.definition.id);
+        };
         return button;
     }
     void Buy(purchasing::IAPButton& button) {
@@ -102,8 +110,19 @@ protected:
         engine->RunFor(2.0);
     }
     std::string Receipt() const { return Store::WithID(kProduct)->receipt; }
-    std::string LicenseKey() const {
-        std::ifstream in(data.path() / "settings" / "purchasing.json");
+    std::filesystem::path AccountFile() const { return storeDir.path() / "accounts" / "player.json"; }
+    // The next start of the game: a new engine, the same store directory.
+    void Restart(NotingListener& with) {
+        engine = std::make_unique<engine::Engine>();
+        engine->CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+        Store::Reset();
+        Store::SetDirectory(storeDir.path());
+        with.heard.clear();
+        Store::Initialize(&with, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
+    }
+    // The public half of the store's key, as the game's own resources carry it.
+    static std::string LicenseKey() {
+        std::ifstream in(engine::AssetsDirectory() / "Resources" / "PurchaseSettings.json");
         return nlohmann::json::parse(in).value("googlePlayPublicKey", "");
     }
 
@@ -178,7 +197,7 @@ TEST_F(StoreTest, APurchaseOpensTheStoreWindowAndEndsInAReceiptTheGamesKeyAccept
     EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
     EXPECT_TRUE(listener.heard == std::vector<std::string>{"initialized"}) << "the button took it";
 
-    // The licence key was entered in the game's settings when the store first made its key.
+    // Signed with the key whose public half the game carries.
     const purchasing::ReceiptValidator validator(LicenseKey(), engine::Application::identifier());
     const auto receipts = validator.Validate(Receipt());
     ASSERT_EQ(receipts.size(), 1u);
@@ -240,28 +259,44 @@ TEST_F(StoreTest, AnOwnedProductIsADuplicateCarryingTheFirstReceipt) {
     EXPECT_EQ(Receipt(), first);
 }
 
-TEST_F(StoreTest, APendingPurchaseBlocksAnotherAndMayGoThroughLater) {
+TEST_F(StoreTest, APendingPurchaseIsSaidToBePendingBlocksAnotherAndMayGoThroughLater) {
     Start();
     Store::simulation().purchase = Outcome::Pending;
     auto& button = MakeButton();
     Buy(button);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector<std::string>{"button pending gyrelance_remove_ads"});
+    heard.clear();
     Buy(button);
     EXPECT_EQ(heard, std::vector<std::string>{"button failed ExistingPurchasePending"});
 
-    // One that goes through after a while comes to the product's button.
+    // One that goes through after a while comes to the product's button, after the word that it is pending,
+    // also when it goes through sooner than the store answers.
+    for (const double seconds : {3.0, 0.0}) {
+        SCOPED_TRACE(seconds);
+        Store::Reset();
+        Store::SetDirectory(storeDir.path());
+        std::filesystem::remove_all(storeDir.path() / "accounts");
+        Start();
+        heard.clear();
+        Store::simulation().purchase = Outcome::Pending;
+        Store::simulation().pendingSeconds = seconds;
+        auto& later = MakeButton();
+        later.Press();
+        engine->RunFor(seconds + 2.0);
+        EXPECT_EQ(heard, (std::vector<std::string>{"button pending gyrelance_remove_ads",
+                                                   "button complete gyrelance_remove_ads"}));
+    }
+
+    // Without a button that takes it, the listener hears it.
     Store::Reset();
     Store::SetDirectory(storeDir.path());
     std::filesystem::remove_all(storeDir.path() / "accounts");
     Start();
-    heard.clear();
+    listener.heard.clear();
     Store::simulation().purchase = Outcome::Pending;
-    Store::simulation().pendingSeconds = 3;
-    auto& later = MakeButton();
-    Buy(later);
-    EXPECT_TRUE(heard.empty());
-    engine->RunFor(3.0);
-    EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
+    listener.controller->InitiatePurchase(kProduct);
+    engine->RunFor(2.0);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"pending gyrelance_remove_ads"});
 }
 
 TEST_F(StoreTest, ARestoreInAFreshGameFindsWhatTheStoreAccountOwns) {
@@ -296,12 +331,169 @@ TEST_F(StoreTest, ARestoreInAFreshGameFindsWhatTheStoreAccountOwns) {
     EXPECT_TRUE(fresh.heard.empty());
 }
 
-TEST_F(StoreTest, TheLicenseKeyIsEnteredOnlyWhereNoneIsSet) {
-    const auto file = data.path() / "settings" / "purchasing.json";
-    TempDir::Write(file, R"({"googlePlayPublicKey": "already-set", "applicationIdentifier": "x"})");
+TEST_F(StoreTest, APurchaseTheStoreCannotRecordFailsAndCountsForNothing) {
+    Start();
+    // No account file can be made: as with a full disk, the store cannot keep what it sold.
+    TempDir::Write(storeDir.path() / "accounts", "a file where the accounts' directory goes");
+    Buy(MakeButton());
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed PurchasingUnavailable"});
+    EXPECT_TRUE(Receipt().empty());
+    EXPECT_EQ(Store::journal().Count("PurchaseCompleted"), 0);
+    EXPECT_EQ(Store::journal().Count("PurchaseNotRecorded"), 1);
+    EXPECT_GE(log.Errors(), 1);
+    log.Clear();
+}
+
+TEST_F(StoreTest, ADamagedAccountIsKeptAsideAndNothingAnAccountHoldsIsDropped) {
+    TempDir::Write(AccountFile(), "{\"owned\": [{\"productId\": \"gyrelance_remove_ads\"");
+    Start();
+    EXPECT_TRUE(log.Contains("player.json was damaged"));
+    Buy(MakeButton());
+    EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(AccountFile().parent_path()))
+        if (entry.path().filename().string().starts_with("player.json.damaged-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(TempDir::Read(aside[0]), "{\"owned\": [{\"productId\": \"gyrelance_remove_ads\"");
+
+    // What this store does not read is written back as it was, beside the new purchase.
+    const std::string odd = R"({"owned": [{"productId": "gyrelance_coins", "orderId": 7, "note": "gift"}, 5],
+        "pending": [3], "region": "EU"})";
+    TempDir::Write(AccountFile(), odd);
+    Buy(MakeButton());
+    const nlohmann::json saved = nlohmann::json::parse(TempDir::Read(AccountFile()));
+    ASSERT_EQ(saved["owned"].size(), 3u);
+    EXPECT_EQ(saved["owned"][0]["orderId"], 7);
+    EXPECT_EQ(saved["owned"][0]["note"], "gift");
+    EXPECT_EQ(saved["owned"][1]["productId"], kProduct);
+    EXPECT_EQ(saved["owned"][2], 5);
+    EXPECT_EQ(saved["pending"], nlohmann::json::array({3}));
+    EXPECT_EQ(saved["region"], "EU");
+    struct stat info {};
+    ASSERT_EQ(::stat(AccountFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the account holds purchase tokens";
+    log.Clear();
+}
+
+TEST_F(StoreTest, AnAccountTooLargeOrNotAFileIsLeftAsItIsAndNeverWrittenOver) {
+    std::filesystem::create_directories(AccountFile().parent_path());
+    std::filesystem::create_symlink("/dev/zero", AccountFile());
     Start();
     Buy(MakeButton());
-    EXPECT_EQ(LicenseKey(), "already-set");
+    EXPECT_EQ(heard, std::vector<std::string>{"button failed PurchasingUnavailable"});
+    EXPECT_TRUE(std::filesystem::is_symlink(AccountFile()));
+    EXPECT_TRUE(log.Contains("player.json: is a character device"));
+    log.Clear();
+}
+
+TEST_F(StoreTest, APurchaseTheGameHasNotFinishedComesBackAtTheNextStartUntilItIsConfirmed) {
+    listener.answer = purchasing::PurchaseProcessingResult::Pending;
+    Start();
+    Store::InitiatePurchase(kProduct);
+    engine->RunFor(2.0);
+    ASSERT_EQ(listener.heard, (std::vector<std::string>{"initialized", "process gyrelance_remove_ads"}));
+    const std::string order = Store::WithID(kProduct)->transactionID;
+
+    // Stopped before it finished: handed back once at the start, with its receipt.
+    NotingListener next;
+    next.answer = purchasing::PurchaseProcessingResult::Pending;
+    Restart(next);
+    engine->RunFor(0.5);
+    EXPECT_EQ(next.heard, (std::vector<std::string>{"initialized", "process gyrelance_remove_ads"}));
+    EXPECT_EQ(Store::WithID(kProduct)->transactionID, order);
+    engine->RunFor(2.0);
+    EXPECT_EQ(next.heard.size(), 2u) << "once a start";
+    next.controller->ConfirmPendingPurchase(*Store::WithID(kProduct));
+
+    NotingListener after;
+    Restart(after);
+    engine->RunFor(0.5);
+    EXPECT_EQ(after.heard, std::vector<std::string>{"initialized"});
+
+    // A button that consumes its purchase finishes it as its handler returns.
+    std::filesystem::remove_all(AccountFile().parent_path());
+    Buy(MakeButton());
+    NotingListener last;
+    Restart(last);
+    engine->RunFor(0.5);
+    EXPECT_EQ(last.heard, std::vector<std::string>{"initialized"});
+}
+
+TEST_F(StoreTest, APendingPurchaseOutlivesItsRunAndIsAnsweredInALaterOne) {
+    Start();
+    Store::simulation().purchase = Outcome::Pending;
+    Buy(MakeButton());
+    EXPECT_EQ(heard, std::vector<std::string>{"button pending gyrelance_remove_ads"});
+
+    // Declined in the next run: the player may buy again.
+    NotingListener next;
+    Restart(next);
+    Store::simulation().pendingSeconds = 2;
+    Store::simulation().pendingOutcome = purchasing::StoreSimulation::PendingOutcome::Declined;
+    engine->RunFor(1.0);
+    EXPECT_EQ(next.heard, std::vector<std::string>{"initialized"});
+    engine->RunFor(1.5);
+    EXPECT_EQ(next.heard, (std::vector<std::string>{"initialized", "failed gyrelance_remove_ads PaymentDeclined"}));
+    Store::simulation().purchase = Outcome::Pending;
+    Store::InitiatePurchase(kProduct);
+    engine->RunFor(2.0);
+    ASSERT_EQ(next.heard.size(), 3u);
+    EXPECT_EQ(next.heard.back(), "pending gyrelance_remove_ads") << "not ExistingPurchasePending";
+
+    // Through in the run after.
+    NotingListener later;
+    Restart(later);
+    Store::simulation().pendingSeconds = 1;
+    engine->RunFor(1.5);
+    EXPECT_EQ(later.heard, (std::vector<std::string>{"initialized", "process gyrelance_remove_ads"}));
+    const purchasing::ReceiptValidator validator(LicenseKey(), engine::Application::identifier());
+    EXPECT_NO_THROW(validator.Validate(later.receipt));
+    EXPECT_FALSE(purchasing::StoreAccount::Load(AccountFile(), nullptr).IsPending(kProduct));
+}
+
+// Two games started at once on one store directory, each buying: one order on the account, and both games
+// hold its receipt (the second as a duplicate).
+TEST_F(StoreTest, TwoGamesBuyingAtOnceOnOneStoreDirectoryKeepOneOrder) {
+    for (int pair = 0; pair < 3; ++pair) {
+        std::filesystem::remove_all(storeDir.path() / "accounts");
+        int pipes[2];
+        ASSERT_EQ(::pipe(pipes), 0);
+        std::vector<pid_t> games;
+        for (int game = 0; game < 2; ++game) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(pipes[0]);
+                auto own = std::make_unique<engine::Engine>();
+                NotingListener heardHere;
+                Store::Reset();
+                Store::SetDirectory(storeDir.path());
+                Store::simulation().latency = 0;
+                Store::simulation().dialogSeconds = 0;
+                Store::Initialize(&heardHere, purchasing::ProductCatalog::Parse(kCatalog, "test catalogue"));
+                own->RunFor(0.1);
+                Store::InitiatePurchase(kProduct);
+                own->RunFor(0.5);
+                const std::string line = Store::WithID(kProduct)->transactionID + "\n";
+                const bool written = ::write(pipes[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+                ::_exit(written ? 0 : 1);
+            }
+            games.push_back(pid);
+        }
+        ::close(pipes[1]);
+        std::string said;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(pipes[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+        ::close(pipes[0]);
+        for (pid_t pid : games) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const auto account = purchasing::StoreAccount::Load(AccountFile(), nullptr);
+        ASSERT_EQ(account.owned.size(), 1u) << said;
+        const std::string order = account.owned[0].orderId;
+        EXPECT_EQ(said, order + "\n" + order + "\n");
+    }
 }
 
 TEST(StoreAccountTest, FieldsOfTheWrongKindAreNamedAndReadAsEmptyAndTheRestIsKept) {

@@ -146,6 +146,23 @@ TEST_F(GameRunner, ATraceThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(said.find("cannot write the trace to /dev/full"), std::string::npos) << said;
 }
 
+TEST_F(GameRunner, AScriptsStayInTheBackgroundCountsForTheRunButStepsNoFrame) {
+    options.script = WriteScript("0.3 press AcceptButton\n1.0 pause\n101.0 resume\n");
+    options.seconds = 102;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(options), 0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    // Two seconds of frames at 60 a second, and the hundred away.
+    EXPECT_NE(said.find("stopped after 102.00 s, 120 frames (time is up)"), std::string::npos) << said;
+    // The same session: the stay lasted less than two minutes by the game's own wall clock.
+    EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+
+    options.script = WriteScript("1.0 pause\n131.0 resume\n");
+    options.seconds = 132;
+    ASSERT_EQ(RunGame(options), 0);
+    EXPECT_EQ(StoredInt("currentSessionCount"), 3) << "the next run's start, then its return after 130 s";
+}
+
 TEST_F(GameRunner, ASecondGameOnTheSameDataDirectoryStops) {
     engine::DataDirectoryLock running;
     std::string problem;

@@ -283,7 +283,7 @@ TEST_F(AdsAndReportsRun, ConsentThreeLevelsARescueAndAnInterstitialReachTheServi
                                                                        {"location", "us"}})}}));
     }
 
-    // --- AppsFlyer: started once, in the chain's order, and told nothing but ad revenue ---
+    // --- AppsFlyer: started once, in the chain's order, told the consent, and then nothing but ad revenue ---
     EXPECT_EQ(Journal("appsflyer", [](const Json& e) { return e["call"] != "ad_revenue.log"; }),
               Lines({{{"call", "init_sdk"}, {"dev_key", "(set, 22 characters)"}, {"app_id", "(set, 21 characters)"},
                       {"callback_object", true}},
@@ -298,6 +298,7 @@ TEST_F(AdsAndReportsRun, ConsentThreeLevelsARescueAndAnInterstitialReachTheServi
                      {{"call", "purchase_connector.build"}, {"built", true}},
                      {{"call", "purchase_connector.start_observing_transactions"}, {"observing", true}},
                      {{"call", "start_sdk"}, {"initialized", true}},
+                     {{"call", "set_consent_data"}, {"hasConsentForDataUsage", true}, {"hasConsentForAdsPersonalization", true}},
                      {{"call", "conversion_data"}, {"af_status", "Organic"}, {"heard", false}}}));
 
     // --- no secret in any journal or log line ---

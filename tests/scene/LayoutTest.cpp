@@ -58,6 +58,24 @@ TEST_P(Layout, LevelTitleStaysAboveTheArrowsAndBesideTheBarsButtons) {
     }
 }
 
+// The level list's scrolling area ends above the banner: scrolled to its end, the last row is in full view.
+TEST_P(Layout, TheLevelListEndsAboveTheBanner) {
+    ASSERT_TRUE(RunUntil([&] {
+        GameObject* strip = engine().Find("BannerStrip");
+        return strip && strip->activeInHierarchy();
+    }, 15)) << "the ad network shows its banner";
+    const engine::Rect banner = engine::RectTransform::Of(*engine().Find("BannerStrip")).screenRect();
+    ASSERT_TRUE(Press("BtnPlay"));
+    Settle();
+    const engine::Rect list = engine::RectTransform::Of(scene.levelSelect.scroll->gameObject()).screenRect();
+    EXPECT_GE(list.y, banner.yMax() - 0.5f);
+
+    engine::RectTransform& content = *scene.levelSelect.content;
+    content.anchoredPosition = {0, content.rect().height - scene.levelSelect.viewport->rect().height};
+    const engine::Rect last = engine::RectTransform::Of(*engine().Find("Level-240")).screenRect();
+    EXPECT_GE(last.y, banner.yMax() - 0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, Layout,
                          ::testing::Values(Display{1080, 1920, 5.0f, 0.5f},  // the reference
                                            Display{1080, 2160, 5.5f, 0.5f},  // tall: more world shows
@@ -107,6 +125,12 @@ TEST_F(AdFreeHome, TheTogglesCloseUpInTheMiddleOfTheRow) {
     // Still pressable where they are drawn.
     EXPECT_FALSE(WhyNotPressable("BtnSound").has_value());
     EXPECT_FALSE(WhyNotPressable("BtnHaptic").has_value());
+}
+
+TEST_F(AdFreeHome, TheLevelListReachesTheBottomWithoutABanner) {
+    ASSERT_TRUE(Press("BtnPlay"));
+    Settle();
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.levelSelect.scroll->gameObject()).screenRect().y, 0);
 }
 
 using PlainDisplay = SceneFixture;

@@ -108,11 +108,17 @@ protected:
     void Restart() {
         Shutdown();
         ResetProcessState();
+        Relaunching();
         Launch();
     }
+    // Before a restart's launch: what the build sets up for every launch alike (a consent flow, say).
+    virtual void Relaunching() {}
 
     // --- driving ---
     engine::Engine& engine() const { return *engine_; }
+    // The headless backend the scene runs on: a script of its own plays a trip to the background as a phone
+    // makes it, with no frame there.
+    engine::HeadlessBackend& backend() const { return *backend_; }
     void Step(int frames = 1) { engine_->StepFrames(frames); }
     void RunFor(double seconds) { engine_->RunFor(seconds); }
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 5) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Trace.h"
+#include "platform/sdkcore/Journal.h"
 #include "pod/RookGamePod.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -100,22 +101,22 @@ TEST_F(TraceOfPlay, EachAdRequestOfTheThreeFormatsAndARescuesAdAreTraced) {
     ASSERT_TRUE(RunUntil([&] { return !IsOpen("RescueScreen"); }, 20));
     RunFor(0.5);
 
-    std::vector<std::string> requested;
-    std::vector<std::string> rest;
+    // The ad moments in order, each with its unit masked as the journals mask it, and its network.
+    std::vector<std::string> moments;
     for (const auto& line : Lines()) {
         const std::string event = line["event"];
         if (event.rfind("ad_", 0) != 0) continue;
-        EXPECT_TRUE(line["ad"].is_string() && line["network"].is_string()) << line;
-        (event == "ad_requested" ? requested : rest).push_back(line["ad"]);
-        if (event != "ad_requested") rest.back() = event;
+        EXPECT_EQ(line["ad"], sdk::Secret(scene.pod->adUnitIdsAndroid.rewarded)) << line;
+        EXPECT_TRUE(line["network"].is_string()) << line;
+        moments.push_back(event);
     }
-    const auto& ids = scene.pod->adUnitIdsAndroid;
-    const std::vector<std::string> units = {ids.banner, ids.interstitial, ids.rewarded};
-    for (const std::string& unit : units)
-        EXPECT_NE(std::find(requested.begin(), requested.end(), unit), requested.end()) << unit;
-    // The played ad was requested again once it closed, as every full-screen format is.
-    EXPECT_EQ(std::count(requested.begin(), requested.end(), units[2]), 2);
-    EXPECT_EQ(rest, (std::vector<std::string>{"ad_shown", "ad_closed"}));
+    // The banner, the interstitial and the rewarded format each asked for an ad; the played one asks again
+    // once it has closed, as every full-screen format does.
+    std::vector<std::string> rest;
+    for (const std::string& m : moments)
+        if (m != "ad_requested" || !rest.empty()) rest.push_back(m);
+    EXPECT_EQ(moments.size() - rest.size(), 3u);
+    EXPECT_EQ(rest, (std::vector<std::string>{"ad_shown", "ad_closed", "ad_requested"}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "ScreenFixture.h"
 
+#include "engine/Image.h"
+#include "engine/Screen.h"
 #include "engine/Tween.h"
+#include "engine/UiDrawList.h"
 #include "progress/SessionManager.h"
 #include "screens/UIExtentions.h"
 
@@ -83,6 +86,38 @@ TEST_F(ControllerTest, PopInGrowsFromAQuarterAndPopOutClosesOnlyWhenItEnds) {
     EXPECT_FALSE(info->activeSelf());
     EXPECT_EQ(Stack(), Names({"HomeScreen"}));
     EXPECT_FLOAT_EQ(info->transform().localScale.x, 0.25f);
+}
+
+// A dimmed screen pops its panel: the dimmer covers the whole screen from the first frame to the last.
+TEST_F(ControllerTest, ADimmedScreenPopsItsPanelOverADimmerThatCoversTheScreenThroughout) {
+    GameObject& screen = ScreenBuilders::MakeDimmedScreen("Dimmed", canvas.root, 0.7f);
+    GameObject& panel = ScreenBuilders::MakePanel(screen, {900, 600});
+    const engine::Image* dimmer = screen.GetComponent<engine::Image>();
+    const auto dimmerRect = [&] {
+        for (const engine::UiDrawItem& item : engine::UiDrawList::Collect(engine))
+            if (item.graphic == dimmer) return item.screenRect;
+        return engine::Rect{};
+    };
+    const auto coversScreen = [&] {
+        const engine::Rect r = dimmerRect();
+        return r.x <= 0.5f && r.y <= 0.5f && r.width >= engine::Screen::width() - 1.0f &&
+               r.height >= engine::Screen::height() - 1.0f;
+    };
+
+    UIExtentions::Activate(&screen, true);
+    EXPECT_FLOAT_EQ(panel.transform().localScale.x, 0.25f);
+    EXPECT_FLOAT_EQ(screen.transform().localScale.x, 1.0f);
+    EXPECT_TRUE(coversScreen()) << "the first frame of the pop-in";
+    Run(0.3);
+    EXPECT_FLOAT_EQ(panel.transform().localScale.x, 1.0f);
+
+    UIExtentions::Deactivate(&screen, true);
+    Run(0.2);
+    EXPECT_LT(panel.transform().localScale.x, 0.9f);
+    EXPECT_TRUE(coversScreen()) << "the pop-out's last frames";
+    Run(0.07);
+    EXPECT_FALSE(screen.activeSelf());
+    EXPECT_FLOAT_EQ(screen.transform().localScale.x, 1.0f);
 }
 
 TEST_F(ControllerTest, ReopeningDuringAPopOutKeepsTheScreenOpen) {

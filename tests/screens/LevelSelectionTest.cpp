@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "engine/Screen.h"
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -121,18 +123,57 @@ TEST_F(LevelSelectionTest, NewPlayerSeesLevelOneCurrentAndTheRestLocked) {
     EXPECT_TRUE(InView(1));
 }
 
-TEST_F(LevelSelectionTest, OpeningPreparesLaterAndScrollsInSteps) {
+// From the first frame the screen is up, the list shows its prepared buttons where they stay; the player
+// may scroll it once the opening routine has run.
+TEST_F(LevelSelectionTest, OpeningShowsThePreparedListInPlaceFromItsFirstFrame) {
+    SetProgress(15);
     ASSERT_TRUE(Press("BtnPlay"));
     ASSERT_TRUE(engine.RunUntil([&] { return levels.root->activeSelf(); }, 1.0));
-    EXPECT_FALSE(selection().hasInitialised);
-    Run(0.22);
     EXPECT_TRUE(selection().hasInitialised);
-    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 0));
-    Run(0.1);
-    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 100));
+    ExpectState(15, State::Completed);
+    ExpectState(16, State::Current);
+    ExpectState(17, State::Locked);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 540));
     EXPECT_FALSE(levels.scroll->enabled());
-    Run(0.2);
+    Run(0.3);
+    EXPECT_EQ(levels.content->anchoredPosition, engine::Vec2(0, 540));
+    EXPECT_FALSE(levels.scroll->enabled());
+    Run(0.25);
     EXPECT_TRUE(levels.scroll->enabled());
+}
+
+// The mouse wheel moves the list a row a notch, within its ends, and only once scrolling is on.
+TEST_F(LevelSelectionTest, TheMouseWheelScrollsTheListARowANotch) {
+    SetProgress(40);
+    OpenFromHome(true);
+    const engine::Vec2 middle{static_cast<float>(engine::Screen::width()) / 2,
+                              static_cast<float>(engine::Screen::height()) / 2};
+    const float placed = levels.content->anchoredPosition.y;
+    engine.input().FeedScroll(middle, {0, -2});
+    engine.Step();
+    EXPECT_EQ(levels.content->anchoredPosition.y, placed) << "scrolling is not on yet";
+    Run(0.3);
+
+    const struct {
+        float notches;
+        float moved;  // rows down the list
+    } turns[] = {{-2, 2}, {1, -1}, {-0.5f, 0.5f}};
+    for (const auto& turn : turns) {
+        const float before = levels.content->anchoredPosition.y;
+        engine.input().FeedScroll(middle, {0, turn.notches});
+        engine.Step();
+        EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, before + turn.moved * LevelSelection::kRowPitch)
+                << turn.notches;
+    }
+    // Far up: it stops at the top, without springing past it.
+    engine.input().FeedScroll(middle, {0, 100});
+    engine.Step();
+    EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, 0);
+    EXPECT_TRUE(InView(1));
+    // A wheel over the header scrolls nothing.
+    engine.input().FeedScroll({middle.x, static_cast<float>(engine::Screen::height()) - 20}, {0, -3});
+    engine.Step();
+    EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, 0);
 }
 
 TEST_F(LevelSelectionTest, CompletingALevelRestylesOnlyTheButtonsBetweenOldAndNewCurrent) {

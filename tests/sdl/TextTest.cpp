@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/backend/sdl/TextFitting.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
 using namespace engine;
@@ -70,6 +71,18 @@ TEST_F(TextTest, LinesBreakAtSpacesWithinTheWidthAndStopAtTheHeight) {
     EXPECT_LE(broken.widestLine, 80);
 
     EXPECT_EQ(Draw("Level\nComplete").lines, 2);
+
+    // A no-break space holds its neighbours on one line: "«\u00a0Accepter\u00a0»" never splits.
+    TextRequest quoted;
+    quoted.text = "appuyant sur \u00ab\u00a0Accepter\u00a0\u00bb";
+    quoted.pixelSize = 30;
+    TextRequest tail = quoted;
+    tail.text = "\u00ab\u00a0Accepter\u00a0\u00bb";
+    const int whole = text.Layout(tail, false).widestLine;
+    quoted.wrapWidth = whole + 4;
+    const TextBlock kept = text.Layout(quoted, false);
+    EXPECT_GE(kept.widestLine, whole) << "a line holds the quoted word whole";
+    EXPECT_LE(kept.widestLine, quoted.wrapWidth);
 }
 
 TEST_F(TextTest, ChineseJapaneseAndKoreanBreakBetweenCharactersButNotBeforeClosingMarks) {
@@ -128,6 +141,56 @@ TEST_F(TextTest, OtherScriptsAreDrawn) {
     }
     EXPECT_EQ(Draw("").lines, 1);
     EXPECT_EQ(Draw("").widestLine, 0);
+}
+
+// A best fit shrinks a word rather than split it, and a line is never left with one character, while a smaller
+// size avoids it; when no size does, the smallest is taken as before.
+TEST_F(TextTest, BestFitKeepsWordsWholeAndLeavesNoLoneCharacter) {
+    struct Case {
+        const char* text;
+        float width, height;
+        bool fitsAtSome;
+    };
+    const Case cases[] = {
+        {"Datenschutzerklärung", 300, 160, true},  // one long word: two lines of halves at the largest size
+        {"レベルをスキップ", 340, 160, true},       // breaks anywhere: the last character alone on a line
+        {"Supercalifragilisticexpialidocious", 60, 160, false},  // too long at every size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Text label;
+        label.text = c.text;
+        label.horizontalOverflow = Text::HorizontalWrap::Wrap;
+        label.resizeTextForBestFit = true;
+        label.resizeTextMinSize = 10;
+        label.resizeTextMaxSize = 80;
+        const Rect rect{0, 0, c.width, c.height};
+        const int size = TextFitting::BestFitSize(text, label, 1, rect);
+        const TextBlock block = text.Layout(TextFitting::Drawn(label, size, 1, rect), false);
+        EXPECT_EQ(TextFitting::Fits(text, label, size, 1, rect), c.fitsAtSome);
+        if (!c.fitsAtSome) {
+            EXPECT_EQ(size, label.resizeTextMinSize);
+            continue;
+        }
+        EXPECT_FALSE(block.brokenWord);
+        EXPECT_FALSE(block.loneCharacter);
+        EXPECT_LE(block.widestLine, static_cast<int>(c.width));
+        // The size above it did split the text badly or overflow: the best fit is the largest that is whole.
+        const TextBlock bigger = text.Layout(TextFitting::Drawn(label, size + 1, 1, rect), false);
+        EXPECT_TRUE(bigger.brokenWord || bigger.loneCharacter || bigger.widestLine > c.width || bigger.height > c.height);
+    }
+    // The marks themselves: a split word and a lone last character.
+    TextRequest r;
+    r.pixelSize = 30;
+    r.text = "Datenschutzerklärung";
+    r.wrapWidth = 150;
+    EXPECT_TRUE(text.Layout(r, false).brokenWord);
+    r.text = "Daten schutz";
+    EXPECT_FALSE(text.Layout(r, false).brokenWord);
+    r.text = "ゲームを終了します";
+    r.wrapWidth = 0;
+    r.wrapWidth = text.Layout(r, false).widestLine - 5;
+    EXPECT_TRUE(text.Layout(r, false).loneCharacter);
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST(GameTextsParse, BadTablesAreRefusedWithTheReason) {
     EXPECT_EQ(*ok->languages[0].Find("a"), "1");
 }
 
+// A browser's list of languages: the first the game speaks, Hebrew under the platform's code.
+TEST(GameTextsFirstKnown, TheFirstLanguageWithATable) {
+    struct Case {
+        std::vector<std::string> tags;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {{"sv-SE", "fr-CA", "de"}, "fr-CA"},
+        {{"he-IL", "en-US"}, "iw-IL"},
+        {{"he"}, "iw"},
+        {{"nb", "sv"}, "nb"},
+        {{"ja"}, "ja"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameTexts::FirstKnown(c.tags), c.chosen) << ::testing::PrintToString(c.tags);
+    GameTexts::Reset();
+}
+
 // The shipped tables: the fifteen languages of the consent window, each with every text of the English table
 // and nothing else, and the English table the game's own wording.
 TEST(GameTextsShipped, EveryLanguageHasEveryText) {

@@ -6,20 +6,24 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
 export class Browser {
-  static async launch({width, height, binary = 'chromium'}) {
+  // `headless` false opens a window on `display` (an X server such as Xvfb). Host names other than 127.0.0.1
+  // resolve to nothing, but for those `hosts` maps to it (a page there is not a secure context).
+  static async launch({width, height, binary = 'chromium', headless = true, display = null, hosts = []}) {
     const profile = mkdtempSync(join(tmpdir(), 'gyrelance-chromium-'));
+    const rules = [...hosts.map((host) => `MAP ${host} 127.0.0.1`), 'MAP * ~NOTFOUND', 'EXCLUDE 127.0.0.1'];
     const args = [
-      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
-      `--window-size=${width},${height}`, '--hide-scrollbars', '--mute-audio',
-      '--autoplay-policy=no-user-gesture-required',
+      ...(headless ? ['--headless'] : []), '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-default-browser-check',
+      '--password-store=basic', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+      `--window-size=${width},${height}`, '--window-position=0,0', '--hide-scrollbars', '--mute-audio',
       // Only the loopback page resolves: the game's links and checks reach nothing outside this machine.
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', 'about:blank',
+      `--host-resolver-rules=${rules.join(', ')}`, 'about:blank',
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const child = spawn(binary, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    const env = display ? {...process.env, DISPLAY: display} : process.env;
+    const child = spawn(binary, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env});
     const browser = new Browser(child, profile);
-    await browser.attach(width, height);
+    await browser.attach(width, height, headless);
     return browser;
   }
 
@@ -30,6 +34,7 @@ export class Browser {
     this.pending = new Map();
     this.listeners = [];
     this.console = [];
+    this.consoleKinds = [];  // {type: 'log' | 'warning' | 'error' ..., text}
     this.stderr = '';
     this.exited = false;
     let buffered = '';
@@ -61,9 +66,12 @@ export class Browser {
       else waiter.resolve(message.result);
       return;
     }
-    if (message.method === 'Runtime.consoleAPICalled') {
-      this.console.push(message.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
-    } else if (message.method === 'Runtime.exceptionThrown') {
+    const ownPage = !message.sessionId || message.sessionId === this.session;
+    if (message.method === 'Runtime.consoleAPICalled' && ownPage) {
+      const text = message.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      this.console.push(text);
+      this.consoleKinds.push({type: message.params.type, text});
+    } else if (message.method === 'Runtime.exceptionThrown' && ownPage) {
       const d = message.params.exceptionDetails;
       this.console.push('exception: ' + (d.exception?.description ?? d.text));
     }
@@ -98,7 +106,7 @@ export class Browser {
     });
   }
 
-  async attach(width, height) {
+  async attach(width, height, emulate = true) {
     const {targetInfos} = await this.send('Target.getTargets', {}, null);
     const page = targetInfos.find((t) => t.type === 'page');
     if (!page) throw new Error('chromium opened no page');
@@ -106,14 +114,19 @@ export class Browser {
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
+    if (emulate) await this.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
   }
 
-  // Another page of the same profile, loaded; answers its session for evaluate() and closePage().
-  async openSecondPage(url) {
-    const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'}, null);
+  // Another page, loaded: of the same profile, or of a fresh context of its own (`isolated`: its own storage
+  // and locks), with `script` run before the page's own. Answers its session for evaluate() and closePage().
+  async openSecondPage(url, {isolated = false, script = null} = {}) {
+    let browserContextId;
+    if (isolated) ({browserContextId} = await this.send('Target.createBrowserContext', {}, null));
+    const {targetId} = await this.send('Target.createTarget', {url: 'about:blank', ...(browserContextId ? {browserContextId} : {})}, null);
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true}, null);
     await this.send('Page.enable', {}, sessionId);
+    await this.send('Runtime.enable', {}, sessionId);
+    if (script) await this.send('Page.addScriptToEvaluateOnNewDocument', {source: script}, sessionId);
     const loaded = new Promise((resolveLoad) => {
       const listener = (message) => {
         if (message.sessionId !== sessionId || message.method !== 'Page.loadEventFired') return;
@@ -124,11 +137,25 @@ export class Browser {
     });
     await this.send('Page.navigate', {url}, sessionId);
     await loaded;
-    return {sessionId, targetId};
+    return {sessionId, targetId, browserContextId};
   }
 
   async closePage(other) {
     await this.send('Target.closeTarget', {targetId: other.targetId}, null);
+    if (other.browserContextId) await this.send('Target.disposeBrowserContext', {browserContextId: other.browserContextId}, null);
+    // The first page is in front again, with the keyboard.
+    await this.send('Page.bringToFront');
+  }
+
+  // Polls `expression` on another page until it is truthy; answers its value.
+  async waitForOn(other, expression, ms, what) {
+    const until = Date.now() + ms;
+    for (;;) {
+      const value = await this.evaluate(expression, other);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out after ${ms} ms waiting for ${what ?? expression}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
   }
 
   async navigate(url) {

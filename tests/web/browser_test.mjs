@@ -1,14 +1,17 @@
 // The browser build played in headless chromium, as a player would: the home screen's first frame, Play,
 // level 1 and its three arrows, the level-complete screen, then a reload that must find the progress kept;
-// the back key (Escape and the browser's back), and the page being hidden. Screens are compared with the
-// desktop build's screenshots of the same moments at the same size, so the page must draw what the window
-// draws. The page is served on loopback only.
+// the back key (Escape and the browser's back), a full-screen ad and the store answered by touch, the page
+// hidden behind another tab, a phone's viewport, another tab of the same profile (on a secure page and on a
+// plain http one), a browser that keeps no data, and the stopped game. Screens are compared with the desktop
+// build's screenshots of the same moments at the same size, so the page must draw what the window draws.
+// Where Xvfb and xdotool are installed, chromium in a window also takes the real back key. The page is
+// served on loopback only.
 //
 // usage: node browser_test.mjs --page build/web --desktop build/ci/app/gyrelance --out build/web-test
 // Writes the screenshots and figures.json (wasm size as served, time to first frame, frame times) to --out;
 // the last line is "web: N passed, M failed".
 import {spawn, spawnSync} from 'node:child_process';
-import {mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {get} from 'node:http';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -38,7 +41,20 @@ const LEVEL_1 = [105, 175];
 const SHOOT = [270, 660];
 const INSTA = [270, 725];
 const ACCEPT = [270, 800];
+const LEVEL_2 = [215, 175];
+const AD_CLOSE = [495, 105];
 const TILE_2 = {x: 180, y: 140, width: 70, height: 70};
+// Above the banner's place.
+const ABOVE_BANNER = {x: 0, y: 0, width: W, height: 860};
+// The same on a phone's viewport (390x844 CSS pixels).
+const PHONE = {width: 390, height: 844};
+const PHONE_NO_ADS = [282, 740];
+const PHONE_CANCEL = [107, 799];
+const PHONE_BUY = [282, 799];
+const PHONE_QUIT_YES = [278, 501];
+const PHONE_DIALOG_OK = [195, 501];
+// A host name that reaches the page's server but is not a secure context (no Web Locks there).
+const PLAIN_HOST = 'gyrelance.test';
 
 // ---------------------------------------------------------------- results
 
@@ -127,11 +143,12 @@ const same = (d, limits = SAME) => d.mean <= limits.mean && d.farShare <= limits
 const describe = (d) => `mean ${d.mean.toFixed(2)}, far ${(100 * d.farShare).toFixed(2)}%`;
 
 // Screenshots until the page shows `reference` (or time runs out); answers the last picture and its difference.
-async function waitForScreen(browser, name, reference, ms, limits = SAME) {
+// `region` compares only that part (where a banner may come and go below it).
+async function waitForScreen(browser, name, reference, ms, limits = SAME, region = undefined) {
   const until = Date.now() + ms;
   for (;;) {
     const picture = await shot(browser, name);
-    const d = difference(picture, reference);
+    const d = difference(picture, reference, region);
     if (same(d, limits) || Date.now() > until) return {picture, d};
     await sleep(150);
   }
@@ -141,6 +158,90 @@ const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : 0;
 };
+
+// ---------------------------------------------------------------- the page's saved data
+
+// Lines of a stand-in's journal as the page wrote them (/data/journals/NAME.jsonl).
+async function journal(browser, name) {
+  const text = await browser.evaluate(`(() => { try { return FS.readFile('/data/journals/${name}.jsonl', {encoding: 'utf8'}); }
+                                              catch (e) { return ''; } })()`);
+  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+// The store as IndexedDB holds it (what a reload, or another tab, would find), written to `file`.
+async function storedPrefs(browser, file) {
+  const base64 = await browser.evaluate(`new Promise((done, fail) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => fail(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/prefs.sqlite3');
+      get.onerror = () => fail(String(get.error));
+      get.onsuccess = () => {
+        db.close();
+        const bytes = get.result && get.result.contents;
+        if (!bytes) return done(null);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        done(btoa(text));
+      };
+    };
+  })`);
+  if (!base64) return null;
+  writeFileSync(file, Buffer.from(base64, 'base64'));
+  return file;
+}
+
+// Puts `file` into IndexedDB as the page's store, as another tab's save would.
+async function storePrefs(browser, file) {
+  const base64 = readFileSync(file).toString('base64');
+  return browser.evaluate(`new Promise((done, fail) => {
+    const text = atob('${base64}');
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    const open = indexedDB.open('/data');
+    open.onerror = () => fail(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33188, contents: bytes}, '/data/prefs.sqlite3');
+      tx.oncomplete = () => { db.close(); done(true); };
+      tx.onerror = () => fail(String(tx.error));
+    };
+  })`);
+}
+
+// The keys of a store file, through python's sqlite3: {key: value}.
+function prefsOf(file) {
+  const run = spawnSync('python3', ['-c', `import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(json.dumps({k: v for k, v in db.execute('SELECT key, value FROM prefs')}))`, file], {encoding: 'utf8'});
+  if (run.status !== 0) throw new Error(`cannot read the store ${file}: ${run.stderr}`);
+  return JSON.parse(run.stdout);
+}
+function setPref(file, key, value) {
+  const run = spawnSync('python3', ['-c', `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('UPDATE prefs SET value = ? WHERE key = ?', (sys.argv[3], sys.argv[2]))
+db.commit()`, file, key, value], {encoding: 'utf8'});
+  if (run.status !== 0) throw new Error(`cannot write the store ${file}: ${run.stderr}`);
+}
+
+// The progress's scrambled form: a linear step, a code letter per decimal digit, filler parts around it.
+const CODE = 'qhwndtkzbr';
+const PROGRESS_KEY = 'LEVELS-CROSSED-NEW';
+const encodeProgress = (n) => {
+  const code = [...String(1753 + 29 * n)].map((d) => CODE[Number(d)]).join('');
+  const filler = 'x'.repeat(code.length);
+  return `${filler}-${code}-${filler}-${filler}`;
+};
+const decodeProgress = (text) => {
+  const code = String(text ?? '').split('-')[1] ?? '';
+  const v = Number([...code].map((c) => CODE.indexOf(c)).join(''));
+  return v >= 1753 ? (v - 1753) / 29 : 0;
+};
+
+// ---------------------------------------------------------------- the run
 
 async function main() {
   rmSync(out, {recursive: true, force: true});
@@ -164,7 +265,7 @@ async function main() {
   ref.levelsAfter = desktopShot('levels-after', tapLine(0.5, PLAY), 2, wonData);
 
   const {server, port} = await startServer();
-  const browser = await Browser.launch({width: W, height: H});
+  const browser = await Browser.launch({width: W, height: H, hosts: [PLAIN_HOST]});
   const figures = {};
   try {
     console.log('# first visit');
@@ -179,10 +280,18 @@ async function main() {
     const first = await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
     figures.firstFrameMs = first;
     check('the home screen draws its first frame', first > 0, `${first.toFixed(0)} ms after opening`);
+    const icon = await browser.evaluate(`fetch(document.querySelector('link[rel=icon]').href).then((r) => r.ok && r.headers.get('content-type'))`);
+    check('the page has an icon', /^image\//.test(icon || ''), String(icon));
+    const bar = await browser.evaluate(`document.querySelector('#progress > div').style.width`);
+    check('the loading bar followed the download to its end', bar === '100%', bar);
 
     let seen = await waitForScreen(browser, 'consent', ref.consent, 10000, PARAGRAPH);
     check('a new player meets the consent window, as in the window', same(seen.d, PARAGRAPH), describe(seen.d));
-    await browser.mouseTap(...ACCEPT);
+    // Accepted by touch: a touch's start is no gesture to the browser's sound, its end is.
+    await browser.touchTap(...ACCEPT);
+    const audio = await browser.waitFor(`Module.gyrelanceStats().audio === 'running' && 'running'`, 3000, 'the sound to run')
+                               .catch(() => browser.evaluate('Module.gyrelanceStats().audio'));
+    check('the first touch starts the sound', audio === 'running', audio);
     await sleep(1000);
     seen = await waitForScreen(browser, 'home', ref.home, 10000);
     check('home looks as in the window', same(seen.d), describe(seen.d));
@@ -247,22 +356,126 @@ async function main() {
     check('a link button opens a web address in a new tab', !!opened && /^https?:\/\//.test(opened[0]) && opened[1] === '_blank'
           && /noopener/.test(opened[2]), opened ? opened.join(' ') : 'nothing opened');
 
+    console.log('# a full-screen ad');
+    // The first ad of a run comes at a level's end after more than 9 s of play: level 2, its four arrows
+    // 1.5 s apart (75 degrees at 50 a second) after 10 s.
+    await sleep(800);
+    await browser.mouseTap(...PLAY);
+    await waitForScreen(browser, 'levels-for-ad', ref.levelsAfter, 5000, SAME, ABOVE_BANNER);
+    await browser.touchTap(...LEVEL_2);
+    await sleep(10500);
+    for (let i = 0; i < 4; ++i) {
+      await browser.touchTap(...SHOOT);
+      await sleep(1500);
+    }
+    const displayed = await browser.waitFor(`(() => { try { return FS.readFile('/data/journals/admediation.jsonl', {encoding: 'utf8'})
+                                               .includes('"call":"OnAdDisplayed","format":"interstitial"'); } catch (e) { return false; } })()`,
+                                            8000, 'an interstitial').catch(() => false);
+    // Longer than the ad's length: it waits for the player.
+    await sleep(6500);
+    await shot(browser, 'ad');
+    const hiddenEarly = (await journal(browser, 'admediation')).some((e) => e.call === 'OnAdHidden');
+    check('a full-screen ad stays until the player closes it', !!displayed && !hiddenEarly,
+          displayed ? (hiddenEarly ? 'it closed by itself' : 'still up after its length') : 'no ad was shown');
+    await browser.touchTap(...AD_CLOSE);
+    const closed = await browser.waitFor(`(() => { try { return FS.readFile('/data/journals/admediation.jsonl', {encoding: 'utf8'})
+                                            .includes('"call":"OnAdHidden"'); } catch (e) { return false; } })()`, 3000, 'the ad to close')
+                                .catch(() => false);
+    check("the ad's close button (a touch) closes it", !!closed);
+    // Home again for what follows (the level-complete screen, then the level selection).
+    for (let i = 0; i < 3; ++i) {
+      seen = await waitForScreen(browser, 'after-ad', ref.home, 1500, SAME, ABOVE_BANNER);
+      if (same(seen.d)) break;
+      await browser.key('Escape', 'Escape', 27);
+    }
+    check('home again after the ad', same(seen.d), describe(seen.d));
+
+    console.log('# the page hidden');
+    // Another tab's store with more progress lands in IndexedDB meanwhile: the save of hiding keeps it.
+    const mine = await storedPrefs(browser, join(out, 'stored-before.sqlite3'));
+    const theirs = join(out, 'stored-theirs.sqlite3');
+    writeFileSync(theirs, readFileSync(mine));
+    setPref(theirs, PROGRESS_KEY, encodeProgress(30));
+    await storePrefs(browser, theirs);
     const flushesNow = await browser.evaluate('Module.gyrelanceFlushes || 0');
-    await browser.evaluate(`Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
-                            document.dispatchEvent(new Event('visibilitychange')); true`);
+    const framesNow = await browser.evaluate('window.gyrelance.frames');
+    const other = await browser.openSecondPage('about:blank');
+    const visibility = await browser.evaluate('document.visibilityState');
     const hiddenFlush = await browser.waitFor(`(Module.gyrelanceFlushes || 0) > ${flushesNow}`, 5000, 'a flush when hidden')
                                      .catch(() => false);
-    check('a hidden page hands the store to IndexedDB', !!hiddenFlush);
+    const framesHidden = await browser.evaluate('window.gyrelance.frames');
+    const whileHidden = await storedPrefs(browser, join(out, 'stored-hidden.sqlite3'));
+    const kept = whileHidden ? prefsOf(whileHidden) : {};
+    check('another tab shown: the page is hidden, and hands its store to IndexedDB while hidden',
+          visibility === 'hidden' && !!hiddenFlush && framesHidden - framesNow <= 2, `${visibility}, ${framesHidden - framesNow} frames`);
+    check('the store in IndexedDB says when the game went to the background', /^-\d+$/.test(kept.lastPauseTime ?? ''),
+          `lastPauseTime ${kept.lastPauseTime}`);
+    check("a save never lowers the progress another tab stored", decodeProgress(kept[PROGRESS_KEY]) === 30,
+          `stored progress ${decodeProgress(kept[PROGRESS_KEY])}`);
+    await browser.closePage(other);
+    const resumed = await browser.waitFor(`window.gyrelance.frames > ${framesHidden + 5}`, 5000, 'frames once shown').catch(() => false);
+    check('shown again, the game goes on', !!resumed && (await browser.evaluate('document.visibilityState')) === 'visible');
 
-    // A phone: the canvas covers the viewport at the device's pixel ratio.
-    await browser.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 2, mobile: true});
+    console.log("# a phone's viewport");
+    // A phone at a pixel ratio of 3: every picture is wanted at a new size, some larger than a frame's paint
+    // budget; none is drawn for long from a copy of another size.
+    await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
+    await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     const fit = await browser.waitFor(`(() => { const c = document.getElementById('screen');
-                                          return c.width === 780 && c.height === 1688 ? [c.width, c.height, c.clientWidth, c.clientHeight] : null; })()`,
+                                          return c.width === 1170 && c.height === 2532 ? [c.width, c.height, c.clientWidth, c.clientHeight] : null; })()`,
                                       3000, 'the canvas to follow the viewport').catch(() => null);
-    check("on a phone's viewport the canvas fills it at the pixel ratio", !!fit && fit[2] === 390 && fit[3] === 844,
+    check("on a phone's viewport the canvas fills it at the pixel ratio", !!fit && fit[2] === PHONE.width && fit[3] === PHONE.height,
           fit ? fit.join(' ') : 'not resized');
-    if (fit) await shot(browser, 'phone');
+    await sleep(500);
+    await browser.evaluate('Module.gyrelanceStats(true), true');
 
+    // The store's window: nothing answers it but the player.
+    await browser.touchTap(...PHONE_NO_ADS);
+    await sleep(2500);
+    await shot(browser, 'phone-store');
+    let purchases = await journal(browser, 'purchasing');
+    const paint = await browser.evaluate('Module.gyrelanceStats()');
+    check("a large panel is painted at its size within a few frames, not stretched from another's",
+          paint.standInRunMax <= 8 && paint.standInRun === 0, `longest run ${paint.standInRunMax} frames, now ${paint.standInRun}`);
+    check('the store waits for the player', purchases.some((e) => e.call === 'DialogShown') && !purchases.some((e) => e.call === 'DialogAnswered'),
+          purchases.map((e) => e.call).join(' '));
+    await browser.touchTap(...PHONE_CANCEL);
+    await sleep(1500);
+    purchases = await journal(browser, 'purchasing');
+    const cancel = purchases.find((e) => e.call === 'DialogAnswered');
+    check('Cancel (a touch) cancels, answered by the player', cancel?.answer === 'cancel' && cancel?.by === 'player', JSON.stringify(cancel));
+    // The game's message that it failed, then the store again.
+    await browser.touchTap(...PHONE_DIALOG_OK);
+    await sleep(1500);
+    await browser.touchTap(...PHONE_NO_ADS);
+    await browser.waitFor(`FS.readFile('/data/journals/purchasing.jsonl', {encoding: 'utf8'}).split('DialogShown').length > 2`, 5000,
+                          'the store window again').catch(() => false);
+    await sleep(1000);
+    await browser.touchTap(...PHONE_BUY);
+    await browser.waitFor(`FS.readFile('/data/journals/purchasing.jsonl', {encoding: 'utf8'}).split('DialogAnswered').length > 2`, 5000,
+                          'the second answer').catch(() => false);
+    purchases = await journal(browser, 'purchasing');
+    const buy = purchases.filter((e) => e.call === 'DialogAnswered')[1];
+    check('Buy (a touch) buys, answered by the player', buy?.answer === 'buy' && buy?.by === 'player',
+          JSON.stringify(buy ?? purchases.map((e) => e.call)));
+    // The game's word that the ads are gone.
+    await sleep(1000);
+    await browser.touchTap(...PHONE_DIALOG_OK);
+    await sleep(1000);
+
+    // Sideways the game asks to be turned; upright again it plays.
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: PHONE.height, height: PHONE.width, deviceScaleFactor: 3, mobile: true,
+                                                              screenOrientation: {type: 'landscapePrimary', angle: 90}});
+    await sleep(500);
+    const turn = await browser.evaluate(`getComputedStyle(document.getElementById('turn')).display`);
+    await shot(browser, 'phone-landscape');
+    check('a phone held sideways is asked to turn', turn === 'flex', turn);
+    await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true,
+                                                              screenOrientation: {type: 'portraitPrimary', angle: 0}});
+    await sleep(500);
+    check('upright, nothing covers the game', (await browser.evaluate(`getComputedStyle(document.getElementById('turn')).display`)) === 'none');
+
+    console.log('# other tabs');
     // A second tab of the same profile does not start a second game over the same saved data.
     const second = await browser.openSecondPage(`http://127.0.0.1:${port}/`);
     await sleep(1500);
@@ -272,14 +485,142 @@ async function main() {
           JSON.stringify(secondState));
     await browser.closePage(second);
 
+    // The same over plain http from another machine's point of view: no secure context, no Web Locks.
+    const plainUrl = `http://${PLAIN_HOST}:${port}/`;
+    const plainFirst = await browser.openSecondPage(plainUrl);
+    const plainFrames = await browser.waitForOn(plainFirst, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000,
+                                                'the plain page to play').catch(() => 0);
+    const plainContext = await browser.evaluate('({secure: window.isSecureContext, locks: !!navigator.locks})', plainFirst);
+    const plainSecond = await browser.openSecondPage(plainUrl);
+    await sleep(2000);
+    const plainState = await browser.evaluate(`({frames: window.gyrelance.frames,
+                                                 status: document.getElementById('status').textContent})`, plainSecond);
+    check('on a plain http page (no Web Locks) a second tab waits too',
+          plainFrames > 0 && !plainContext.secure && !plainContext.locks && plainState.frames === 0 && /another tab/.test(plainState.status),
+          JSON.stringify({plainFrames, ...plainContext, ...plainState}));
+    await browser.closePage(plainSecond);
+    await browser.closePage(plainFirst);
+    // Closed, the first leaves the game to a new tab.
+    const plainAgain = await browser.openSecondPage(plainUrl);
+    const againFrames = await browser.waitForOn(plainAgain, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000,
+                                                'the plain page to play again').catch(() => 0);
+    check('once that tab is closed, a new one plays', againFrames > 0);
+    await browser.closePage(plainAgain);
+
+    console.log('# a browser that keeps nothing');
+    for (const [what, script] of [
+      ['without IndexedDB', 'Object.defineProperty(window, "indexedDB", {value: undefined, configurable: true});'],
+      ['with storage blocked', `Object.defineProperty(window, "indexedDB", {configurable: true, value: {
+         open() { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); }}});
+       Object.defineProperty(window, "localStorage", {configurable: true, get() { throw new DOMException('Access is denied', 'SecurityError'); }});`],
+    ]) {
+      const bare = await browser.openSecondPage(`http://127.0.0.1:${port}/`, {isolated: true, script});
+      const frames = await browser.waitForOn(bare, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000, 'the game to play')
+                                  .catch(() => 0);
+      const notice = await browser.evaluate(`(() => { const n = document.getElementById('notice');
+                                                      return getComputedStyle(n).display !== 'none' ? n.textContent : ''; })()`, bare);
+      check(`${what} the game plays and says once that progress will not be kept`, frames > 0 && /progress will not be kept/.test(notice),
+            `${frames} frames; ${notice || 'nothing said'}`);
+      await browser.closePage(bare);
+    }
+
     const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));  // the first page's only
     check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
+    const warnings = browser.consoleKinds.filter((m) => m.type === 'warning' && !/^warning: /.test(m.text));
+    check('only warnings are logged as warnings', warnings.length === 0, warnings.slice(0, 3).map((m) => m.text).join(' | '));
+
+    console.log('# the game quits');
+    // Home's back (the browser's here) asks, and the page dims the game under its message once stopped.
+    const quitVisibility = await browser.evaluate('document.visibilityState');
+    await browser.evaluate('history.back()');
+    await sleep(800);
+    await shot(browser, 'phone-quit-dialog');
+    await browser.touchTap(...PHONE_QUIT_YES);
+    const stopped = await browser.waitFor(`document.getElementById('status').classList.contains('dim') &&
+                                           getComputedStyle(document.getElementById('status')).backgroundColor`, 5000, 'the stopped page')
+                                 .catch(() => null);
+    await shot(browser, 'phone-stopped');
+    check('after Quit the page dims the game under its message', !!stopped && stopped !== 'rgba(0, 0, 0, 0)',
+          `${stopped}; the page was ${quitVisibility}`);
   } finally {
     await browser.close();
     server.kill();
   }
+  await backInWindow(ref);
   writeFileSync(join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`# figures: ${JSON.stringify(figures)}`);
+}
+
+// ---------------------------------------------------------------- the back key in a window
+
+const onPath = (name) => (process.env.PATH ?? '').split(':').some((dir) => dir && existsSync(join(dir, name)));
+
+// An X server of our own on the first free display number; answers {display, stop}.
+async function startXvfb() {
+  for (let n = 90; n < 110; ++n) {
+    if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue;
+    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '720x1200x24', '-nolisten', 'tcp'], {stdio: 'ignore'});
+    for (let i = 0; i < 100 && !existsSync(`/tmp/.X11-unix/X${n}`) && xvfb.exitCode === null; ++i) await sleep(50);
+    if (xvfb.exitCode !== null) continue;
+    return {display: `:${n}`, stop: () => xvfb.kill()};
+  }
+  throw new Error('no free display for Xvfb');
+}
+
+// Chromium in a window takes the browser's own back key (Alt+Left through the X server, as a person's key
+// press): each goes to the game, also twice in a row with no tap between, and none leaves the page.
+async function backInWindow(ref) {
+  if (!onPath('Xvfb') || !onPath('xdotool')) {
+    console.log('# the back key in a window: skipped (needs the xvfb and xdotool packages)');
+    return;
+  }
+  console.log('# the back key in a window (Xvfb)');
+  const x = await startXvfb();
+  const {server, port} = await startServer();
+  let browser = null;
+  const xdotool = (...args) => spawnSync('xdotool', args, {env: {...process.env, DISPLAY: x.display}, encoding: 'utf8', timeout: 10000});
+  try {
+    browser = await Browser.launch({width: 700, height: 1150, headless: false, display: x.display});
+    await browser.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 1, mobile: false});
+    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame in the window');
+    const opened = await browser.evaluate('window.gyrelance.firstFrameMs');
+    await sleep(800);
+    // The pointer over the window gives it the keyboard (Xvfb has no window manager).
+    xdotool('mousemove', '300', '500');
+    await browser.touchTap(...ACCEPT);
+    await sleep(1200);
+    const back = async (name) => {
+      const pressed = xdotool('key', 'alt+Left');
+      if (pressed.status !== 0) throw new Error(`xdotool: ${pressed.stderr}`);
+      await sleep(700);
+      const here = await browser.evaluate(`location.href === 'http://127.0.0.1:${port}/' && window.gyrelance.firstFrameMs === ${opened}`)
+                                .catch(() => false);
+      return here;
+    };
+    let stayed = 0, home = 0;
+    const rounds = 3;
+    for (let i = 0; i < rounds; ++i) {
+      await browser.mouseTap(...PLAY);
+      await waitForScreen(browser, `window-levels-${i}`, ref.levels, 5000, SAME, ABOVE_BANNER);
+      if (await back()) ++stayed;
+      const seen = await waitForScreen(browser, `window-back-${i}`, ref.home, 5000, SAME, ABOVE_BANNER);
+      if (same(seen.d)) ++home;
+    }
+    check("in a window the browser's back key is the game's back, and stays on the page", stayed === rounds && home === rounds,
+          `${stayed} of ${rounds} stayed, ${home} went home`);
+    // Twice in a row, no tap between: the second is the game's too (home's back asks to quit).
+    await browser.mouseTap(...PLAY);
+    await waitForScreen(browser, 'window-levels-twice', ref.levels, 5000, SAME, ABOVE_BANNER);
+    const first = await back();
+    const second = await back();
+    await shot(browser, 'window-back-twice');
+    check('two back keys in a row stay on the page', first && second);
+  } finally {
+    if (browser) await browser.close();
+    server.kill();
+    x.stop();
+  }
 }
 
 let status = 0;

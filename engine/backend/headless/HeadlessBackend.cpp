@@ -1,7 +1,9 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/UiTesting.h"
 
 namespace engine {
@@ -20,17 +23,31 @@ void HeadlessBackend::Schedule(Event event) {
 }
 
 void HeadlessBackend::PollInput(Engine& engine, Input& input) {
-    elapsed_ = engine.clock().unscaledTime;
+    elapsed_ = engine.runSeconds();
     while (next_ < events_.size() && events_[next_].at <= elapsed_ + 1e-9) {
         const Event& e = events_[next_++];
+        // A pause and what follows it in the same frame: the rest waits for the return (AwaitForeground).
+        if (engine.applicationPaused() && e.kind != Event::Kind::Resume && e.kind != Event::Kind::Quit &&
+            e.kind != Event::Kind::Pause) {
+            --next_;
+            break;
+        }
         switch (e.kind) {
             case Event::Kind::Tap: input.FeedTap(e.finger, e.position); break;
             case Event::Kind::Down: input.FeedFinger(e.finger, e.position, true); break;
             case Event::Kind::Move: input.FeedFinger(e.finger, e.position, true); break;
             case Event::Kind::Up: input.FeedFinger(e.finger, e.position, false); break;
             case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
-            case Event::Kind::Pause: engine.SendApplicationPause(true); break;
-            case Event::Kind::Resume: engine.SendApplicationPause(false); break;
+            case Event::Kind::Pause:
+                if (engine.applicationPaused()) break;
+                pausedByScript_ = true;
+                engine.SendApplicationPause(true);
+                break;
+            case Event::Kind::Resume:
+                if (!engine.applicationPaused()) break;
+                pausedByScript_ = false;
+                engine.SendApplicationPause(false);
+                break;
             case Event::Kind::Quit: quit_ = true; break;
             case Event::Kind::Press: {
                 std::string why;
@@ -42,6 +59,39 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             }
         }
     }
+}
+
+double HeadlessBackend::AwaitForeground(Engine& engine, double limit) {
+    if (quit_) return 0;
+    const double from = engine.runSeconds();
+    // The script's next return to the game (a resume) or end of the run (a quit); without one the
+    // application stays away, a frame's time at a call.
+    std::size_t back = next_;
+    while (back < events_.size() && events_[back].kind != Event::Kind::Resume && events_[back].kind != Event::Kind::Quit)
+        ++back;
+    double until = back < events_.size() ? std::max(events_[back].at, from) : from + frameSeconds_;
+    const bool reached = back < events_.size() && until - from <= limit;
+    if (!reached) until = std::min(until, from + limit);
+    // What the script would feed meanwhile finds nobody to take it.
+    for (; next_ < back && events_[next_].at <= until + 1e-9; ++next_) {
+        if (events_[next_].kind == Event::Kind::Pause) continue;
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", events_[next_].at);
+        Log::Warning(std::string("script: the line at ") + at + " s comes while the game is in the background: dropped");
+    }
+    const double passed = until - from;
+    elapsed_ = until;
+    WallClock::MoveOn(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(passed)));
+    if (reached) {
+        ++next_;
+        if (events_[back].kind == Event::Kind::Quit) {
+            quit_ = true;
+        } else {
+            pausedByScript_ = false;
+            engine.SendApplicationPause(false);
+        }
+    }
+    return passed;
 }
 
 std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) {

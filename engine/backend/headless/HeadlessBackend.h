@@ -24,6 +24,9 @@ namespace engine {
 //                             in the log, and no tap, when it is missing or cannot take the press)
 //   3.0 pause | resume        the application goes to the background / comes back
 //   9.0 quit
+//
+// From a pause to its resume no frame runs (as on a phone): the run moves straight on to the resume's
+// time, the wall clock moves on by as much, and what the script would have fed meanwhile is dropped.
 class HeadlessBackend : public Backend {
 public:
     struct Event {
@@ -41,6 +44,8 @@ public:
     void PollInput(Engine& engine, Input& input) override;
     void Present(Engine&) override { ++presented_; }
     bool QuitRequested() const override { return quit_; }
+    bool HoldsFramesInBackground() const override { return true; }
+    double AwaitForeground(Engine& engine, double limit) override;
 
     void SetFrameSeconds(double seconds) { frameSeconds_ = seconds; }
     void Schedule(Event event);
@@ -52,6 +57,8 @@ public:
     std::optional<std::string> LoadScriptFile(const std::string& path);
     bool scriptDone() const { return next_ >= events_.size(); }
     long presentedFrames() const { return presented_; }
+    // Whether the application is in the background by this backend's doing (a script's pause).
+    bool pausedByScript() const { return pausedByScript_; }
 
 private:
     double frameSeconds_;
@@ -59,6 +66,7 @@ private:
     std::vector<Event> events_;
     std::size_t next_ = 0;
     bool quit_ = false;
+    bool pausedByScript_ = false;
     long presented_ = 0;
 };
 

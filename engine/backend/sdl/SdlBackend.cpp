@@ -25,6 +25,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/TextLayout.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
@@ -34,6 +35,7 @@
 #include "engine/backend/sdl/SdlHapticsDevice.h"
 #include "engine/backend/sdl/SdlLibraries.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
+#include "engine/backend/sdl/TextFitting.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
 namespace engine {
@@ -152,6 +154,17 @@ bool SdlBackend::Start(std::string& reason) {
     // text renderer starts with the first text or lettering asked for (Typesetter()).
     painter_.SetLettering([this](std::string_view word, int pixelHeight, bool bold, std::vector<float>& coverage, int& w,
                                  int& h) { return Typesetter().ready() && Typesetter().Lettering(word, pixelHeight, bold, coverage, w, h); });
+    // The UI that sizes itself to its text asks the same layout the window draws with. Only between frames:
+    // the first frame's painting thread has the text renderer while it runs.
+    TextLayout::Install([this](const Text& text, Vec2 size, float pixelScale) -> std::optional<TextExtent> {
+        if (!(pixelScale > 0) || !Typesetter().ready()) return std::nullopt;
+        const Rect rect{0, 0, size.x, size.y};
+        const int fontSize = text.resizeTextForBestFit ? BestFitSize(text, pixelScale, rect) : text.fontSize;
+        const TextBlock block = Typesetter().Layout(LayoutRequest(text, fontSize, pixelScale, rect), false);
+        ++textLayouts_;
+        return TextExtent{static_cast<float>(block.widestLine) / pixelScale, static_cast<float>(block.height) / pixelScale,
+                          block.lines, fontSize};
+    });
     UpdateScreen();
 
     if (options_.haptics) {
@@ -298,6 +311,7 @@ SdlBackend::~SdlBackend() {
     // An open still under way is finished (and closed again below) before SDL goes.
     if (audioOpening_.valid()) audioOpening_.get();
     if (urlOpener_) Application::SetUrlOpener({});
+    TextLayout::Install({});
     if (haptics_ && Rumble::device() == haptics_.get()) Rumble::SetDevice(nullptr);
     if (audio_ && Audio::device() == audio_.get()) Audio::SetDevice(nullptr);
     haptics_.reset();
@@ -333,21 +347,43 @@ void SdlBackend::UpdateScreen() {
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0)
         SDL_GetWindowSize(window_, &dw, &dh);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
-    drawableWidth_ = std::max(dw, 1);
-    drawableHeight_ = std::max(dh, 1);
+    outputWidth_ = std::max(dw, 1);
+    outputHeight_ = std::max(dh, 1);
+    // The game keeps to the shapes it is laid out for; a window of another shape (landscape, very tall)
+    // shows it in the middle, bars around.
+    area_ = Screen::Fit(outputWidth_, outputHeight_, options_.leastAspect, options_.mostAspect);
+    drawableWidth_ = area_.width;
+    drawableHeight_ = area_.height;
     Screen::SetSize(drawableWidth_, drawableHeight_);
     Screen::SetSafeArea({0, 0, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
     float dpi = 0;
     const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-    const float density = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float density = windowWidth_ > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_) : 1.0f;
     if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * density;
     Screen::SetDpi(dpi);
 }
 
 Vec2 SdlBackend::WindowToScreen(float x, float y) const {
-    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
-    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
-    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    const float sx = windowWidth_ > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return OutputToScreen(x * sx, y * sy);
+}
+
+Vec2 SdlBackend::OutputToScreen(float x, float y) const {
+    // From the whole window's pixels (y down) to the game's screen (origin at its lower left).
+    return {x - static_cast<float>(area_.x), static_cast<float>(area_.y + area_.height) - y};
+}
+
+bool SdlBackend::OnGame(Vec2 screen) const {
+    return screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(drawableWidth_) &&
+           screen.y < static_cast<float>(drawableHeight_);
+}
+
+void SdlBackend::SetGameViewport(bool game) {
+    // The game draws in its part of the window; clears, reads and the bars take the whole of it.
+    const bool bars = area_.width != outputWidth_ || area_.height != outputHeight_;
+    const SDL_Rect rect{area_.x, area_.y, area_.width, area_.height};
+    SDL_RenderSetViewport(renderer_, game && bars ? &rect : nullptr);
 }
 
 // ---------------------------------------------------------------- input
@@ -428,9 +464,35 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     if (paused) ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
-    // The sound stops with the application, as it does when a phone sends the game to the background.
+    // The sound and the motor stop with the application, as they do when a phone sends the game to the
+    // background (no frame moves a rumble's pattern on there).
     if (audio_) audio_->SetSuspended(paused);
+    if (paused && haptics_) haptics_->Stop();
     engine.SendApplicationPause(paused);
+}
+
+double SdlBackend::AwaitForeground(Engine& engine, double limit) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    while (paused_ && !quit_) {
+        const double left = limit - waited();
+        if (!(left > 0)) break;
+        // Woken by the window's next event, or now and then for the URL opener's children.
+        const int wait = static_cast<int>(std::ceil(std::min(left, 0.5) * 1000.0));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            HandleEvent(event, engine, engine.input());
+            // The rest of what came is the first frame's, once the application is back.
+            while (paused_ && !quit_ && SDL_PollEvent(&event)) HandleEvent(event, engine, engine.input());
+        }
+        if (urlOpener_) urlOpener_->Reap();
+    }
+    if (!paused_) {
+        lastCounter_ = 0;
+        frameStart_ = 0;
+    }
+    return waited();
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
@@ -483,13 +545,24 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                FingerDown(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            // A press on the bars around the game touches nothing.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const Vec2 at = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (OnGame(at)) FingerDown(input, 0, at);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && fingers_[0].down && fingers_[0].sdlFinger == 0) {
                 fingers_[0].position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 input.FeedFinger(0, fingers_[0].position, true);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // Up and right positive, whatever the system's "natural" setting turned round.
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.FeedScroll(WindowToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                                 Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -498,8 +571,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             break;
         case SDL_FINGERDOWN: {
             // Touch fingers take slots 1 and up; slot 0 is the mouse.
-            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
-                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            const Vec2 at = OutputToScreen(e.tfinger.x * static_cast<float>(outputWidth_),
+                                           e.tfinger.y * static_cast<float>(outputHeight_));
+            if (!OnGame(at)) break;
             for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
                 Finger& f = fingers_[static_cast<std::size_t>(slot)];
                 if (f.down) continue;
@@ -511,8 +585,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
-                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            const Vec2 at = OutputToScreen(e.tfinger.x * static_cast<float>(outputWidth_),
+                                           e.tfinger.y * static_cast<float>(outputHeight_));
             for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
                 Finger& f = fingers_[static_cast<std::size_t>(slot)];
                 if (!f.down || f.sdlFinger != static_cast<std::int64_t>(e.tfinger.fingerId)) continue;
@@ -602,7 +676,9 @@ void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SetGameViewport(false);
     SDL_RenderClear(renderer_);
+    SetGameViewport(true);
     UiDrawList::Collect(engine, uiItems_);
     const std::size_t first = CoveringUiItem();
     if (first == uiItems_.size()) {
@@ -611,6 +687,7 @@ void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
     }
     DrawUi(first < uiItems_.size() ? first : 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SetGameViewport(false);
 }
 
 void SdlBackend::DrawBackground() {
@@ -917,18 +994,8 @@ bool SdlBackend::QueueOpaqueCore(const Cached& cached, const SDL_Vertex (&v)[4],
     return true;
 }
 
-// What a label's lines are laid out from at a font size, in pixels of `pixelScale` per unit.
 TextRequest SdlBackend::LayoutRequest(const Text& text, int size, float pixelScale, Rect rect) {
-    TextRequest request;
-    request.text = text.text;
-    request.family = text.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
-    request.style = text.fontStyle;
-    request.lineSpacing = text.lineSpacing;
-    request.inDisplayOrder = text.inDisplayOrder;
-    if (text.horizontalOverflow == Text::HorizontalWrap::Wrap)
-        request.wrapWidth = std::max(1, static_cast<int>(std::floor(rect.width * pixelScale + 0.5f)));
-    return request;
+    return TextFitting::Request(text, size, pixelScale, rect);
 }
 
 int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
@@ -943,21 +1010,7 @@ int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
                                 TextureKey::Hundredths(text.lineSpacing), (wrap ? 1 : 0) + (text.inDisplayOrder ? 2 : 0)}};
     if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
     if (bestFit_.size() > 512) bestFit_.clear();
-    auto fits = [&](int size) {
-        const TextBlock block = Typesetter().Layout(LayoutRequest(text, size, pixelScale, rect), false);
-        ++textLayouts_;
-        return block.height <= height && block.widestLine <= width;
-    };
-    int best = lo, a = lo, b = hi;
-    while (a <= b) {
-        const int mid = (a + b) / 2;
-        if (fits(mid)) {
-            best = mid;
-            a = mid + 1;
-        } else {
-            b = mid - 1;
-        }
-    }
+    const int best = TextFitting::BestFitSize(Typesetter(), text, pixelScale, rect, &textLayouts_);
     bestFit_.emplace(TextureKey(key), best);
     return best;
 }
@@ -974,10 +1027,7 @@ std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, 
     if (scale <= 0) return std::nullopt;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
-    TextRequest request = LayoutRequest(text, size, scale, rect);
-    request.alignX = AnchorX(text.alignment);
-    if (text.verticalOverflow == Text::VerticalWrap::Truncate)
-        request.maxHeight = std::max(1, static_cast<int>(std::floor(rect.height * scale + 0.5f)));
+    TextRequest request = TextFitting::Drawn(text, size, scale, rect);
     if (toRestOut) *toRestOut = toRest;
     if (scaleOut) *scaleOut = scale;
     return request;
@@ -1179,8 +1229,8 @@ void SdlBackend::ClearTextures() {
 // ---------------------------------------------------------------- screenshots
 
 std::optional<std::string> SdlBackend::ReadPixels(Capture& out) {
-    out.width = drawableWidth_;
-    out.height = drawableHeight_;
+    out.width = outputWidth_;
+    out.height = outputHeight_;
     out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
         return std::string("cannot read the window's pixels: ") + SDL_GetError();
@@ -1211,7 +1261,7 @@ std::optional<std::string> SdlBackend::SaveScreenshot(Engine& engine, const std:
     // Read a band of rows at a time as the file is compressed: neither this nor the renderer (which flips
     // what GL reads into a buffer of its own) holds the whole window's pixels.
     constexpr int kBand = 64;
-    const int width = drawableWidth_, height = drawableHeight_;
+    const int width = outputWidth_, height = outputHeight_;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> band(row * kBand);
     int bandTop = -1;

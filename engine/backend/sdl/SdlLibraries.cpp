@@ -66,6 +66,7 @@
     X(Core, SDL_RenderPresent)           \
     X(Core, SDL_RenderReadPixels)        \
     X(Core, SDL_RenderSetClipRect)       \
+    X(Core, SDL_RenderSetViewport)       \
     X(Core, SDL_RWFromConstMem)          \
     X(Core, SDL_SetHint)                 \
     X(Core, SDL_SetRenderDrawBlendMode)  \
@@ -79,6 +80,7 @@
     X(Core, SDL_TLSCleanup)              \
     X(Core, SDL_UnlockSurface)           \
     X(Core, SDL_UpdateTexture)           \
+    X(Core, SDL_WaitEventTimeout)        \
     X(Core, SDL_WasInit)                 \
     X(Core, SDL_strlcpy)                 \
     X(Text, TTF_CloseFont)               \
@@ -374,6 +376,9 @@ int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 fo
 int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
     return SDL_FORWARD(SDL_RenderSetClipRect)(renderer, rect);
 }
+int SDL_RenderSetViewport(SDL_Renderer* renderer, const SDL_Rect* rect) {
+    return SDL_FORWARD(SDL_RenderSetViewport)(renderer, rect);
+}
 SDL_RWops* SDL_RWFromConstMem(const void* mem, int size) {
     return SDL_FORWARD(SDL_RWFromConstMem)(mem, size);
 }
@@ -412,6 +417,9 @@ void SDL_UnlockSurface(SDL_Surface* surface) {
 }
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
     return SDL_FORWARD(SDL_UpdateTexture)(texture, rect, pixels, pitch);
+}
+int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+    return SDL_FORWARD(SDL_WaitEventTimeout)(event, timeout);
 }
 Uint32 SDL_WasInit(Uint32 flags) {
     return SDL_FORWARD(SDL_WasInit)(flags);

@@ -28,6 +28,8 @@ bool IsBidiControl(char32_t c) {
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000; }
+// A line may break after a space, but not after a no-break one (French sets its « » off with them).
+bool BreaksAfter(char32_t c) { return IsSpace(c) && c != 0x00A0; }
 
 // Marks that sit on the character before them: never split from it.
 bool IsCombining(char32_t c) {
@@ -413,6 +415,7 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
         return to;
     };
     std::size_t start = 0;
+    bool wordBroken = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\n') continue;
         const std::size_t p0 = start, p1 = i;
@@ -426,7 +429,7 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
         while (from < p1) {
             std::size_t best = from;
             for (std::size_t c = from + 1; c <= p1; ++c) {
-                const bool breakable = c == p1 || (IsSpace(text[c - 1]) && !IsSpace(text[c])) ||
+                const bool breakable = c == p1 || (BreaksAfter(text[c - 1]) && !IsSpace(text[c])) ||
                                        CjkBreakBetween(text[c - 1], text[c]);
                 if (!breakable) continue;
                 if (MeasureSpan(text, from, trimEnd(from, c), request, visualAlready) <= request.wrapWidth) best = c;
@@ -434,6 +437,7 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
             }
             if (best == from) {
                 // One word wider than the line: break it between characters.
+                wordBroken = true;
                 std::size_t end = from + 1;
                 while (end < p1 && IsCombining(text[end])) ++end;
                 for (std::size_t c = end + 1; c <= p1; ++c) {
@@ -446,6 +450,14 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
             ranges.emplace_back(from, trimEnd(from, best));
             from = best;
             while (from < p1 && IsSpace(text[from])) ++from;
+        }
+    }
+
+    if (request.wrapWidth > 0 && ranges.size() > 1) {
+        for (const auto& [from, to] : ranges) {
+            int characters = 0;
+            for (std::size_t i = from; i < to; ++i) characters += !IsCombining(text[i]);
+            if (characters == 1) block.loneCharacter = true;
         }
     }
 
@@ -468,6 +480,7 @@ TextBlock TextRenderer::Layout(const TextRequest& request, bool draw) {
     }
     for (std::size_t i = 0; i < kept; ++i) block.widestLine = std::max(block.widestLine, lines[i].width);
     block.lines = static_cast<int>(kept);
+    block.brokenWord = wordBroken;
     block.width = std::max(block.widestLine, 1);
     block.height = static_cast<int>(std::ceil(pitch * static_cast<float>(kept - 1))) + lineSkip;
     if (!draw) return block;

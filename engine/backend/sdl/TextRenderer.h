@@ -37,6 +37,8 @@ struct TextBlock {
     int lines = 0;
     int widestLine = 0;
     bool truncated = false;
+    bool brokenWord = false;  // a word wider than the wrap width was broken between its characters
+    bool loneCharacter = false;  // a wrapped line holds a single character
     std::vector<std::uint8_t> alpha;
 };
 

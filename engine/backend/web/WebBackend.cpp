@@ -29,7 +29,7 @@ int gyre_web_next_event(float* out, char* text, int capacity);
 void gyre_web_canvas_size(void* out);
 double gyre_web_now();
 void gyre_web_begin_frame(unsigned top, unsigned bottom);
-void gyre_web_end_frame(double stepMs);
+void gyre_web_end_frame(double stepMs, int standIns, double textureBytes);
 int gyre_web_texture_create(int width, int height, const std::uint8_t* rgba);
 void gyre_web_texture_destroy(int id);
 void gyre_web_draw(int id, float a, float b, float c, float d, float e, float f, int r, int g, int bl, float alpha);
@@ -46,11 +46,14 @@ namespace engine {
 namespace {
 
 // As in the window: pictures unused this many frames go once there are many, and a frame paints at most
-// this many pixels before a sprite makes do with another size of its picture.
+// this many pixels before a sprite makes do with another size of its picture (but always paints one, so
+// that a picture larger than the budget is painted at the next frame that has painted nothing before it).
+// The pictures together keep to a budget of bytes, at least three screenfuls.
 constexpr std::uint64_t kKeepFrames = 90;
 constexpr std::size_t kSoftTextureLimit = 160;
 constexpr int kMaxTextureSide = 4096;
 constexpr long kPaintBudgetPixels = 300000;
+constexpr std::size_t kTextureBudgetBytes = 32u << 20;
 
 // Kinds of the page's queued events (web.js).
 enum EventKind { kNone, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp, kKeyPress, kHidden, kText, kShown };
@@ -164,6 +167,10 @@ void WebBackend::PollInput(Engine& engine, Input& input) {
     UpdateScreen();
     for (Finger& f : fingers_) f.wentDownThisPoll = false;
     keyPressedThisPoll_.fill(false);
+    if (releaseHeld_) {
+        releaseHeld_ = false;
+        ReleaseHeld(input);
+    }
     const EventSystem* events = EventSystem::current();
     typing_ = events && events->textInputActive();
 
@@ -279,6 +286,15 @@ void WebBackend::ReleaseHeld(Input& input) {
     for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) Key(input, static_cast<KeyCode>(key), false);
 }
 
+void WebBackend::PageHidden(Engine& engine) {
+    releaseHeld_ = true;
+    if (paused_) return;
+    paused_ = true;
+    if (audio_) audio_->SetSuspended(true);
+    engine.SendApplicationFocus(false);
+    engine.SendApplicationPause(true);
+}
+
 void WebBackend::SetPaused(Engine& engine, bool paused) {
     if (paused) ReleaseHeld(engine.input());
     if (paused_ == paused) return;
@@ -292,10 +308,11 @@ void WebBackend::SetPaused(Engine& engine, bool paused) {
 
 void WebBackend::Present(Engine& engine) {
     paintedThisFrame_ = 0;
+    standInsThisFrame_ = 0;
     gyre_web_begin_frame(Rgb(options_.backgroundTop), Rgb(options_.backgroundBottom));
     DrawWorld(engine);
     DrawUi(engine);
-    gyre_web_end_frame(stepMs_);
+    gyre_web_end_frame(stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_));
     ++frame_;
     Evict();
 }
@@ -522,7 +539,7 @@ WebBackend::Cached* WebBackend::SpriteTexture(const Sprite& sprite, float width,
         return &found->second;
     }
     const long pixels = static_cast<long>(w) * h;
-    if (paintedThisFrame_ + pixels > kPaintBudgetPixels) {
+    if (paintedThisFrame_ > 0 && paintedThisFrame_ + pixels > kPaintBudgetPixels) {
         const std::string prefix = sprite.name() + '#';
         Cached* nearest = nullptr;
         long nearestGap = 0;
@@ -536,6 +553,7 @@ WebBackend::Cached* WebBackend::SpriteTexture(const Sprite& sprite, float width,
         }
         if (nearest) {
             nearest->lastUsed = frame_;
+            ++standInsThisFrame_;
             return nearest;
         }
     }
@@ -545,12 +563,12 @@ WebBackend::Cached* WebBackend::SpriteTexture(const Sprite& sprite, float width,
     ++spritePaints_;
     if (!known && unknownSprites_.insert(sprite.name()).second)
         Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-    const std::vector<std::uint8_t> rgba = raster.ToRgba8();
     Cached cached;
-    cached.width = w;
-    cached.height = h;
-    cached.lastUsed = frame_;
-    cached.texture = gyre_web_texture_create(w, h, rgba.data());
+    {
+        const std::vector<std::uint8_t> rgba = raster.ToRgba8();
+        raster = Raster();
+        cached = MakeTexture(w, h, rgba.data());
+    }
     return &sprites_.emplace(std::move(key), cached).first->second;
 }
 
@@ -573,9 +591,26 @@ WebBackend::Cached* WebBackend::TextTexture(const TextSpec& spec) {
                                        spec.alignX, spec.wrapWidth, spec.maxHeight, 1, block);
         cached.width = block[0];
         cached.height = block[1];
+        if (cached.texture) textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
         ++textLayouts_;
     }
     return &texts_.emplace(std::move(key), cached).first->second;
+}
+
+WebBackend::Cached WebBackend::MakeTexture(int width, int height, const std::uint8_t* rgba) {
+    Cached cached;
+    cached.width = width;
+    cached.height = height;
+    cached.lastUsed = frame_;
+    cached.texture = gyre_web_texture_create(width, height, rgba);
+    if (cached.texture) textureBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return cached;
+}
+
+void WebBackend::DropTexture(const Cached& picture) {
+    if (!picture.texture) return;
+    gyre_web_texture_destroy(picture.texture);
+    textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
 }
 
 void WebBackend::Evict() {
@@ -584,21 +619,36 @@ void WebBackend::Evict() {
         for (auto it = cache->begin(); it != cache->end();) {
             if ((it->second.lastUsed + kKeepFrames < frame_ || cache->size() > 4 * kSoftTextureLimit) &&
                 it->second.lastUsed + 1 < frame_) {
-                if (it->second.texture) gyre_web_texture_destroy(it->second.texture);
+                DropTexture(it->second);
                 it = cache->erase(it);
             } else {
                 ++it;
             }
         }
     }
+    const std::size_t budget = std::max(kTextureBudgetBytes, 3 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    if (textureBytes_ <= budget) return;
+    // Over the budget (pop-ins, turns and resizes leave many sizes behind): the least recently used go first.
+    for (auto* cache : {&sprites_, &texts_}) {
+        evictable_.clear();
+        for (auto it = cache->begin(); it != cache->end(); ++it)
+            if (it->second.lastUsed + 1 < frame_) evictable_.emplace_back(it->second.lastUsed, it);
+        std::sort(evictable_.begin(), evictable_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : evictable_) {
+            if (textureBytes_ <= budget / 2) break;
+            DropTexture(it->second);
+            cache->erase(it);
+        }
+    }
+    evictable_.clear();
 }
 
 void WebBackend::ClearTextures() {
     for (auto* cache : {&sprites_, &texts_}) {
-        for (auto& entry : *cache)
-            if (entry.second.texture) gyre_web_texture_destroy(entry.second.texture);
+        for (auto& entry : *cache) DropTexture(entry.second);
         cache->clear();
     }
+    textureBytes_ = 0;
 }
 
 }  // namespace engine

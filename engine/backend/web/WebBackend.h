@@ -53,6 +53,11 @@ public:
 
     // How long the last frame's game step took (ms), reported to the page with the frame.
     void SetStepMilliseconds(double ms) { stepMs_ = ms; }
+    // The page is being hidden or left, between two frames: the application goes to the background now (its
+    // pause and loss of focus), and what is held is let go at the next frame's input.
+    void PageHidden(Engine& engine);
+    // Bytes of pixels the cached pictures hold.
+    std::size_t textureBytes() const { return textureBytes_; }
     bool paused() const { return paused_; }
     long spritePaints() const { return spritePaints_; }
     long textLayouts() const { return textLayouts_; }
@@ -100,6 +105,8 @@ private:
     Cached* SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel);
     Cached* TextTexture(const TextSpec& spec);
     int BestFitSize(const Text& text, float pixelScale, Rect rect);
+    Cached MakeTexture(int width, int height, const std::uint8_t* rgba);
+    void DropTexture(const Cached& picture);
     void Evict();
     void ClearTextures();
 
@@ -108,6 +115,7 @@ private:
     int height_ = 1;
     float pixelRatio_ = 1;
     bool paused_ = false;
+    bool releaseHeld_ = false;
     bool typing_ = false;
     double lastNow_ = 0;
     double stepMs_ = 0;
@@ -125,6 +133,10 @@ private:
     std::set<std::string> unknownSprites_;
     long spritePaints_ = 0;
     long paintedThisFrame_ = 0;
+    // Pictures drawn this frame from a cached copy of another size, their own waiting for the paint budget.
+    int standInsThisFrame_ = 0;
+    std::size_t textureBytes_ = 0;
+    std::vector<std::pair<std::uint64_t, std::unordered_map<std::string, Cached>::iterator>> evictable_;
     long textLayouts_ = 0;
 };
 

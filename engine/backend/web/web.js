@@ -9,7 +9,8 @@ mergeInto(LibraryManager.library, {
     events: [],
     textures: [null],  // id -> canvas; 0 is no picture
     free: [],
-    tinted: null,  // maps are made in gyre_web_start: a library's objects are copied as plain data
+    tintCanvas: null,  // where a tinted picture is made just before it is drawn
+    tintCtx: null,
     scratch: null,
     clipped: false,
     downPointers: null,  // pointerId -> true while pressed
@@ -21,6 +22,9 @@ mergeInto(LibraryManager.library, {
     masterVolume: 1,
     audioPaused: false,
     frames: 0,
+    standInRun: 0,  // frames in a row that drew some picture from a cached copy of another size
+    standInRunMax: 0,
+    textureBytes: 0,
     // Families the game names, in the page's fonts; the browser falls back per character, so Arabic, Hebrew,
     // Thai and Devanagari are shaped by whichever of the device's fonts has them.
     families: '"DejaVu Sans", "Noto Sans", Roboto, "Helvetica Neue", Arial, sans-serif',
@@ -52,7 +56,8 @@ mergeInto(LibraryManager.library, {
       return [x, y];
     },
 
-    // Browsers start sound only inside a player's gesture.
+    // Browsers start sound only inside a player's gesture, and only some events count as one (a touch's end,
+    // not its start): the page tries on each of them until the sound runs.
     unlockAudio: function() {
       if (!GyreWeb.audio) {
         var Context = window.AudioContext || window.webkitAudioContext;
@@ -62,29 +67,44 @@ mergeInto(LibraryManager.library, {
         GyreWeb.master.gain.value = GyreWeb.masterVolume;
         GyreWeb.master.connect(GyreWeb.audio.destination);
       }
-      if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) GyreWeb.audio.resume();
+      if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) {
+        var resumed = GyreWeb.audio.resume();
+        if (resumed && resumed.catch) resumed.catch(function() {});
+      }
     },
 
-    tint: function(id, r, g, b) {
-      var src = GyreWeb.textures[id];
-      if (!src || (r === 255 && g === 255 && b === 255)) return src;
-      var key = id + ':' + r + ',' + g + ',' + b;
-      var found = GyreWeb.tinted.get(key);
-      if (found) return found;
-      if (GyreWeb.tinted.size > 600) GyreWeb.tinted.clear();
-      var t = document.createElement('canvas');
-      t.width = src.width;
-      t.height = src.height;
-      var x = t.getContext('2d');
-      x.drawImage(src, 0, 0);
-      x.globalCompositeOperation = 'multiply';
-      x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
-      x.fillRect(0, 0, t.width, t.height);
-      x.globalCompositeOperation = 'destination-in';
-      x.drawImage(src, 0, 0);
-      t.gyreOwner = id;
-      GyreWeb.tinted.set(key, t);
-      return t;
+    // Draws picture `src` at (0, 0) of the context's transform, its colour multiplied by (r, g, b). The tinted
+    // copy is made in one canvas kept for it, just before it is drawn, rather than kept for each picture and
+    // colour: a colour that changes every frame (a fade, a pulse) would otherwise leave a copy per frame.
+    drawTinted: function(x, src, r, g, b) {
+      if (r === 255 && g === 255 && b === 255) {
+        x.drawImage(src, 0, 0);
+        return;
+      }
+      var w = src.width, h = src.height;
+      if (!GyreWeb.tintCanvas) {
+        GyreWeb.tintCanvas = document.createElement('canvas');
+        GyreWeb.tintCtx = GyreWeb.tintCanvas.getContext('2d');
+      }
+      var t = GyreWeb.tintCanvas, tx = GyreWeb.tintCtx;
+      if (t.width < w || t.height < h) {
+        t.width = Math.max(t.width, w);
+        t.height = Math.max(t.height, h);
+      }
+      tx.globalCompositeOperation = 'copy';
+      tx.drawImage(src, 0, 0);
+      tx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      if (src.gyreWhite) {
+        // A white picture (text) is its coverage: the colour where it covers.
+        tx.globalCompositeOperation = 'source-in';
+        tx.fillRect(0, 0, w, h);
+      } else {
+        tx.globalCompositeOperation = 'multiply';
+        tx.fillRect(0, 0, w, h);
+        tx.globalCompositeOperation = 'destination-in';
+        tx.drawImage(src, 0, 0);
+      }
+      x.drawImage(t, 0, 0, w, h, 0, 0, w, h);
     },
 
     font: function(family, pixelSize, style) {
@@ -176,7 +196,6 @@ mergeInto(LibraryManager.library, {
 
   gyre_web_start__deps: ['$GyreWeb'],
   gyre_web_start: function() {
-    GyreWeb.tinted = new Map();
     GyreWeb.downPointers = new Map();
     GyreWeb.voices = new Map();
     var c = Module['canvas'] || document.getElementById('screen');
@@ -224,7 +243,6 @@ mergeInto(LibraryManager.library, {
       return 0;
     };
     window.addEventListener('keydown', function(e) {
-      GyreWeb.unlockAudio();
       var k = keyOf(e);
       if (k) {
         if (!e.repeat || k === 4) GyreWeb.push(4, k, e.repeat ? 1 : 0, 0);
@@ -241,24 +259,69 @@ mergeInto(LibraryManager.library, {
       }
     });
 
-    // The browser's back (button or gesture) is the game's back key: one history entry of our own is kept in
-    // front of the page's, and going back from it presses the key and puts it back.
-    if (!history.state || history.state.gyrelance !== 'game') history.pushState({gyrelance: 'game'}, '');
-    window.addEventListener('popstate', function() {
-      history.pushState({gyrelance: 'game'}, '');
+    // The browser's back (button, key or gesture) is the game's back key. The page keeps one history entry
+    // of its own in front of the page's: going back from it lands on the page's entry, which presses the key
+    // and goes forward to ours again, so that the list never grows. A browser's back skips entries that a
+    // page added without the player's gesture (and so would leave the page), so ours is added only inside
+    // one; going forward adds nothing.
+    var ours = function(state) { return !!state && state.gyrelance === 'game'; };
+    GyreWeb.onOwnEntry = ours(history.state);
+    var gestured = function() {
+      return !navigator.userActivation || navigator.userActivation.isActive;
+    };
+    var gesture = function() {
+      GyreWeb.unlockAudio();
+      if (!GyreWeb.onOwnEntry && gestured()) {
+        history.pushState({gyrelance: 'game'}, '');
+        GyreWeb.onOwnEntry = true;
+      }
+    };
+    ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function(name) {
+      window.addEventListener(name, gesture, true);
+    });
+    window.addEventListener('popstate', function(e) {
+      if (ours(e.state)) {
+        GyreWeb.onOwnEntry = true;
+        return;
+      }
+      GyreWeb.onOwnEntry = false;
       GyreWeb.push(6, 1, 0, 0);
+      history.forward();
     });
 
-    // A hidden page is the application sent to the background.
+    // A hidden page is the application sent to the background, at once: the game pauses (its stored times
+    // say when) and hands its data to the browser inside the event, since a hidden page gets no frame until
+    // it is shown again, and one being left none at all. Shown again, it resumes at its next frame.
+    var hide = function() {
+      if (GyreWeb.hidden) return;
+      GyreWeb.hidden = true;
+      if (Module['_gyrelance_page_hidden']) Module['_gyrelance_page_hidden']();
+      else GyreWeb.push(7, 0, 0, 0);
+    };
+    var show = function() {
+      if (!GyreWeb.hidden) return;
+      GyreWeb.hidden = false;
+      GyreWeb.push(9, 0, 0, 0);
+    };
     document.addEventListener('visibilitychange', function() {
-      GyreWeb.push(document.hidden ? 7 : 9, 0, 0, 0);
-      if (document.hidden && Module['gyrelanceFlush']) Module['gyrelanceFlush']();
+      if (document.hidden) hide();
+      else show();
     });
-    window.addEventListener('pagehide', function() {
+    window.addEventListener('pagehide', hide);
+    window.addEventListener('pageshow', function() { if (!document.hidden) show(); });
+    // Opened in the background: the game's first frame pauses it (it is not made yet).
+    if (document.hidden) {
+      GyreWeb.hidden = true;
       GyreWeb.push(7, 0, 0, 0);
-      if (Module['gyrelanceFlush']) Module['gyrelanceFlush']();
-    });
-    if (document.hidden) GyreWeb.push(7, 0, 0, 0);
+    }
+
+    // What the page reports about its pictures, read by the browser test and the measurements.
+    // `restart` starts the longest run of stand-in frames over from now.
+    Module['gyrelanceStats'] = function(restart) {
+      if (restart) GyreWeb.standInRunMax = GyreWeb.standInRun;
+      return {textureBytes: GyreWeb.textureBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
+              audio: GyreWeb.audio ? GyreWeb.audio.state : 'none'};
+    };
   },
 
   // Takes the oldest queued event: answers its kind (0 when none) and writes id, x, y into out[0..2].
@@ -298,12 +361,15 @@ mergeInto(LibraryManager.library, {
   },
 
   gyre_web_end_frame__deps: ['$GyreWeb'],
-  gyre_web_end_frame: function(stepMs) {
+  gyre_web_end_frame: function(stepMs, standIns, textureBytes) {
     if (GyreWeb.clipped) {
       GyreWeb.ctx.restore();
       GyreWeb.clipped = false;
     }
     GyreWeb.frames++;
+    GyreWeb.standInRun = standIns > 0 ? GyreWeb.standInRun + 1 : 0;
+    GyreWeb.standInRunMax = Math.max(GyreWeb.standInRunMax, GyreWeb.standInRun);
+    GyreWeb.textureBytes = textureBytes;
     var probe = Module['gyrelanceProbe'];
     if (probe) probe(GyreWeb.frames, stepMs);
   },
@@ -322,21 +388,24 @@ mergeInto(LibraryManager.library, {
 
   gyre_web_texture_destroy__deps: ['$GyreWeb'],
   gyre_web_texture_destroy: function(id) {
-    if (!GyreWeb.textures[id]) return;
+    var t = GyreWeb.textures[id];
+    if (!t) return;
+    // A canvas's pixels go with its size, not only once it is collected.
+    t.width = 0;
+    t.height = 0;
     GyreWeb.textures[id] = null;
     GyreWeb.free.push(id);
-    GyreWeb.tinted.forEach(function(t, key) { if (t.gyreOwner === id) GyreWeb.tinted.delete(key); });
   },
 
   // Draws picture `id` through the affine map (a b c d e f) from its pixels to the canvas, tinted and faded.
   gyre_web_draw__deps: ['$GyreWeb'],
   gyre_web_draw: function(id, a, b, c, d, e, f, r, g, bl, alpha) {
-    var src = GyreWeb.tint(id, r, g, bl);
+    var src = GyreWeb.textures[id];
     if (!src) return;
     var x = GyreWeb.ctx;
     x.setTransform(a, b, c, d, e, f);
     x.globalAlpha = alpha;
-    x.drawImage(src, 0, 0);
+    GyreWeb.drawTinted(x, src, r, g, bl);
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
   },
@@ -356,11 +425,11 @@ mergeInto(LibraryManager.library, {
     x.closePath();
     x.globalAlpha = alpha;
     if (id) {
-      var src = GyreWeb.tint(id, r, g, bl);
+      var src = GyreWeb.textures[id];
       if (src) {
         x.clip();
         x.setTransform(a, b, c, d, e, f);
-        x.drawImage(src, 0, 0);
+        GyreWeb.drawTinted(x, src, r, g, bl);
       }
     } else {
       x.fillStyle = 'rgb(' + r + ',' + g + ',' + bl + ')';
@@ -416,6 +485,7 @@ mergeInto(LibraryManager.library, {
       var baseline = Math.round(block.pitch * i) + block.ascent;
       x.fillText(line, x.direction === 'rtl' ? left + block.widths[i] : left, baseline);
     }
+    t.gyreWhite = true;
     return GyreWeb.newTexture(t);
   },
 
@@ -559,23 +629,61 @@ mergeInto(LibraryManager.library, {
 });
 
 // Hands /data to IndexedDB; a flush asked for while one runs follows it, so the last one sees every write.
+// First the store another tab may have written there is read back, and progress it has beyond this tab's is
+// taken into this tab's store, so that this save never lowers it. A browser that keeps nothing is not asked.
 mergeInto(LibraryManager.library, {
-  $GyreFlush: {busy: false, again: false, done: 0},
+  $GyreFlush: {busy: false, again: false, done: 0, warned: false},
+  $GyreFlush__deps: ['$IDBFS'],
   gyre_web_flush__deps: ['$GyreFlush'],
   gyre_web_flush: function() {
+    if (Module['gyrelanceStorage'] === false) return;
     if (GyreFlush.busy) {
       GyreFlush.again = true;
       return;
     }
     GyreFlush.busy = true;
-    FS.syncfs(false, function(error) {
-      GyreFlush.busy = false;
-      if (error) err('gyrelance: the data could not be saved in this browser (' + error + ')');
-      else Module['gyrelanceFlushes'] = ++GyreFlush.done;
-      if (GyreFlush.again) {
-        GyreFlush.again = false;
-        _gyre_web_flush();
+    var push = function() {
+      FS.syncfs(false, function(error) {
+        GyreFlush.busy = false;
+        if (error) {
+          err('gyrelance: the data could not be saved in this browser (' + error + ')');
+          if (!GyreFlush.warned && Module['gyrelanceNoStorage']) Module['gyrelanceNoStorage']();
+          GyreFlush.warned = true;
+        } else {
+          Module['gyrelanceFlushes'] = ++GyreFlush.done;
+        }
+        if (GyreFlush.again) {
+          GyreFlush.again = false;
+          _gyre_web_flush();
+        }
+      });
+    };
+    var merge = Module['_gyrelance_merge_stored'];
+    if (!merge) return push();
+    IDBFS.getDB('/data', function(error, db) {
+      if (error) return push();
+      var request;
+      try {
+        request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).get('/data/prefs.sqlite3');
+      } catch (e) {
+        return push();
       }
+      request.onerror = function(e) { e.preventDefault(); push(); };
+      request.onsuccess = function() {
+        var entry = request.result;
+        if (entry && entry.contents) {
+          try {
+            // Where the game's side looks for it (WebMain).
+            try { FS.mkdir('/tmp/stored'); } catch (e) {}
+            FS.writeFile('/tmp/stored/prefs.sqlite3', entry.contents);
+            merge();
+            FS.unlink('/tmp/stored/prefs.sqlite3');
+          } catch (e) {
+            err('gyrelance: the store saved by another tab could not be read (' + e + ')');
+          }
+        }
+        push();
+      };
     });
   },
 });

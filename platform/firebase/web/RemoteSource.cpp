@@ -3,6 +3,8 @@
 // done() from the main thread, at most kMaxBytes, one error line naming what went wrong.
 #include "platform/firebase/RemoteSource.h"
 
+#include "engine/DataFile.h"
+
 #include <emscripten.h>
 #include <emscripten/wget.h>
 
@@ -40,14 +42,12 @@ std::shared_ptr<RemoteSource> RemoteSource::Start(const std::string& source, dou
 
 void RemoteSource::Run(std::string source, double timeoutSeconds) {
     if (!IsAddress(source)) {
-        std::ifstream in(source, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || (!in.good() && !in.eof())) result_.error = "cannot be read";
-        else if (text.str().size() > kMaxBytes) result_.error = "larger than " + std::to_string(kMaxBytes) + " bytes";
+        engine::DataFile::Text file = engine::DataFile::Read(source, kMaxBytes);
+        if (file.status == engine::DataFile::Text::Status::Missing) result_.error = "cannot be read: no such file";
+        else if (!file) result_.error = file.reason;
         else {
             result_.ok = true;
-            result_.body = text.str();
+            result_.body = std::move(file.text);
         }
         done_.store(true, std::memory_order_release);
         return;

@@ -1,0 +1,173 @@
+// Figures of the browser build, in Debian's chromium (headless, loopback only): what a phone downloads, the
+// first frame on loopback and on a throttled link (1.6 Mbps down, 150 ms), and the page's renderer memory
+// after minutes of play on a phone's viewport (390x844 CSS pixels at a pixel ratio of 3, touch). The ad
+// network's "nofill" simulation keeps ads out of the play, so that two builds play the same.
+//
+// usage: node measure.mjs --page build/web [--runs 5] [--slow-runs 3] [--play-seconds 300] [--out figures.json]
+// Prints one JSON object (also written to --out).
+import {spawn} from 'node:child_process';
+import {readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {get} from 'node:http';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {Browser} from '../../tests/web/Browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..', '..');
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i < 0 ? fallback : process.argv[i + 1];
+}
+const page = resolve(option('--page', join(root, 'build', 'web')));
+const runs = Number(option('--runs', '5'));
+const slowRuns = Number(option('--slow-runs', '3'));
+const playSeconds = Number(option('--play-seconds', '300'));
+const outFile = option('--out', '');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : 0;
+};
+
+function startServer() {
+  const server = spawn('python3', [join(root, 'scripts', 'web_server.py'), '--directory', page, '--bind', '127.0.0.1', '--port', '0'],
+                       {stdio: ['ignore', 'pipe', 'inherit'], env: {...process.env, GYRELANCE_WEB_QUIET: '1'}});
+  return new Promise((resolvePort, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /on http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolvePort({server, port: Number(m[1])});
+    });
+    server.on('exit', (code) => reject(new Error(`the page server stopped (${code})`)));
+  });
+}
+
+function served(port, path) {
+  return new Promise((resolveSize, reject) => {
+    get({host: '127.0.0.1', port, path, headers: {'Accept-Encoding': 'gzip'}}, (response) => {
+      let size = 0;
+      response.on('data', (chunk) => { size += chunk.length; });
+      response.on('end', () => resolveSize(response.statusCode === 200 ? size : 0));
+    }).on('error', reject);
+  });
+}
+
+// The page's renderer: the descendant of the browser's process with --type=renderer holding the most memory.
+function rendererMemory(browserPid) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(name));
+    } catch { /* gone */ }
+  }
+  const all = [];
+  const walk = (pid) => { for (const c of children.get(pid) ?? []) { all.push(c); walk(c); } };
+  walk(browserPid);
+  let best = null;
+  for (const pid of all) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+      const found = {pid, rssMB: kb('Rss') / 1024, pssMB: kb('Pss') / 1024};
+      if (!best || found.pssMB > best.pssMB) best = found;
+    } catch { /* gone */ }
+  }
+  return best;
+}
+
+// A fresh profile each time: nothing cached, a new player.
+async function firstFrame(port, throttled) {
+  const browser = await Browser.launch({width: 390, height: 844});
+  try {
+    await browser.send('Network.enable');
+    await browser.send('Network.setCacheDisabled', {cacheDisabled: true});
+    if (throttled) {
+      await browser.send('Network.emulateNetworkConditions',
+                         {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
+    }
+    await browser.navigate(`http://127.0.0.1:${port}/`);
+    return await browser.waitFor('window.gyrelance.firstFrameMs', 120000, 'the first frame');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Screen points of the phone's viewport (CSS pixels, top-left origin).
+const PHONE = {width: 390, height: 844};
+const AT = {accept: [195, 676], play: [195, 468], level1: [63, 139], shoot: [195, 600], levels: [195, 536]};
+
+async function playOnPhone(port) {
+  const browser = await Browser.launch(PHONE);
+  try {
+    await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
+    await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
+    // No ads in the play: the simulation's file, then a reload that reads it.
+    await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
+                              FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
+                              return new Promise((done) => FS.syncfs(false, () => done(true))); })()`);
+    await browser.reload();
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
+    await sleep(1000);
+    await browser.touchTap(...AT.accept);
+    await sleep(1500);
+    const started = Date.now();
+    let levels = 0;
+    while (Date.now() - started < playSeconds * 1000) {
+      // Home, the level selection, level 1 won with three arrows, the level selection again, home.
+      await browser.touchTap(...AT.play);
+      await sleep(1500);
+      await browser.touchTap(...AT.level1);
+      await sleep(2500);
+      for (let i = 0; i < 3; ++i) {
+        await browser.touchTap(...AT.shoot);
+        await sleep(1200);
+      }
+      await sleep(2500);
+      await browser.touchTap(...AT.levels);
+      await sleep(1500);
+      await browser.key('Escape', 'Escape', 27);
+      await sleep(1500);
+      ++levels;
+    }
+    const frames = await browser.evaluate('window.gyrelance.frames');
+    const textureBytes = await browser.evaluate('Module.gyrelanceStats ? Module.gyrelanceStats().textureBytes : null');
+    const wasmBytes = await browser.evaluate("typeof HEAP8 !== 'undefined' ? HEAP8.length : null");
+    const heap = await browser.send('Runtime.getHeapUsage');
+    await browser.screenshot().then((png) => writeFileSync(join(root, 'build', 'web-measure-last.png'), png)).catch(() => {});
+    return {rounds: levels, frames, textureMB: textureBytes === null ? null : textureBytes / 1048576,
+            wasmMemoryMB: wasmBytes === null ? null : wasmBytes / 1048576, jsHeapMB: heap.usedSize / 1048576, renderer: rendererMemory(browser.child.pid)};
+  } finally {
+    await browser.close();
+  }
+}
+
+const {server, port} = await startServer();
+const figures = {};
+try {
+  const files = ['/index.html', '/index.js', '/index.wasm', '/index.data'];
+  const sizes = {};
+  for (const f of files) sizes[f.slice(1)] = await served(port, f);
+  figures.download = {...sizes, totalBytes: Object.values(sizes).reduce((a, b) => a + b, 0)};
+  const fast = [];
+  for (let i = 0; i < runs; ++i) fast.push(await firstFrame(port, false));
+  figures.firstFrameLoopbackMs = {median: median(fast), runs: fast.map(Math.round)};
+  const slow = [];
+  for (let i = 0; i < slowRuns; ++i) slow.push(await firstFrame(port, true));
+  figures.firstFrameThrottledMs = {median: median(slow), runs: slow.map(Math.round)};
+  if (playSeconds > 0) figures.play = await playOnPhone(port);
+} finally {
+  server.kill();
+}
+const text = JSON.stringify(figures, null, 2);
+if (outFile) writeFileSync(outFile, text + '\n');
+console.log(text);
