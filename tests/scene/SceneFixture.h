@@ -36,6 +36,7 @@
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/facebook/FacebookSdk.h"
 #include "platform/firebase/FirebaseApp.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
 #include "platform/gameanalytics/GameAnalytics.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/purchasing/Store.h"
@@ -60,6 +61,10 @@ protected:
     void SetUp() override {
         engine::Prefs::SetStore(&prefs);
         engine::WallClock::SetFixed(kLaunchTime);
+        // A fresh device, as the store in memory is: no remote values kept by an earlier test's fetch (their
+        // fetch time, this same fixed launch time, would still be within its hour).
+        std::error_code kept;
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile(), kept);
         ResetProcessState();
         // Unless a test plays a new installation, the player answered the consent window in an earlier run.
         if (answeredConsentBefore) engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);

@@ -6,6 +6,7 @@
 #include "common/GameTexts.h"
 #include "engine/Random.h"
 #include "platform/firebase/FirebaseApp.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -30,6 +31,9 @@ protected:
         std::vector<std::string> keys;
         for (const auto& [key, value] : prefs.values()) keys.push_back(key);
         for (const std::string& key : keys) prefs.DeleteKey(key);
+        // A fresh device too: no remote values kept from the last language's fetch.
+        std::error_code kept;
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile(), kept);
         engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);
         Restart();
         EXPECT_EQ(GameTexts::language(), tag);
