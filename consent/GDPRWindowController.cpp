@@ -15,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/TextLayout.h"
+#include "engine/Time.h"
 #include "engine/ModalOverlay.h"
 
 namespace {
@@ -63,12 +64,11 @@ float GDPRWindowController::DescriptionHeight(const std::string& text, float wid
     return std::ceil(lines * lineHeight + static_cast<float>(fontSize));
 }
 
-void GDPRWindowController::FitDescription() {
+void GDPRWindowController::FitDescription(bool estimate) {
     if (!descriptionFitted_ || !_gdprTextView || !descriptionContent || !descriptionViewport) return;
     engine::Text& view = *_gdprTextView;
     const engine::Rect viewport = descriptionViewport->rect();
-    fittedScale_ = engine::TextLayout::PixelScale(view);
-    if (!engine::TextLayout::available()) {
+    if (estimate || !engine::TextLayout::available()) {
         const float needed = DescriptionHeight(view.text, viewport.width, view.fontSize, view.lineSpacing,
                                                view.horizontalOverflow == engine::Text::HorizontalWrap::Wrap);
         descriptionContent->sizeDelta.y = std::max(needed, viewport.height);
@@ -85,15 +85,19 @@ void GDPRWindowController::FitDescription() {
         };
         view.text = UserConsentTexts::RtlDisplay(UserConsentTexts::FitLines(descriptionLines_, fits));
     }
+    fittedScale_ = engine::TextLayout::PixelScale(view);
     // The content is as tall as the laid-out text, so that the view scrolls to its last line.
     const std::optional<engine::TextExtent> extent = engine::TextLayout::Measure(view, {viewport.width, viewport.height});
-    const float needed = extent ? std::ceil(extent->height + static_cast<float>(view.fontSize) * 0.5f) : viewport.height;
+    const float needed = extent ? std::ceil(extent->height + static_cast<float>(view.fontSize) * 0.5f)
+                                : DescriptionHeight(view.text, viewport.width, view.fontSize, view.lineSpacing,
+                                                    view.horizontalOverflow == engine::Text::HorizontalWrap::Wrap);
     descriptionContent->sizeDelta.y = std::max(needed, viewport.height);
 }
 
 void GDPRWindowController::Update() {
     if (!descriptionFitted_ || !_gdprTextView) return;
-    if (engine::TextLayout::PixelScale(*_gdprTextView) != fittedScale_) FitDescription();
+    if (engine::Time::frameCount() <= shownFrame_ || !engine::TextLayout::available()) return;
+    if (engine::TextLayout::PixelScale(*_gdprTextView) != fittedScale_) FitDescription(false);
 }
 
 void GDPRWindowController::InitializeFromSettings(const UserConsentTexts& texts, bool consented,
@@ -182,7 +186,11 @@ void GDPRWindowController::Initialize(const UserConsentTexts& texts, std::functi
 
     descriptionLines_ = texts.descriptionLines;
     descriptionFitted_ = !texts.isHindi;
-    FitDescription();
+    // Estimated now; the window's own layout is asked from the window's first frame on (Update), once the
+    // backend has started its text renderer for that frame.
+    fittedScale_ = 0;
+    shownFrame_ = engine::Time::frameCount();
+    FitDescription(true);
     if (_withdrawButton) _withdrawButton->gameObject().SetActive(false);
 
     if (_acceptButton) _acceptButton->onClick.AddListener(std::move(onAccept));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,12 @@ public:
     static void OpenLink(const std::string& address);
 
 private:
-    // Breaks right-to-left lines wider than the view and sizes the scrolling content to the text.
-    void FitDescription();
+    // Breaks right-to-left lines wider than the view and sizes the scrolling content to the text, from the
+    // window's text layout, or estimated.
+    void FitDescription(bool estimate);
 
     std::vector<std::string> descriptionLines_;  // reading order; right-to-left languages only
     bool descriptionFitted_ = false;
     float fittedScale_ = 0;
+    std::int64_t shownFrame_ = 0;
 };

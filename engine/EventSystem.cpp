@@ -100,6 +100,11 @@ bool EventSystem::live() const { return isActiveAndEnabled(); }
 void EventSystem::Update() {
     if (current() != this) return;  // one dispatcher at a time
     const Input& input = gameObject().engine().input();
+    if (input.scrollDelta() != Vec2{}) {
+        // The wheel goes to the scroll view under the pointer, the one a drag starting there would move.
+        if (Graphic* top = UiDrawList::TopRaycastTarget(gameObject().engine(), input.scrollPosition()))
+            if (ScrollRect* scroll = ScrollRectFor(top->gameObject())) scroll->OnScroll(input.scrollDelta());
+    }
     const int count = input.count();
     for (int i = 0; i < count; ++i) {
         const Touch touch = input.touch(i);

@@ -31,7 +31,7 @@ struct RaycastResult {
 // graphics clipped away by a RectMask2D and graphics under a canvas group that does not block raycasts are
 // passed over; any other graphic on top (a full-screen image, a non-interactable button) stops the press.
 // A finger that moves pixelDragThreshold pixels drags the nearest enabled scroll view at or above what it
-// went down on, and then clicks nothing.
+// went down on, and then clicks nothing. A mouse wheel scrolls the one at or above what lies under the pointer.
 //
 // Disabling the component switches dispatching off as a whole: presses in progress are forgotten and
 // nothing is sent until it is enabled again (a finger already down then stays ignored until it lifts).

@@ -98,7 +98,15 @@ void Input::ReleaseAll() {
     for (Key& k : keys_) k.rawDown = false;
 }
 
+void Input::FeedScroll(Vec2 position, Vec2 notches) {
+    rawScroll_ = rawScroll_ + notches;
+    rawScrollAt_ = position;
+}
+
 void Input::BeginFrame() {
+    scroll_ = rawScroll_;
+    scrollAt_ = rawScrollAt_;
+    rawScroll_ = {};
     for (Key& k : keys_) {
         const bool wasDown = k.down;
         k.down = k.rawDown;

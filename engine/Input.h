@@ -50,6 +50,8 @@ public:
     void FeedKey(KeyCode key, bool down);
     // Down now and up at the next frame: a quick tap.
     void FeedTap(int fingerId, Vec2 position);
+    // A mouse wheel's turn over a screen point, in notches (up and right positive); a frame's turns add up.
+    void FeedScroll(Vec2 position, Vec2 notches);
     void ReleaseAll();
 
     // Called by the engine at the start of a frame.
@@ -63,6 +65,10 @@ public:
     bool overlayUp() const { return overlayCount_ > 0; }
     // True once, in the frame of a back press that went to this owner.
     bool TakeBackPress(const void* owner);
+
+    // This frame's wheel turn (zero when none) and where the pointer was.
+    Vec2 scrollDelta() const { return scroll_; }
+    Vec2 scrollPosition() const { return scrollAt_; }
 
     // The raw touches of this frame, overlays' included (what the UI's dispatcher reads).
     int count() const { return count_; }
@@ -106,6 +112,8 @@ private:
     const void* backOwner_ = nullptr;  // the overlay this frame's back press went to
     bool backClaimed_ = false;          // this frame's back press is no one's but an overlay's
     int count_ = 0;
+    Vec2 rawScroll_{}, rawScrollAt_{};
+    Vec2 scroll_{}, scrollAt_{};
     bool multiTouch_ = true;
     std::int64_t order_ = 0;
 

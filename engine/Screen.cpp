@@ -1,6 +1,8 @@
 #include "engine/Screen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -18,15 +20,26 @@ State& S() {
     return state;
 }
 
+// Outside the state, so that a reset counts as a change too.
+std::uint64_t& Changes() {
+    static std::uint64_t changes = 0;
+    return changes;
+}
+
 }  // namespace
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }
 // A zero or negative size would only divide by zero downstream.
 void Screen::SetSize(int width, int height) {
-    S().width = std::max(width, 1);
-    S().height = std::max(height, 1);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == S().width && height == S().height) return;
+    S().width = width;
+    S().height = height;
+    ++Changes();
 }
+std::uint64_t Screen::changes() { return Changes(); }
 float Screen::dpi() { return S().dpi; }
 void Screen::SetDpi(float dpi) { S().dpi = dpi; }
 
@@ -34,10 +47,32 @@ Rect Screen::safeArea() {
     if (S().safeArea) return *S().safeArea;
     return {0, 0, static_cast<float>(S().width), static_cast<float>(S().height)};
 }
-void Screen::SetSafeArea(Rect area) { S().safeArea = area; }
-void Screen::ClearSafeArea() { S().safeArea.reset(); }
+void Screen::SetSafeArea(Rect area) {
+    if (safeArea() != area) ++Changes();
+    S().safeArea = area;
+}
+void Screen::ClearSafeArea() {
+    if (S().safeArea) ++Changes();
+    S().safeArea.reset();
+}
 
-void Screen::Reset() { S() = State{}; }
+void Screen::Reset() {
+    S() = State{};
+    ++Changes();
+}
+
+ScreenArea Screen::Fit(int width, int height, float leastAspect, float mostAspect) {
+    ScreenArea area{0, 0, std::max(width, 1), std::max(height, 1)};
+    const float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
+    if (leastAspect > 0 && h / w < leastAspect) {
+        area.width = std::max(1, static_cast<int>(std::lround(h / leastAspect)));
+    } else if (mostAspect > 0 && h / w > mostAspect) {
+        area.height = std::max(1, static_cast<int>(std::lround(w * mostAspect)));
+    }
+    area.x = (std::max(width, 1) - area.width) / 2;
+    area.y = (std::max(height, 1) - area.height) / 2;
+    return area;
+}
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 

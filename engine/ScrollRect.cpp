@@ -140,6 +140,20 @@ void ScrollRect::OnDrag(Vec2 screenPoint) {
 
 void ScrollRect::OnEndDrag(Vec2 /*screenPoint*/) { dragging_ = false; }
 
+void ScrollRect::OnScroll(Vec2 notches) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    // A list that scrolls one way only takes the wheel as that way's.
+    Vec2 delta = notches;
+    if (vertical && !horizontal && delta.y == 0) delta.y = delta.x;
+    if (horizontal && !vertical && delta.x == 0) delta.x = -delta.y;  // down goes on to the right
+    // Wheel up shows what lies above: the content moves down; wheel right shows what lies right.
+    Vec2 position = content->anchoredPosition + Vec2{-delta.x, -delta.y} * scrollSensitivity;
+    velocity_ = {};
+    // A wheel never pulls the content past its ends, elastic or not.
+    if (movementType != MovementType::Unrestricted) position += CalculateOffset(position - content->anchoredPosition);
+    SetContentAnchoredPosition(position);
+}
+
 // ---------------------------------------------------------------- movement
 
 void ScrollRect::LateStep(float deltaTime) {

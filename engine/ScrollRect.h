@@ -35,6 +35,8 @@ public:
     bool inertia = true;
     // The fraction of speed kept after one second (0.135 roughly halves it every third of a second).
     float decelerationRate = 0.135f;
+    // Canvas units the content moves for one notch of a mouse wheel.
+    float scrollSensitivity = 1;
     // Called with normalizedPosition whenever the content moves.
     UiEvent<Vec2> onValueChanged;
 
@@ -58,6 +60,9 @@ public:
     void OnBeginDrag(Vec2 screenPoint);
     void OnDrag(Vec2 screenPoint);
     void OnEndDrag(Vec2 screenPoint);
+    // A mouse wheel turned over it (notches, up positive): the content moves by scrollSensitivity a notch,
+    // the way the wheel turned, within its ends.
+    void OnScroll(Vec2 notches);
     // The movement after the finger lifts; called once per frame.
     void LateStep(float unscaledDeltaTime);
 

@@ -4,6 +4,16 @@
 #include "feedback/ScreenAspect.h"
 
 void CameraOrthoSizeAdjust::Awake() {
+    sceneOrthoSize_ = engine::Camera::main().orthographicSize;
+    Apply();
+}
+
+void CameraOrthoSizeAdjust::Update() {
+    if (engine::Screen::changes() != screenSeen_) Apply();
+}
+
+void CameraOrthoSizeAdjust::Apply() {
+    screenSeen_ = engine::Screen::changes();
     screenAspect = ScreenAspect();
-    if (screenAspect >= kTallAspect) engine::Camera::main().orthographicSize = kTallOrthoSize;
+    engine::Camera::main().orthographicSize = screenAspect >= kTallAspect ? kTallOrthoSize : sceneOrthoSize_;
 }

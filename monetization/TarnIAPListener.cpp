@@ -13,7 +13,42 @@ void TarnIAPListener::GrantAdFree(const purchasing::Product& product) {
     StartCoroutine(DelayedSetAppAsAdFree(product));
     // What the info screen's restore status reads: without it, it would deny a purchase the player made.
     engine::Prefs::SetInt("NoAdsPurchased", 1);
+    pending_ = false;
+    if (restoring_) {
+        // The restore's own answer says it, once.
+        ++restored_;
+        return;
+    }
     UIController::Instance()->ShowMessage(kSuccessMessage);
+}
+
+bool TarnIAPListener::RestorePurchases(std::function<void(RestoreResult)> answered) {
+    if (restoring_) return false;
+    restoring_ = true;
+    restored_ = 0;
+    restoreAnswered_ = std::move(answered);
+    purchasing::Store::RestoreTransactions([this, alive = std::weak_ptr<bool>(alive_)](bool success, const std::string&) {
+        if (!alive.expired()) OnRestoreAnswered(success);
+    });
+    return true;
+}
+
+void TarnIAPListener::OnRestoreAnswered(bool success) {
+    if (!restoring_) return;
+    restoring_ = false;
+    RestoreResult result = RestoreResult::Failed;
+    if (restored_ > 0) result = RestoreResult::Restored;
+    else if (success) result = pending_ ? RestoreResult::Pending : RestoreResult::NothingToRestore;
+    std::function<void(RestoreResult)> answered = std::move(restoreAnswered_);
+    restoreAnswered_ = nullptr;
+    if (answered) answered(result);
+}
+
+void TarnIAPListener::OnPurchasePending(const purchasing::Product&) {
+    // A purchase already made good while the store was still saying this needs no second word.
+    if (ProfileManager::Instance()->isUserAdFree) return;
+    pending_ = true;
+    UIController::Instance()->ShowMessage(kPendingMessage);
 }
 
 engine::Routine TarnIAPListener::DelayedSetAppAsAdFree(purchasing::Product product) {
@@ -35,6 +70,13 @@ void TarnIAPListener::OnPurchaseFailed(const purchasing::Product& product, purch
         OnPurchaseComplete(product);
         return;
     }
+    if (reason == purchasing::PurchaseFailureReason::ExistingPurchasePending) {
+        // Nothing failed: the purchase the player made is still on its way.
+        UIController::Instance()->ShowMessage(kPendingMessage);
+        return;
+    }
+    // A pending purchase whose payment was declined ends here too.
+    pending_ = false;
     ShowFailure();
 }
 

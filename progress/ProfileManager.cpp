@@ -72,8 +72,10 @@ void ProfileManager::SetUserAsNBO() {
     UpdateUIAferRemovingAds();
 }
 
+bool ProfileManager::MayAskForReviewAfter(int levelIndex) { return levelIndex % 10 == 0 && levelIndex <= 50; }
+
 bool ProfileManager::DoShowReviewPopup(int levelIndex) const {
-    return levelIndex % 10 == 0 && levelIndex <= 50 && !engine::Prefs::HasKey(kRatedKey);
+    return MayAskForReviewAfter(levelIndex) && !engine::Prefs::HasKey(kRatedKey);
 }
 
 void ProfileManager::NavigateToRateURL() {

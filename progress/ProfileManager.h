@@ -35,6 +35,8 @@ public:
     bool IsAppAdFree() const { return isUserAdFree || isUserNBO; }
     bool IsNBOUser() const { return isUserNBO; }
     bool DoShowReviewPopup(int levelIndex) const;
+    // The levels after which the rate prompt may come (for a player who has not rated yet).
+    static bool MayAskForReviewAfter(int levelIndex);
     void NavigateToRateURL();
     void UpdateUIAferRemovingAds();
 };

@@ -15,6 +15,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "feedback/CanvasScaleHandler.h"
 #include "screens/ScreenBuilders.h"
 
 using engine::Button;
@@ -98,6 +99,8 @@ GameObject* ConsentWindowBuilder::Build(GameObject* parent) {
     scaler.referenceResolution = ScreenBuilders::kReferenceResolution;
     scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     scaler.matchWidthOrHeight = 0.5f;
+    // Laid out as the game's own canvas is, so that the whole panel fits a tablet's shape too.
+    root.AddComponent<CanvasScaleHandler>();
     GDPRWindowController& window = root.AddComponent<GDPRWindowController>();
     // Asking for consent, its only way out is the accept button: the back key goes to the window, which does
     // nothing with it (the window from the settings closes with it), and no touch on it reaches play.

@@ -119,6 +119,10 @@ void AttachPurchaseButton(engine::Button& button, purchasing::IAPButton::ButtonT
         if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
             listener->OnPurchaseFailed(product, reason);
     };
+    purchase.onPurchasePending = [](const purchasing::Product& product) {
+        if (auto* listener = engine::Engine::current().FindObjectOfType<TarnIAPListener>(true))
+            listener->OnPurchasePending(product);
+    };
 }
 
 struct HomeExtras {
@@ -250,9 +254,9 @@ GameScene GameScene::Build(engine::Engine& engine) {
     ScreenBuilders::Connect(*scene.ui, scene.canvas, scene.home, scene.levelSelect, scene.hud);
     ResultScreenBuilders::Connect(*scene.ui, scene.levelComplete, scene.levelFail, scene.rescue);
     DialogScreenBuilders::Connect(*scene.ui, scene.dialog, scene.info);
+    // The info screen asks the store to restore through the purchase listener, which waits for the store's
+    // answer before the one message about it.
     scene.ui->btnRestoreAds = scene.info.btnRestore;
-    // Besides the info screen's own restore status, the press asks the store to restore.
-    AttachPurchaseButton(*scene.info.btnRestore, purchasing::IAPButton::ButtonType::Restore);
 
     GameObject& podObject = MakeDormant(engine, "RookGamePod");
     scene.pod = &podObject.AddComponent<RookGamePod::RookGamePod>();

@@ -17,6 +17,7 @@
 #include "screens/CommonMessageScreen.h"
 #include "screens/ConsentSetting.h"
 #include "screens/InfoScreen.h"
+#include "screens/PanelColumn.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIController.h"
 
@@ -49,6 +50,12 @@ constexpr Vec2 kTopCentre{0.5f, 1};
 constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kTopLeft{0, 1};
 constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// The info panel's column of rows: where the first starts below the panel's top, the space between rows, and
+// the panel's margin below the last.
+constexpr float kInfoRowsTop = 430;
+constexpr float kInfoRowSpacing = 50;
+constexpr float kInfoBottomMargin = 110;
 
 GameObject& MakeDimmedScreen(const char* name, GameObject* canvas) {
     return ScreenBuilders::MakeDimmedScreen(name, canvas, kDim);
@@ -155,6 +162,17 @@ DialogScreenBuilders::InfoParts DialogScreenBuilders::BuildInfoScreen(GameObject
     parts.dropdownSplitSelection->captionText = &caption;
     parts.dropdownSplitSelection->options = {"Default"};
     split.SetActive(withSplit);
+
+    // The rows below the version close up when one of them is hidden (the restore button, once the player
+    // is ad-free), and the panel ends below the last one shown.
+    auto& column = panel.AddComponent<PanelColumn>();
+    column.panel = &RectTransform::Of(panel);
+    column.rows = {&RectTransform::Of(parts.btnRestore->gameObject()),
+                   &RectTransform::Of(parts.btnManageGDPRConsent->gameObject()), &RectTransform::Of(split)};
+    column.top = kInfoRowsTop;
+    column.spacing = kInfoRowSpacing;
+    column.bottomMargin = kInfoBottomMargin;
+    column.Arrange();
 
     screen->txtVersion = parts.txtVersion;
     screen->btnManageGDPRConsent = parts.btnManageGDPRConsent;

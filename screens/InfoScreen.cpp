@@ -31,14 +31,29 @@ void InfoScreen::OnRestoreButtonPressed() {
     if (!input->canInput(0.25f, true)) return;
     input->DisableTouchForDelay(0.25f);
     UIFeedback::Instance()->PerformButtonPressEffect();
-    Invoke("ShowRestoreStatus", [this] { ShowRestoreStatus(); }, kRestoreStatusDelay);
+    TarnIAPListener* purchases = gameObject().engine().FindObjectOfType<TarnIAPListener>(true);
+    if (!purchases) {
+        ShowRestoreStatus();
+        return;
+    }
+    purchases->RestorePurchases([this](TarnIAPListener::RestoreResult result) { ShowRestoreStatus(result); });
+}
+
+void InfoScreen::ShowRestoreStatus(TarnIAPListener::RestoreResult result) {
+    using Result = TarnIAPListener::RestoreResult;
+    const char* message = kNothingToRestoreText;
+    switch (result) {
+        case Result::Restored: message = kRestoredText; break;
+        case Result::NothingToRestore: message = kNothingToRestoreText; break;
+        case Result::Pending: message = TarnIAPListener::kPendingMessage; break;
+        case Result::Failed: message = kRestoreFailedText; break;
+    }
+    UIController::Instance()->ShowMessage(message);
 }
 
 void InfoScreen::ShowRestoreStatus() {
-    if (engine::Prefs::GetInt("NoAdsPurchased", 0) == 1)
-        UIController::Instance()->ShowMessage(kRestoredText);
-    else
-        UIController::Instance()->ShowMessage(kNothingToRestoreText);
+    UIController::Instance()->ShowMessage(engine::Prefs::GetInt("NoAdsPurchased", 0) == 1 ? kRestoredText
+                                                                                           : kNothingToRestoreText);
 }
 
 void InfoScreen::ShowMediationDebugger() {

@@ -379,6 +379,8 @@ ScreenBuilders::LevelSelectParts ScreenBuilders::BuildLevelSelectScreen(GameObje
     parts.scroll = &scrollObject.AddComponent<engine::ScrollRect>();
     parts.scroll->horizontal = false;
     parts.scroll->vertical = true;
+    // A wheel's notch moves the list by a row.
+    parts.scroll->scrollSensitivity = LevelSelection::kRowPitch;
     // Off until the opening routine has placed the content.
     parts.scroll->SetEnabled(false);
 

@@ -3,22 +3,33 @@
 //   levelgen [--out DIR] [--print]
 //
 // The packs come from the rules below and fixed seeds, so a run always writes the same files; change a rule,
-// run it, and commit the JSON it wrote. --print lists every level as a table for a designer's eye.
+// run it, and commit the JSON it wrote. --print lists every level as a table for a designer's eye, with the
+// difficulty the level bot measured.
 //
 // How a pack is built:
 // - Levels 1 to 10 are written by hand: they teach throwing, then starting arrows, then faster turns.
-// - Levels 11 to 240 follow a difficulty d that rises along the pack (its curve differs per pack) with a
-//   saw-tooth in every block of ten: the first level of a block and the fifth are breathers, the tenth is the
-//   block's hardest.
+// - Levels 11 to 240 follow a designed difficulty curve, in the level bot's own measure (what
+//   `levels validate` charts): it rises along the pack (its shape differs per pack) with rests in every
+//   block of ten: the first level of a block and the fifth are breathers, the seventh is the block's hardest,
+//   and the three after it ease off towards the block's end, where the rate prompt may come.
+// - Each level is drawn from a design figure d, which is spent on arrows (how full the disc gets), on speed
+//   and on a twist; several draws around the curve's d are each played by the level bot through the real
+//   game, and the one whose measured difficulty is nearest the curve is kept. None may be a wall
+//   (DifficultySpikes, with a margin), so every level is bot-proven and the curve has no step a player
+//   cannot climb.
 // - Twists arrive one at a time: timed reversals first, speed switches later, both together later still. Each
 //   new twist gets three levels of its own, eased, before it joins the mix.
-// - d is spent on arrows (how full the disc gets), on speed and on the twist. The disc speed is further held
-//   down so that the aim window, the room a placed arrow has divided by the speed, never falls below what a
-//   player can time: a full disc turns slowly, an empty one may race.
+// - The disc speed is further held down so that the aim window, the room a placed arrow has divided by the
+//   speed, never falls below what a player can time: a full disc turns slowly, an empty one may race.
 // - A disc that reverses must still bring every part of itself round to the bottom, where arrows land: its
 //   swing is lengthened, then its speed raised, until it does.
 // - Every level is checked against the pack validator and the design ranges before anything is written.
 
+#include "app/lib/DifficultySpikes.h"
+#include "app/lib/LevelBot.h"
+#include "app/lib/PlayRig.h"
+#include "app/lib/ScratchDataDirectory.h"
+#include "engine/Log.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelPack.h"
 #include "gameplay/PlayField.h"
@@ -31,6 +42,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -129,16 +142,34 @@ enum class Twist { None, Reversal, Switch, Both };
 struct Curve {
     const char* file;
     std::uint32_t seed;
-    double exponent;  // shape of the rise: above 1 starts gently and climbs late
-    double easiest, hardest;  // d at level 11 and at level 240, before the saw-tooth
+    double exponent;  // shape of the design figure's rise: above 1 starts gently and climbs late
+    double easiest, hardest;  // d at level 11 and at level 240, before the block's steer
     int reversalsFrom, switchesFrom, combinedFrom;  // first level of each twist
     double hardestWindow;  // seconds of aim the hardest speed leaves a placed arrow
+    // The designed difficulty in the bot's measure: at level 11 and at level 240 before the block's rests,
+    // and the shape of its rise between them.
+    double firstDifficulty, lastDifficulty, difficultyExponent;
 };
 
 // The main pack, and the relaunch variant: a gentler, later-rising curve with the twists spread further apart
 // and a little more room to aim.
-constexpr Curve kMain{"AllLevels.json", 3001, 0.9, 0.10, 0.92, 14, 31, 56, 0.022};
-constexpr Curve kRelaunch{"LevelManager_relaunch_3a.json", 7717, 1.3, 0.06, 0.90, 18, 40, 72, 0.026};
+constexpr Curve kMain{"AllLevels.json", 3001, 0.9, 0.10, 0.92, 14, 31, 56, 0.022, 2.2, 24, 1.15};
+constexpr Curve kRelaunch{"LevelManager_relaunch_3a.json", 7717, 1.3, 0.06, 0.90, 18, 40, 72, 0.026, 2.0, 21, 1.45};
+
+// The rests of a block of ten, as multiples of the curve: breathers first and fifth, the seventh the hardest,
+// then easing towards the block's end (after its tenth level the rate prompt may come).
+constexpr double kBlockShape[10] = {0.70, 0.85, 0.95, 1.05, 0.80, 1.05, 1.25, 1.10, 1.00, 0.95};
+// Where in the design figure each slot of a block starts its search.
+constexpr double kBlockSteer[10] = {-0.10, -0.05, -0.02, 0.02, -0.07, 0.02, 0.07, 0.03, 0.0, -0.01};
+// The finale stands out: it uses everything.
+constexpr double kFinaleShape = 1.25;
+// The draws tried for a level, as steps of the design figure away from the curve's, nearest first.
+constexpr double kSearchSteps[] = {0, 0.05, -0.05, 0.10, -0.10, 0.16, -0.16, 0.24, -0.24, 0.32, -0.32, -0.42};
+// A draw this near the curve (as a ratio) ends the search.
+constexpr double kCloseEnough = 1.08;
+// Levels stay this far under the wall limit, so that a build whose arithmetic rounds a frame apart still
+// measures no wall.
+constexpr double kWallMargin = 0.85;
 
 Level Taught(int number, float speed, int initialDot, int playingDot, int direction) {
     Level level;
@@ -150,13 +181,14 @@ Level Taught(int number, float speed, int initialDot, int playingDot, int direct
     return level;
 }
 
-// 1-3: throw into an empty disc; 4-6: one, two, three arrows already there; 7-8: faster; 9: a breather with many
-// arrows and room; 10: the first test.
+// 1-3: throw into an empty disc; 4-6: one, two, three arrows already there; 7-8: faster; 9: a breather with an
+// empty disc; 10: the first test, just before the rate prompt: more to throw among standing arrows, a step up
+// and not a wall.
 std::vector<Level> Tutorial() {
     return {
         Taught(1, 45, 0, 3, 0),  Taught(2, 50, 0, 4, 1),  Taught(3, 60, 0, 5, 0),  Taught(4, 55, 1, 4, 1),
-        Taught(5, 60, 2, 5, 0),  Taught(6, 65, 3, 5, 1),  Taught(7, 85, 2, 6, 0),  Taught(8, 95, 4, 5, 1),
-        Taught(9, 75, 0, 8, 0),  Taught(10, 100, 4, 7, 1),
+        Taught(5, 60, 2, 5, 0),  Taught(6, 50, 3, 5, 1),  Taught(7, 85, 2, 5, 0),  Taught(8, 95, 2, 5, 1),
+        Taught(9, 75, 0, 6, 0),  Taught(10, 80, 2, 6, 1),
     };
 }
 
@@ -164,15 +196,25 @@ class Designer {
 public:
     explicit Designer(const Curve& curve) : curve_(curve), draw_(curve.seed) {}
 
-    Level Design(int number) {
+    // The difficulty the bot should measure for this level.
+    double Target(int number) const {
+        const double t = (number - 11) / 229.0;
+        const double rise = curve_.firstDifficulty +
+                            (curve_.lastDifficulty - curve_.firstDifficulty) * std::pow(t, curve_.difficultyExponent);
+        if (number == LevelPack::designedLevelCount) return rise * kFinaleShape;
+        return rise * kBlockShape[(number - 1) % 10];
+    }
+
+    // One draw of the level, `step` away from the curve's design figure.
+    Level Design(int number, double step) {
         Level level;
         level.levelIndex = "Level " + std::to_string(number);
 
         const int slot = (number - 1) % 10;
         const bool breather = slot == 0 || slot == 4;
-        static constexpr double kSawTooth[10] = {-0.12, -0.04, -0.01, 0.02, -0.06, 0.01, 0.03, 0.05, 0.07, 0.10};
         const double t = (number - 11) / 229.0;
-        double d = curve_.easiest + (curve_.hardest - curve_.easiest) * std::pow(t, curve_.exponent) + kSawTooth[slot];
+        double d = curve_.easiest + (curve_.hardest - curve_.easiest) * std::pow(t, curve_.exponent) + kBlockSteer[slot] +
+                   step;
 
         Twist twist = Twist::None;
         int introStep = -1;  // 0, 1, 2 on the three levels that bring in a twist
@@ -191,7 +233,7 @@ public:
         if (introStep >= 0) d -= 0.10 - 0.03 * introStep;
         if (number == LevelPack::designedLevelCount) {
             twist = Twist::Both;  // the finale uses everything
-            d = 1.0;
+            d = 1.0 + std::min(0.0, step);
         }
 
         static constexpr double kTwistCost[4] = {0, 0.07, 0.07, 0.14};
@@ -303,41 +345,144 @@ private:
     Draw draw_;
 };
 
-LevelPack Build(const Curve& curve) {
-    LevelPack pack;
-    pack.allLevels = Tutorial();
-    Designer designer(curve);
-    for (int n = static_cast<int>(pack.allLevels.size()) + 1; n <= LevelPack::designedLevelCount; ++n) {
-        pack.allLevels.push_back(designer.Design(n));
+// The design ranges the generator promises for one level, on top of the validator's rules.
+std::vector<std::string> LevelDesignProblems(const Level& l) {
+    std::vector<std::string> problems;
+    const auto fail = [&](const char* what) { problems.emplace_back(what); };
+    const auto speedOk = [](float s) { return s >= kSlowest && s <= kFastest; };
+    const auto intervalOk = [](float s) { return s >= kShortestInterval && s <= kLongestInterval; };
+    if (!speedOk(l.rotationalSpeed)) fail("speed outside the design range");
+    if (l.playingDot < kFewestThrows) fail("too few arrows to throw");
+    if (l.initialDot < 0 || l.initialDot > kMostStarting) fail("starting arrows outside the design range");
+    if (l.isDirectionChange && !intervalOk(l.timeAfterDirectionIsChange)) fail("reversal interval");
+    if (l.isRotationalSpeedChange) {
+        if (!intervalOk(l.timeAfterRotationalSpeedIsChange)) fail("switch interval");
+        if (!speedOk(l.newRotationalSpeed)) fail("second speed outside the design range");
+        if (std::fabs(l.newRotationalSpeed - l.rotationalSpeed) < kLeastSpeedStep) fail("switch too small");
     }
-    return pack;
+    const float fastest = std::max(l.rotationalSpeed, l.isRotationalSpeedChange ? l.newRotationalSpeed : 0.0f);
+    // A frame at 60 per second must not step over the whole room an arrow has.
+    if (AimRoom(l.initialDot, l.playingDot) <= fastest / 60.0) fail("too fast for the room to aim");
+    if (!PlayField::ArrowsFit(l.initialDot, l.playingDot)) fail("more arrows than fit around the disc");
+    if (!SweepsWholeDisc(l)) fail("part of the disc never comes round to the bottom");
+    return problems;
 }
 
-// The design ranges the generator promises on top of the validator's rules.
-std::vector<std::string> DesignProblems(const LevelPack& pack) {
-    std::vector<std::string> problems = pack.Validate();
-    for (std::size_t i = 0; i < pack.allLevels.size(); ++i) {
-        const Level& l = pack.allLevels[i];
-        const auto fail = [&](const std::string& what) {
-            problems.push_back(LevelPack::RecordName(i, l.levelIndex) + ": " + what);
-        };
-        const auto speedOk = [](float s) { return s >= kSlowest && s <= kFastest; };
-        const auto intervalOk = [](float s) { return s >= kShortestInterval && s <= kLongestInterval; };
-        if (!speedOk(l.rotationalSpeed)) fail("speed outside the design range");
-        if (l.playingDot < kFewestThrows) fail("too few arrows to throw");
-        if (l.initialDot < 0 || l.initialDot > kMostStarting) fail("starting arrows outside the design range");
-        if (l.isDirectionChange && !intervalOk(l.timeAfterDirectionIsChange)) fail("reversal interval");
-        if (l.isRotationalSpeedChange) {
-            if (!intervalOk(l.timeAfterRotationalSpeedIsChange)) fail("switch interval");
-            if (!speedOk(l.newRotationalSpeed)) fail("second speed outside the design range");
-            if (std::fabs(l.newRotationalSpeed - l.rotationalSpeed) < kLeastSpeedStep) fail("switch too small");
-        }
-        const float fastest = std::max(l.rotationalSpeed, l.isRotationalSpeedChange ? l.newRotationalSpeed : 0.0f);
-        // A frame at 60 per second must not step over the whole room an arrow has.
-        if (AimRoom(l.initialDot, l.playingDot) <= fastest / 60.0) fail("too fast for the room to aim");
-        if (!SweepsWholeDisc(l)) fail("part of the disc never comes round to the bottom");
+// Plays candidate levels through the real game with the level bot, each in a game of its own opened from
+// the level list, exactly as `levels validate` plays the pack, so the two measure the same difficulty.
+class Prover {
+public:
+    struct Measure {
+        bool won = false;
+        double difficulty = 0;
+        int logErrors = 0;
+    };
+
+    // The pack the games are started with: its other records are never played.
+    explicit Prover(std::vector<Level> records) : work_(std::make_shared<LevelPack>()) {
+        work_->allLevels = std::move(records);
     }
-    return problems;
+
+    Measure Play(int number, const Level& level) {
+        work_->allLevels[static_cast<std::size_t>(number - 1)] = level;
+        engine::LogCapture capture;
+        Measure m;
+        {
+            PlayRig rig(work_);
+            LevelBot bot(rig);
+            const LevelResult r = bot.Play(number);
+            m.won = r.won;
+            m.difficulty = r.difficulty;
+        }
+        m.logErrors = capture.Errors();
+        ++plays_;
+        return m;
+    }
+    // The chosen record of a level stays in the pack the next games start with.
+    void Keep(int number, const Level& level) { work_->allLevels[static_cast<std::size_t>(number - 1)] = level; }
+    int plays() const { return plays_; }
+
+private:
+    std::shared_ptr<LevelPack> work_;
+    int plays_ = 0;
+};
+
+struct DesignedPack {
+    LevelPack pack;
+    std::vector<double> difficulty;  // as the bot measured each level
+    std::vector<std::string> problems;
+    int plays = 0;
+};
+
+DesignedPack Build(const Curve& curve) {
+    DesignedPack out;
+    std::vector<Level> records = Tutorial();
+    const std::size_t taught = records.size();
+    // Placeholders for the levels still to come; only the one being proved is played.
+    while (records.size() < static_cast<std::size_t>(LevelPack::designedLevelCount)) {
+        Level filler = records.front();
+        filler.levelIndex = "Level " + std::to_string(records.size() + 1);
+        records.push_back(filler);
+    }
+    Prover prover(records);
+
+    const auto limitFor = [&](int number) -> std::optional<double> {
+        const std::optional<double> limit = DifficultySpikes::Limit(out.difficulty, number);
+        if (!limit) return std::nullopt;
+        return *limit * kWallMargin;
+    };
+
+    for (std::size_t i = 0; i < taught; ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const Level& level = records[i];
+        const std::string name = LevelPack::RecordName(i, level.levelIndex);
+        for (const std::string& p : LevelDesignProblems(level)) out.problems.push_back(name + ": " + p);
+        const Prover::Measure m = prover.Play(number, level);
+        if (!m.won || m.logErrors > 0) out.problems.push_back(name + ": the level bot does not win it cleanly");
+        if (const auto limit = limitFor(number); limit && m.difficulty > *limit) {
+            char text[160];
+            std::snprintf(text, sizeof text, ": difficulty %.2f is over the limit of %.2f the levels before it set",
+                          m.difficulty, *limit);
+            out.problems.push_back(name + text);
+        }
+        out.pack.allLevels.push_back(level);
+        out.difficulty.push_back(m.difficulty);
+    }
+
+    Designer designer(curve);
+    for (int number = static_cast<int>(taught) + 1; number <= LevelPack::designedLevelCount; ++number) {
+        const double target = designer.Target(number);
+        const std::optional<double> limit = limitFor(number);
+        std::optional<Level> best;
+        double bestDifficulty = 0;
+        double bestMiss = 0;
+        for (const double step : kSearchSteps) {
+            const Level candidate = designer.Design(number, step);
+            if (!LevelDesignProblems(candidate).empty()) continue;
+            const Prover::Measure m = prover.Play(number, candidate);
+            if (!m.won || m.logErrors > 0 || m.difficulty <= 0) continue;
+            if (limit && m.difficulty > *limit) continue;
+            const double miss = std::fabs(std::log(m.difficulty / target));
+            if (!best || miss < bestMiss) {
+                best = candidate;
+                bestDifficulty = m.difficulty;
+                bestMiss = miss;
+            }
+            if (miss < std::log(kCloseEnough)) break;
+        }
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+        if (!best) {
+            out.problems.push_back(LevelPack::RecordName(index, "Level " + std::to_string(number)) +
+                                   ": no draw that the level bot wins stays under the wall limit");
+            return out;
+        }
+        prover.Keep(number, *best);
+        out.pack.allLevels.push_back(*best);
+        out.difficulty.push_back(bestDifficulty);
+    }
+    for (const std::string& p : out.pack.Validate()) out.problems.push_back(p);
+    out.plays = prover.plays();
+    return out;
 }
 
 // One record per line: easy to read and to compare between versions.
@@ -350,10 +495,11 @@ std::string Text(const LevelPack& pack) {
     return out;
 }
 
-void Print(const LevelPack& pack, const char* title) {
-    std::printf("%s\n%-10s %6s %5s %5s %4s %6s %6s %6s\n", title, "level", "speed", "start", "throw", "dir",
-                "rev", "switch", "to");
-    for (const Level& l : pack.allLevels) {
+void Print(const DesignedPack& designed, const char* title) {
+    std::printf("%s\n%-10s %6s %5s %5s %4s %6s %6s %6s %6s\n", title, "level", "speed", "start", "throw", "dir",
+                "rev", "switch", "to", "bot");
+    for (std::size_t i = 0; i < designed.pack.allLevels.size(); ++i) {
+        const Level& l = designed.pack.allLevels[i];
         std::printf("%-10s %6.0f %5d %5d %4s", l.levelIndex.c_str(), l.rotationalSpeed, l.initialDot, l.playingDot,
                     l.initialDirection == 0 ? "cw" : "acw");
         if (l.isDirectionChange) {
@@ -366,7 +512,7 @@ void Print(const LevelPack& pack, const char* title) {
         } else {
             std::printf(" %6s %6s", "-", "-");
         }
-        std::printf("\n");
+        std::printf(" %6.2f\n", designed.difficulty[i]);
     }
 }
 
@@ -387,29 +533,34 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The games the bot plays keep their journals out of the player's data, and their log off the output.
+    const ScratchDataDirectory scratch;
+    engine::Log::SetQuiet(true);
     int failures = 0;
     for (const Curve* curve : {&kMain, &kRelaunch}) {
-        const LevelPack pack = Build(*curve);
-        const auto problems = DesignProblems(pack);
-        for (const auto& problem : problems) std::fprintf(stderr, "%s: %s\n", curve->file, problem.c_str());
-        if (!problems.empty()) {
+        const DesignedPack designed = Build(*curve);
+        for (const auto& problem : designed.problems) std::fprintf(stderr, "%s: %s\n", curve->file, problem.c_str());
+        if (!designed.problems.empty()) {
             ++failures;
             continue;
         }
-        if (print) Print(pack, curve->file);
+        if (print) Print(designed, curve->file);
 
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
         const auto file = out / curve->file;
         std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        stream << Text(pack);
+        stream << Text(designed.pack);
         stream.close();
         if (!stream) {
             std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
             ++failures;
             continue;
         }
-        std::fprintf(stderr, "wrote %s (%zu levels)\n", file.string().c_str(), pack.allLevels.size());
+        const auto hardest = std::max_element(designed.difficulty.begin(), designed.difficulty.end());
+        std::fprintf(stderr, "wrote %s (%zu levels, %d bot games, hardest level %td at %.2f)\n", file.string().c_str(),
+                     designed.pack.allLevels.size(), designed.plays, hardest - designed.difficulty.begin() + 1,
+                     *hardest);
     }
     return failures == 0 ? 0 : 1;
 }

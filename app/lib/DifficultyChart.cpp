@@ -79,12 +79,12 @@ std::string DifficultyChart::ToSvg() const {
 
     // Bars.
     for (const Bar& b : bars) {
-        const char* fill = !b.valid ? "#9e9e9e" : b.won ? "#3b6ea8" : "#c0392b";
+        const char* fill = !b.valid ? "#9e9e9e" : !b.won ? "#c0392b" : b.spike ? "#8e44ad" : "#3b6ea8";
         const double value = b.valid ? b.difficulty : top;
         svg << "<rect x=\"" << Num(x(b.level) + slot * 0.1) << "\" y=\"" << Num(y(value)) << "\" width=\""
             << Num(slot * 0.8) << "\" height=\"" << Num(plotH - (y(value) - kTop)) << "\" fill=\"" << fill
             << "\"><title>level " << b.level << ": " << Num(b.difficulty) << (b.valid ? (b.won ? "" : " (lost)") : " (invalid)")
-            << "</title></rect>\n";
+            << (b.spike ? " (wall)" : "") << "</title></rect>\n";
     }
 
     // Running mean over the last ten levels.
@@ -117,15 +117,17 @@ std::string DifficultyChart::ToSvg() const {
     svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kHeight - 14 << "\" text-anchor=\"middle\">level</text>\n";
 
     // Legend.
-    const double lx = kLeft + plotW - 330;
+    const double lx = kLeft + plotW - 385;
     svg << "<rect x=\"" << lx << "\" y=\"36\" width=\"10\" height=\"10\" fill=\"#3b6ea8\"/><text x=\"" << lx + 14
         << "\" y=\"45\">won</text>\n";
     svg << "<rect x=\"" << lx + 55 << "\" y=\"36\" width=\"10\" height=\"10\" fill=\"#c0392b\"/><text x=\"" << lx + 69
         << "\" y=\"45\">lost</text>\n";
     svg << "<rect x=\"" << lx + 105 << "\" y=\"36\" width=\"10\" height=\"10\" fill=\"#9e9e9e\"/><text x=\""
         << lx + 119 << "\" y=\"45\">invalid</text>\n";
-    svg << "<line x1=\"" << lx + 175 << "\" y1=\"41\" x2=\"" << lx + 195
-        << "\" y2=\"41\" stroke=\"#f39c12\" stroke-width=\"2\"/><text x=\"" << lx + 199
+    svg << "<rect x=\"" << lx + 175 << "\" y=\"36\" width=\"10\" height=\"10\" fill=\"#8e44ad\"/><text x=\""
+        << lx + 189 << "\" y=\"45\">wall</text>\n";
+    svg << "<line x1=\"" << lx + 230 << "\" y1=\"41\" x2=\"" << lx + 250
+        << "\" y2=\"41\" stroke=\"#f39c12\" stroke-width=\"2\"/><text x=\"" << lx + 254
         << "\" y=\"45\">mean of 10 levels</text>\n";
     svg << "</svg>\n";
     return svg.str();

@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "feedback/ScreenAspect.h"
 #include "platform/admediation/AdMediation.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
@@ -267,6 +268,8 @@ int Run(const Options& options) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
     }
+    settings.leastAspect = kSquarestPortraitAspect;
+    settings.mostAspect = kTallestPortraitAspect;
     if (!WindowProbes::FromEnvironment().frameStats.empty()) settings.vsync = false;
     if (!options.screenshot.empty()) {
         settings.hidden = true;

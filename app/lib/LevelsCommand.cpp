@@ -1,6 +1,5 @@
 #include "app/lib/LevelsCommand.h"
 
-#include <stdlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,9 +20,11 @@
 #include <vector>
 
 #include "app/lib/DifficultyChart.h"
+#include "app/lib/DifficultySpikes.h"
 #include "app/lib/LevelBot.h"
 #include "app/lib/Options.h"
 #include "app/lib/PlayRig.h"
+#include "app/lib/ScratchDataDirectory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -69,7 +70,9 @@ constexpr const char* kUsage = R"(usage: gyrelance levels show N [--player-seed 
             fresh game; one JSON line per level, then a summary. Exit status 0 only when every level is
             valid and won. A level's difficulty sums, over its throws, log2(1 + 0.2 s / w), w the time a
             tap stays safe from the bot's tap on, plus 1 per throw timed across a reversal and 0.5 per
-            throw timed across a speed switch. Its tapTimes replay the win with `play`.
+            throw timed across a speed switch. Its tapTimes replay the win with `play`. A warning names
+            each wall: a level over twice the mean difficulty of the five before it, or over 1.5 times
+            from two levels before a level the rate prompt may follow to the one after it.
   play      plays level N with taps at these game times (seconds after the level starts) and prints
             one JSON line per event: start, tap, throw, hit, settle, strike, complete, fail, end.
 
@@ -246,31 +249,6 @@ std::vector<std::string> RecordProblems(const std::vector<std::string>& problems
 }
 
 // ---------------------------------------------------------------- the player's data
-
-// A data directory of the command's own while levels are played, so that the SDK stand-ins' and haptics'
-// journals of a tool run stay out of the player's data.
-class ScratchDataDirectory {
-public:
-    ScratchDataDirectory() : previous_(engine::DataDirectory()) {
-        std::string pattern = (fs::temp_directory_path() / "gyrelance-levels-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            dir_ = pattern;
-            engine::SetDataDirectory(dir_);
-        }
-    }
-    ~ScratchDataDirectory() {
-        if (dir_.empty()) return;
-        engine::SetDataDirectory(previous_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    ScratchDataDirectory(const ScratchDataDirectory&) = delete;
-    ScratchDataDirectory& operator=(const ScratchDataDirectory&) = delete;
-
-private:
-    fs::path previous_;
-    fs::path dir_;
-};
 
 // The engine's log stays off the standard streams while a command runs (they carry its results); errors
 // are still seen through captures.
@@ -476,6 +454,15 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
+    // Walls are warned about; they do not fail the pack, which stays playable.
+    std::vector<double> difficulties;
+    for (const DifficultyChart::Bar& bar : chart.bars) difficulties.push_back(bar.valid && bar.won ? bar.difficulty : -1);
+    const std::vector<DifficultySpikes::Spike> spikes = DifficultySpikes::Find(difficulties);
+    for (const DifficultySpikes::Spike& spike : spikes) {
+        err << who << ": warning: " << file.string() << ": " << spike.Describe() << '\n';
+        chart.bars[static_cast<std::size_t>(spike.level - 1)].spike = true;
+    }
+
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const bool ok = problems.empty() && lost == 0 && skipped == 0;
@@ -491,6 +478,9 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     s["logErrors"] = logErrors;
     s["hardestLevel"] = hardestLevel;
     s["hardestDifficulty"] = Round(hardest, 100);
+    Json walls = Json::array();
+    for (const DifficultySpikes::Spike& spike : spikes) walls.push_back(spike.level);
+    s["walls"] = std::move(walls);
     s["gameSeconds"] = Round(gameSeconds, 10);
     s["frames"] = frames;
     s["wallSeconds"] = Round(wall, 100);

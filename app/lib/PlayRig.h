@@ -13,7 +13,7 @@ class GamePlay;
 class GamePlayUI;
 class GameProgressManager;
 class UIController;
-struct LevelPack;
+class LevelPack;
 
 namespace engine {
 class Backend;

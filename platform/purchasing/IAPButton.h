@@ -21,6 +21,8 @@ public:
     std::string productId;
     std::function<void(const Product&)> onPurchaseComplete;
     std::function<void(const Product&, PurchaseFailureReason)> onPurchaseFailed;
+    // The purchase waits for its payment; its completion comes later, to onPurchaseComplete.
+    std::function<void(const Product&)> onPurchasePending;
     std::function<void(bool)> onRestoreCompleted;
     // The purchase is finished once onPurchaseComplete returns. A game that finishes it later (once what was
     // bought is stored) clears this and calls the store's ConfirmPendingPurchase itself.

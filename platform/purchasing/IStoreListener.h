@@ -24,6 +24,9 @@ public:
     // A completed purchase that no purchase button takes (one restored, or finished while the game was away).
     virtual PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& purchaseEvent) = 0;
     virtual void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) = 0;
+    // The store has taken the purchase but waits for the payment (a purchase no purchase button takes); its
+    // completion comes later as a completed purchase, or not at all.
+    virtual void OnPurchasePending(const Product& /*product*/) {}
 };
 
 }  // namespace purchasing

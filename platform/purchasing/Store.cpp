@@ -282,6 +282,16 @@ void PostFailure(const std::string& productId, PurchaseFailureReason reason, IAP
     }, "purchasing: purchase failed");
 }
 
+// The store tells whoever asked that the purchase waits for its payment.
+void PostPending(const std::string& productId, IAPButton* requester) {
+    sdk::Callbacks::Post(Store::simulation().latency, [productId, requester] {
+        Product* product = Find(productId);
+        if (!product) return;
+        if (IsRegistered(requester) && requester->onPurchasePending) requester->onPurchasePending(*product);
+        else if (S().listener) S().listener->OnPurchasePending(*product);
+    }, "purchasing: purchase pending");
+}
+
 void PostComplete(const std::string& productId, IAPButton* requester, double delay) {
     sdk::Callbacks::Post(delay, [productId, requester] {
         S().purchaseInFlight = false;
@@ -324,10 +334,11 @@ void ResolvePending(const std::string& productId) {
     DeliverComplete(*product, nullptr);
 }
 
-void SchedulePending(const std::string& productId) {
+void SchedulePending(const std::string& productId, double notBefore = 0) {
     const double after = Store::simulation().pendingSeconds;
     if (after < 0) return;
-    sdk::Callbacks::Post(after, [productId] { ResolvePending(productId); }, "purchasing: pending purchase");
+    sdk::Callbacks::Post(std::max(after, notBefore), [productId] { ResolvePending(productId); },
+                         "purchasing: pending purchase");
 }
 
 // The player said Buy: what the store makes of it.
@@ -360,7 +371,9 @@ void Buy(const std::string& productId, IAPButton* requester) {
             }
             s.purchaseInFlight = false;
             s.journal.Record("PurchasePending", {{"productId", productId}});
-            SchedulePending(productId);
+            PostPending(productId, requester);
+            // Never before the store has said it is pending.
+            SchedulePending(productId, Store::simulation().latency);
             return;
         }
         case Outcome::Success: break;

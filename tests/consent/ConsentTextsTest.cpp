@@ -240,11 +240,13 @@ TEST(ConsentResources, TheShippedTextsAndSettingsParseAndEveryLanguageIsThere) {
             EXPECT_FALSE(field->empty());
         // The settings' texts are the language's own, not English standing in.
         const UserConsentLanguage& english = UserConsentLocalization::BuiltInEnglish();
-        if (std::string_view(iso) != "en-US")
+        if (std::string_view(iso) != "en-US") {
             for (const auto& [field, inEnglish] : {std::pair{&found->GDPRWithdrawButton, &english.GDPRWithdrawButton},
                                                     std::pair{&found->GDPRGiveAgainButton, &english.GDPRGiveAgainButton},
-                                                    std::pair{&found->GDPRCloseButton, &english.GDPRCloseButton}})
+                                                    std::pair{&found->GDPRCloseButton, &english.GDPRCloseButton}}) {
                 EXPECT_NE(*field, *inEnglish);
+            }
+        }
     }
     // French sets its guillemets off with non-breaking spaces, which no line break separates from the word.
     const UserConsentLanguage& french = *std::find_if(texts->localizations.begin(), texts->localizations.end(),

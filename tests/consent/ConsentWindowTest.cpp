@@ -187,10 +187,11 @@ TEST_F(FromTheSettings, KeepingTheAnswerChangesNothingAndTheBackKeyCloses) {
         SetUpDone();
         const std::vector<std::string> told = Told();
         OpenFromInfo();
-        if (c.button)
+        if (c.button) {
             ASSERT_TRUE(Press(c.button));
-        else
+        } else {
             Back();
+        }
         Step(2);
         EXPECT_EQ(Window(), nullptr);
         EXPECT_EQ(engine::Prefs::GetInt("cons", 0), c.stored);

@@ -122,7 +122,9 @@ TEST_F(HostileFiles, EveryDataDirectoryReaderRefusesEachKindInOneLineAndKeepsIts
             EXPECT_TRUE(SaysOneOf(said, kind.says)) << said;
             EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
             // What is not a damaged file is left where it was.
-            if (!kind.jsonOnly) EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+            if (!kind.jsonOnly) {
+                EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+            }
         }
     }
 }

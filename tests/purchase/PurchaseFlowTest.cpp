@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Button.h"
+#include "engine/Text.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -32,6 +35,10 @@ namespace {
 
 constexpr const char* kSuccess = "Ads Removed Successfully.";
 constexpr const char* kFailure = "Something went wrong with your purchase. Please try again later.";
+constexpr const char* kPending = "Your purchase is pending. Ads will be removed as soon as the payment goes through.";
+constexpr const char* kRestored = "Restore Purchase Successful";
+constexpr const char* kNothing = "There is no items to restore.";
+constexpr const char* kUnreachable = "The store cannot be reached. Please try again later.";
 
 // The real scene with its own data and store directories, and a recording route for sales in place of the
 // pod's own.
@@ -64,6 +71,33 @@ protected:
         return IsOpen("CommonMessageScreen") && scene.dialog.txtDescription->text == text;
     }
     bool AdFree() const { return ProfileManager::Instance()->isUserAdFree; }
+
+    // Runs for `seconds`, noting every message the dialog is given: its text is blanked once read, so that
+    // the same message given again counts again.
+    void RunNotingMessages(double seconds) {
+        const double end = engine().clock().unscaledTime + seconds - 1e-9;
+        while (engine().clock().unscaledTime < end) {
+            Step();
+            engine::Text* text = scene.dialog.txtDescription;
+            if (IsOpen("CommonMessageScreen") && !text->text.empty()) {
+                messages.push_back(text->text);
+                messageTimes.push_back(engine().clock().unscaledTime);
+                text->text.clear();
+            }
+        }
+    }
+    // Closes the dialog with its button, as a player does.
+    void Dismiss() {
+        Settle();
+        ASSERT_TRUE(Press("BtnConfirm")) << Press("BtnConfirm").reason;
+        Settle();
+    }
+    void OpenInfo() {
+        ASSERT_TRUE(Press("BtnInfo")) << Press("BtnInfo").reason;
+        Settle();
+    }
+    std::vector<std::string> messages;
+    std::vector<double> messageTimes;
     std::vector<const BusinessEvent*> Sales() const { return sales->OfKind<BusinessEvent>(); }
 
     std::function<void(purchasing::StoreSimulation&)> configureStore;
@@ -104,10 +138,13 @@ TEST_F(PurchaseFlow, BuyingShowsTheMessageThenMakesThePlayerAdFreeAFrameLaterAnd
     EXPECT_TRUE(MessageShows("Restore Purchase Successful"));
 
     // No key lands in the player's data nor in the store's directory, and none in the log.
-    for (const auto& dir : {data->path(), storeDir.path()})
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-            if (entry.is_regular_file())
+    for (const auto& dir : {data->path(), storeDir.path()}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            if (entry.is_regular_file()) {
                 EXPECT_EQ(TempDir::Read(entry.path()).find("PRIVATE"), std::string::npos) << entry.path();
+            }
+        }
+    }
     EXPECT_FALSE(std::filesystem::exists(data->path() / "settings" / "purchasing.json"));
     const std::string carried = TempDir::Read(engine::Resources::Root() / "PurchaseSettings.json");
     EXPECT_FALSE(log.Contains(nlohmann::json::parse(carried)["googlePlayPublicKey"].get<std::string>().substr(0, 40)));
@@ -193,11 +230,13 @@ TEST_F(PurchaseFlow, TheListenerTakesEveryFailureReasonByValueAndOnlyADuplicateA
     for (int value = 0; value <= 7; ++value) {
         const auto reason = static_cast<PurchaseFailureReason>(value);
         if (reason == PurchaseFailureReason::DuplicateTransaction) continue;
+        // A purchase still waiting for its payment has not failed.
+        const char* expected = reason == PurchaseFailureReason::ExistingPurchasePending ? kPending : kFailure;
         // Both handlers of the purchase button, the plain one and the one with a description.
         scene.iapListener->OnPurchaseFailed(product, reason);
-        EXPECT_TRUE(MessageShows(kFailure)) << purchasing::FailureReasonName(reason);
+        EXPECT_TRUE(MessageShows(expected)) << purchasing::FailureReasonName(reason);
         scene.iapListener->OnPurchaseFailedDescription(product, {product.definition.id, reason, "store says no"});
-        EXPECT_TRUE(MessageShows(kFailure)) << purchasing::FailureReasonName(reason);
+        EXPECT_TRUE(MessageShows(expected)) << purchasing::FailureReasonName(reason);
         Step();
         EXPECT_FALSE(AdFree()) << purchasing::FailureReasonName(reason);
     }
@@ -264,16 +303,136 @@ TEST_F(PurchaseFlow, RestoringWithAnotherGameDataDirectoryFindsThePurchaseOfTheS
     ASSERT_FALSE(AdFree());
     sales->sent.clear();
     RouteSales();
-    ASSERT_TRUE(Press("BtnInfo")) << Press("BtnInfo").reason;
-    Settle();
+    OpenInfo();
     ASSERT_TRUE(Press("BtnRestore")) << Press("BtnRestore").reason;
-    ASSERT_TRUE(RunUntil([&] { return MessageShows(kSuccess); }, 2));
-    Step();
+    RunNotingMessages(3);
+    EXPECT_EQ(messages, std::vector<std::string>{kRestored});
     EXPECT_TRUE(AdFree());
-    // The info screen's own status follows a second later.
-    ASSERT_TRUE(RunUntil([&] { return MessageShows("Restore Purchase Successful"); }, 2));
     // The game's own key accepts the restored receipt; this game's data had not reported the order yet.
     EXPECT_EQ(Sales().size(), 1u);
+}
+
+// However quickly the store answers, the player reads one message about a restore, and only once the store
+// has answered.
+TEST_F(PurchaseFlow, RestoreShowsOneMessageOnceTheStoreHasAnswered) {
+    struct Case {
+        double latency;
+        bool owned;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {0.0, false, kNothing}, {0.3, false, kNothing}, {2.0, false, kNothing},
+        {0.0, true, kRestored}, {0.3, true, kRestored}, {2.0, true, kRestored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.latency << " s, " << (c.owned ? "owned" : "nothing owned"));
+        // Each case on a fresh game whose store account owns the product, or nothing.
+        prefs.DeleteAll();
+        std::filesystem::remove_all(storeDir.path() / "accounts");
+        configureStore = [latency = c.latency](purchasing::StoreSimulation& sim) { sim.latency = latency; };
+        Restart();
+        AcceptConsentWindow();
+        if (c.owned) {
+            ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 5));
+            BuyFromHome(false);
+            ASSERT_TRUE(RunUntil([&] { return AdFree(); }, 5));
+            Dismiss();
+            // Another device of the same account.
+            prefs.DeleteAll();
+            Restart();
+            AcceptConsentWindow();
+        }
+        ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 5));
+        ASSERT_FALSE(AdFree());
+        OpenInfo();
+        messages.clear();
+        messageTimes.clear();
+        const int asked = Store::journal().Count("RestoreTransactions");
+        ASSERT_TRUE(Press("BtnRestore"));
+        double answeredAt = -1;
+        const double end = engine().clock().unscaledTime + c.latency + 3;
+        while (engine().clock().unscaledTime < end) {
+            RunNotingMessages(1.0 / 60);
+            if (answeredAt < 0 && Store::journal().Count("RestoreFinished") > 0) answeredAt = engine().clock().unscaledTime;
+        }
+        EXPECT_EQ(Store::journal().Count("RestoreTransactions"), asked + 1);
+        ASSERT_EQ(messages, std::vector<std::string>{c.message});
+        ASSERT_GE(answeredAt, 0);
+        EXPECT_GE(messageTimes[0], answeredAt) << "the message came before the store's answer";
+        EXPECT_EQ(AdFree(), c.owned);
+    }
+}
+
+TEST_F(PurchaseFlow, ARestorePressedAgainWhileTheStoreThinksAsksOnceAndSaysItOnce) {
+    configureStore = [](purchasing::StoreSimulation& sim) { sim.latency = 2.0; };
+    Restart();
+    ASSERT_TRUE(RunUntil([] { return Store::initialized(); }, 5));
+    OpenInfo();
+    ASSERT_TRUE(Press("BtnRestore"));
+    RunNotingMessages(0.6);
+    ASSERT_TRUE(Press("BtnRestore")) << "the input gate is open again";
+    RunNotingMessages(3);
+    EXPECT_EQ(Store::journal().Count("RestoreTransactions"), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{kNothing});
+}
+
+TEST_F(PurchaseFlow, ARestoreFromAStoreThatDidNotStartSaysTheStoreCannotBeReached) {
+    configureStore = [](purchasing::StoreSimulation& sim) {
+        sim.initializeFailure = purchasing::InitializationFailureReason::PurchasingUnavailable;
+    };
+    Restart();
+    OpenInfo();
+    ASSERT_TRUE(Press("BtnRestore"));
+    RunNotingMessages(2);
+    EXPECT_EQ(messages, std::vector<std::string>{kUnreachable});
+}
+
+// A purchase that waits for its payment says so; the player who presses No Ads again meanwhile, or asks for a
+// restore, reads that it is pending; its completion is said once and makes the player ad-free.
+TEST_F(PurchaseFlow, APendingPurchaseSaysItIsPendingUntilItGoesThroughAndThenSaysSoOnce) {
+    configureStore = [](purchasing::StoreSimulation& sim) {
+        sim.purchase = Outcome::Pending;
+        sim.pendingSeconds = 12;
+    };
+    Restart();
+    BuyFromHome();
+    RunNotingMessages(1);
+    EXPECT_EQ(messages, std::vector<std::string>{kPending});
+    EXPECT_FALSE(AdFree());
+    EXPECT_TRUE(scene.iapListener->purchasePending());
+    Dismiss();
+
+    ASSERT_TRUE(Press("BtnRemoveAds"));
+    RunNotingMessages(1);
+    EXPECT_EQ(messages, (std::vector<std::string>{kPending, kPending})) << "pressed again: pending, not failed";
+    EXPECT_FALSE(Store::dialogOpen()) << "no second purchase is started";
+    Dismiss();
+
+    OpenInfo();
+    ASSERT_TRUE(Press("BtnRestore"));
+    RunNotingMessages(1);
+    EXPECT_EQ(messages, (std::vector<std::string>{kPending, kPending, kPending})) << "nothing owned yet, but pending";
+    Dismiss();
+
+    RunNotingMessages(10);
+    EXPECT_EQ(messages, (std::vector<std::string>{kPending, kPending, kPending, kSuccess}));
+    EXPECT_TRUE(AdFree());
+    EXPECT_FALSE(scene.iapListener->purchasePending());
+    EXPECT_EQ(Sales().size(), 1u);
+}
+
+TEST_F(PurchaseFlow, APendingPurchaseWhosePaymentIsDeclinedSaysSoAndIsNoLongerPending) {
+    configureStore = [](purchasing::StoreSimulation& sim) {
+        sim.purchase = Outcome::Pending;
+        sim.pendingSeconds = 3;
+        sim.pendingOutcome = purchasing::StoreSimulation::PendingOutcome::Declined;
+    };
+    Restart();
+    BuyFromHome();
+    RunNotingMessages(4);
+    EXPECT_EQ(messages, (std::vector<std::string>{kPending, kFailure}));
+    EXPECT_FALSE(scene.iapListener->purchasePending());
+    EXPECT_FALSE(AdFree());
 }
 
 TEST_F(PurchaseFlow, RestoringWithNothingBoughtSaysSo) {

@@ -61,6 +61,7 @@ public:
     void OnPurchaseFailed(const purchasing::Product& p, PurchaseFailureReason reason) override {
         heard.push_back("failed " + p.definition.id + " " + std::string(purchasing::FailureReasonName(reason)));
     }
+    void OnPurchasePending(const purchasing::Product& p) override { heard.push_back("pending " + p.definition.id); }
     std::vector<std::string> heard;
     std::string receipt;
     purchasing::PurchaseProcessingResult answer = purchasing::PurchaseProcessingResult::Complete;
@@ -98,6 +99,9 @@ protected:
         };
         button.onPurchaseFailed = [this](const purchasing::Product&, PurchaseFailureReason reason) {
             heard.push_back("button failed " + std::string(purchasing::FailureReasonName(reason)));
+        };
+        button.onPurchasePending = [this](const purchasing::Product& p) {
+            heard.push_back("button pending " + p.definition.id);
         };
         return button;
     }
@@ -255,28 +259,44 @@ TEST_F(StoreTest, AnOwnedProductIsADuplicateCarryingTheFirstReceipt) {
     EXPECT_EQ(Receipt(), first);
 }
 
-TEST_F(StoreTest, APendingPurchaseBlocksAnotherAndMayGoThroughLater) {
+TEST_F(StoreTest, APendingPurchaseIsSaidToBePendingBlocksAnotherAndMayGoThroughLater) {
     Start();
     Store::simulation().purchase = Outcome::Pending;
     auto& button = MakeButton();
     Buy(button);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector<std::string>{"button pending gyrelance_remove_ads"});
+    heard.clear();
     Buy(button);
     EXPECT_EQ(heard, std::vector<std::string>{"button failed ExistingPurchasePending"});
 
-    // One that goes through after a while comes to the product's button.
+    // One that goes through after a while comes to the product's button, after the word that it is pending,
+    // also when it goes through sooner than the store answers.
+    for (const double seconds : {3.0, 0.0}) {
+        SCOPED_TRACE(seconds);
+        Store::Reset();
+        Store::SetDirectory(storeDir.path());
+        std::filesystem::remove_all(storeDir.path() / "accounts");
+        Start();
+        heard.clear();
+        Store::simulation().purchase = Outcome::Pending;
+        Store::simulation().pendingSeconds = seconds;
+        auto& later = MakeButton();
+        later.Press();
+        engine->RunFor(seconds + 2.0);
+        EXPECT_EQ(heard, (std::vector<std::string>{"button pending gyrelance_remove_ads",
+                                                   "button complete gyrelance_remove_ads"}));
+    }
+
+    // Without a button that takes it, the listener hears it.
     Store::Reset();
     Store::SetDirectory(storeDir.path());
     std::filesystem::remove_all(storeDir.path() / "accounts");
     Start();
-    heard.clear();
+    listener.heard.clear();
     Store::simulation().purchase = Outcome::Pending;
-    Store::simulation().pendingSeconds = 3;
-    auto& later = MakeButton();
-    Buy(later);
-    EXPECT_TRUE(heard.empty());
-    engine->RunFor(3.0);
-    EXPECT_EQ(heard, std::vector<std::string>{"button complete gyrelance_remove_ads"});
+    listener.controller->InitiatePurchase(kProduct);
+    engine->RunFor(2.0);
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"pending gyrelance_remove_ads"});
 }
 
 TEST_F(StoreTest, ARestoreInAFreshGameFindsWhatTheStoreAccountOwns) {
@@ -403,7 +423,7 @@ TEST_F(StoreTest, APendingPurchaseOutlivesItsRunAndIsAnsweredInALaterOne) {
     Start();
     Store::simulation().purchase = Outcome::Pending;
     Buy(MakeButton());
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector<std::string>{"button pending gyrelance_remove_ads"});
 
     // Declined in the next run: the player may buy again.
     NotingListener next;
@@ -417,7 +437,8 @@ TEST_F(StoreTest, APendingPurchaseOutlivesItsRunAndIsAnsweredInALaterOne) {
     Store::simulation().purchase = Outcome::Pending;
     Store::InitiatePurchase(kProduct);
     engine->RunFor(2.0);
-    EXPECT_EQ(next.heard.size(), 2u) << "not ExistingPurchasePending";
+    ASSERT_EQ(next.heard.size(), 3u);
+    EXPECT_EQ(next.heard.back(), "pending gyrelance_remove_ads") << "not ExistingPurchasePending";
 
     // Through in the run after.
     NotingListener later;

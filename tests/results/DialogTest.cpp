@@ -171,7 +171,8 @@ TEST_F(InfoScreenTest, ShowsTheBuildsVersionAndTheManageButton) {
     EXPECT_TRUE(info.btnManageGDPRConsent->gameObject().activeSelf());
 }
 
-TEST_F(InfoScreenTest, RestoreShowsItsMessageOneSecondLaterWithInputClosedAtFirst) {
+// With no store in the scene there is nothing to wait for: the message says what is stored, at once.
+TEST_F(InfoScreenTest, RestoreWithoutAStoreSaysWhatIsStoredAtOnceWithInputClosedAtFirst) {
     struct Case {
         int stored;  // -1: never stored
         const char* message;
@@ -186,15 +187,13 @@ TEST_F(InfoScreenTest, RestoreShowsItsMessageOneSecondLaterWithInputClosedAtFirs
         engine::UiTesting::Press(engine, "BtnInfo");
         Settle();
         ASSERT_TRUE(Press("BtnRestore"));
-        Run(0.2);
-        EXPECT_FALSE(InputManager::isTouchAvailable);
-        Run(0.7);
-        EXPECT_TRUE(InputManager::isTouchAvailable);
-        EXPECT_FALSE(DialogOpen());
-        Run(0.15);
+        Run(0.05);
         ASSERT_TRUE(DialogOpen());
         EXPECT_EQ(dialog.txtDescription->text, c.message);
         EXPECT_TRUE(dialog.btnConfirm->gameObject().activeSelf());
+        EXPECT_FALSE(InputManager::isTouchAvailable);
+        Run(0.5);
+        EXPECT_TRUE(InputManager::isTouchAvailable);
         Settle();
         ASSERT_TRUE(Press("BtnConfirm"));
         Settle();

@@ -141,4 +141,30 @@ TEST_F(PlainDisplay, HeadsStayAtTheTop) {
     EXPECT_FLOAT_EQ(engine::RectTransform::Of(scene.home.btnInfo->gameObject()).offsetMax().y, -40);
 }
 
+// Once ads are removed the info screen's restore button goes, and what was below it takes its place.
+TEST_F(PlainDisplay, InfoClosesTheGapOfTheHiddenRestoreButton) {
+    ASSERT_TRUE(Press("BtnInfo"));
+    Settle();
+    const auto rectOf = [](const engine::Button* button) {
+        return engine::RectTransform::Of(button->gameObject()).screenRect();
+    };
+    GameObject* panel = scene.info.root->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect restore = rectOf(scene.info.btnRestore);
+    const engine::Rect manage = rectOf(scene.info.btnManageGDPRConsent);
+    const engine::Rect before = engine::RectTransform::Of(*panel).screenRect();
+
+    ProfileManager::Instance()->SetAppAsAdFree();
+    Step();
+    ASSERT_FALSE(scene.info.btnRestore->gameObject().activeSelf());
+    const engine::Rect moved = rectOf(scene.info.btnManageGDPRConsent);
+    const engine::Rect after = engine::RectTransform::Of(*panel).screenRect();
+    // The same distance below the panel's top as the restore button was, and the same margin below.
+    EXPECT_NEAR(after.yMax() - moved.yMax(), before.yMax() - restore.yMax(), 0.5f);
+    EXPECT_NEAR(moved.y - after.y, manage.y - before.y, 0.5f);
+    EXPECT_LT(after.height, before.height - restore.height);
+    EXPECT_FALSE(WhyNotPressable("BtnManageData").has_value());
+    EXPECT_FALSE(WhyNotPressable("BtnClose").has_value());
+}
+
 }  // namespace

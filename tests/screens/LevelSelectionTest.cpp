@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "engine/Screen.h"
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -138,6 +140,40 @@ TEST_F(LevelSelectionTest, OpeningShowsThePreparedListInPlaceFromItsFirstFrame) 
     EXPECT_FALSE(levels.scroll->enabled());
     Run(0.25);
     EXPECT_TRUE(levels.scroll->enabled());
+}
+
+// The mouse wheel moves the list a row a notch, within its ends, and only once scrolling is on.
+TEST_F(LevelSelectionTest, TheMouseWheelScrollsTheListARowANotch) {
+    SetProgress(40);
+    OpenFromHome(true);
+    const engine::Vec2 middle{static_cast<float>(engine::Screen::width()) / 2,
+                              static_cast<float>(engine::Screen::height()) / 2};
+    const float placed = levels.content->anchoredPosition.y;
+    engine.input().FeedScroll(middle, {0, -2});
+    engine.Step();
+    EXPECT_EQ(levels.content->anchoredPosition.y, placed) << "scrolling is not on yet";
+    Run(0.3);
+
+    const struct {
+        float notches;
+        float moved;  // rows down the list
+    } turns[] = {{-2, 2}, {1, -1}, {-0.5f, 0.5f}};
+    for (const auto& turn : turns) {
+        const float before = levels.content->anchoredPosition.y;
+        engine.input().FeedScroll(middle, {0, turn.notches});
+        engine.Step();
+        EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, before + turn.moved * LevelSelection::kRowPitch)
+                << turn.notches;
+    }
+    // Far up: it stops at the top, without springing past it.
+    engine.input().FeedScroll(middle, {0, 100});
+    engine.Step();
+    EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, 0);
+    EXPECT_TRUE(InView(1));
+    // A wheel over the header scrolls nothing.
+    engine.input().FeedScroll({middle.x, static_cast<float>(engine::Screen::height()) - 20}, {0, -3});
+    engine.Step();
+    EXPECT_FLOAT_EQ(levels.content->anchoredPosition.y, 0);
 }
 
 TEST_F(LevelSelectionTest, CompletingALevelRestylesOnlyTheButtonsBetweenOldAndNewCurrent) {

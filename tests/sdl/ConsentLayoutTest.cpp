@@ -70,10 +70,15 @@ TEST_P(ConsentLayout, EveryLanguageReadsWholeWithShortAndLongCompanyNames) {
     // 11, 12 and 13 characters: either side of the length where Arabic and Hindi give the name a line of its own.
     for (const char* company : {"Brenvik Gam", "Brenvik Game", "Brenvik Games"}) {
         settings->companyName = company;
+        // Every language's window at once: asking for consent, and from the settings in both states of the
+        // answer. They are laid out from their first frame on.
+        struct Shown {
+            std::string where;
+            engine::GameObject* root;
+        };
+        std::vector<Shown> shown;
         for (const UserConsentLanguage& language : localization->localizations) {
-            SCOPED_TRACE(language.languageIso + " / " + company);
             const UserConsentTexts texts = UserConsentTexts::For(language, *settings, language.languageIso);
-            // Asking for consent, and from the settings in both states of the answer.
             for (int mode = 0; mode < 3; ++mode) {
                 engine::GameObject* root = ConsentWindowBuilder::Build(nullptr);
                 GDPRWindowController& window = *root->GetComponent<GDPRWindowController>();
@@ -81,11 +86,17 @@ TEST_P(ConsentLayout, EveryLanguageReadsWholeWithShortAndLongCompanyNames) {
                     window.Initialize(texts, [] {});
                 else
                     window.InitializeFromSettings(texts, mode == 1, [] {}, [] {}, [] {});
-                ExpectReadsWhole(window);
-                engine.Destroy(*root);
-                engine.Step();
+                static constexpr const char* kModes[] = {"asking", "from the settings, consented", "from the settings, refused"};
+                shown.push_back({language.languageIso + " / " + company + " / " + kModes[mode], root});
             }
         }
+        engine.Step();
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(s.where);
+            ExpectReadsWhole(*s.root->GetComponent<GDPRWindowController>());
+            engine.Destroy(*s.root);
+        }
+        engine.Step();
     }
 }
 

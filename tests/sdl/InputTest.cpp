@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 
 #include "SdlFixture.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/Button.h"
 #include "engine/EventSystem.h"
 #include "engine/RectMask2D.h"
@@ -290,6 +291,56 @@ TEST_F(InputTest, MouseDragScrollsTheListWhichCoastsAfterRelease) {
     EXPECT_GT(rows.anchoredPosition.y, dragged) << "it keeps moving after the finger lifts";
 }
 
+TEST_F(InputTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = PixelCanvas();
+    GameObject& list = engine.CreateObject("LevelScroll", &canvas);
+    RectTransform::Of(list).Stretch();
+    list.AddComponent<Image>().color = Color::Clear();
+    ScrollRect& scroll = list.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    scroll.scrollSensitivity = 100;
+    GameObject& view = engine.CreateObject("Viewport", &list);
+    RectTransform::Of(view).Stretch();
+    view.AddComponent<RectMask2D>();
+    GameObject& content = engine.CreateObject("Content", &view);
+    RectTransform& rows = RectTransform::Of(content);
+    rows.anchorMin = {0, 1};
+    rows.anchorMax = {1, 1};
+    rows.pivot = {0.5f, 1};
+    rows.sizeDelta = {0, 4000};
+    scroll.viewport = &RectTransform::Of(view);
+    scroll.content = &rows;
+    engine.Step();
+
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(backend->window(), &ww, &wh);
+    const auto wheel = [&](float notches, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(backend->window());
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = ww / 2;
+        e.wheel.mouseY = wh / 2;
+        Push(e);
+        engine.Step();
+    };
+    // Towards the user: down the list.
+    wheel(-3, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 300);
+    // A system that turns the wheel round says so: the same turn of the finger.
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 400);
+    wheel(2, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 200);
+    // Not past the top.
+    wheel(10, SDL_MOUSEWHEEL_NORMAL);
+    EXPECT_FLOAT_EQ(rows.anchoredPosition.y, 0);
+    EXPECT_FALSE(scroll.dragging());
+}
+
 TEST_F(InputTest, MinimisedOrUnfocusedWindowPausesTheApplication) {
     PauseRecorder& recorder = engine.CreateObject("Recorder").AddComponent<PauseRecorder>();
     engine.Step();
@@ -335,6 +386,7 @@ public:
     engine::SdlBackend::Options Options() override {
         engine::SdlBackend::Options o = sdltest::HiddenWindow();
         o.fixedFrameSeconds = 0;
+        o.audio = true;  // SDL's dummy sound driver
         return o;
     }
 };
@@ -351,6 +403,10 @@ struct FrameCounter : Component {
 
 TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTheFirstFrameBackIsAnOrdinaryOne) {
     FrameCounter& counter = engine.CreateObject("Counter").AddComponent<FrameCounter>();
+    backend->AwaitAudio();
+    ASSERT_NE(backend->audioDevice(), nullptr);
+    const auto tone = AudioClip::Synthesize("Tone", 2.0f, 22050, [](double) { return 0.1f; });
+    const auto voice = backend->audioDevice()->Play(*tone, 1, true, 0);
     engine.StepFrames(3);
     counter.StartCoroutine(counter.WaitRealtime());
     Window(SDL_WINDOWEVENT_MINIMIZED);
@@ -359,12 +415,15 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     const int updates = counter.updates;
     const double unscaled = Time::unscaledTime();
 
-    // Away: time passes for the run, none for the game.
+    // Away: time passes for the run, none for the game; a window uncovered meanwhile shows its last frame
+    // without stepping one.
+    Window(SDL_WINDOWEVENT_EXPOSED);
     engine.RunFor(0.3);
     EXPECT_EQ(counter.updates, updates);
     EXPECT_FALSE(counter.waited) << "a real-time wait moved on in the background";
     EXPECT_EQ(Time::unscaledTime(), unscaled);
     EXPECT_GE(engine.backgroundSeconds(), 0.3 - 1e-3);
+    EXPECT_TRUE(backend->audioDevice()->IsPaused(voice)) << "the sound plays on while the game is away";
 
     // The return wakes the waiting window; its first frame covers a frame, not the time away.
     std::thread restore([this] {
@@ -377,6 +436,64 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     EXPECT_EQ(counter.updates, updates + 1);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60);
     EXPECT_GE(engine.backgroundSeconds(), 0.35 - 1e-3);
+    EXPECT_FALSE(backend->audioDevice()->IsPaused(voice));
+}
+
+// A window that keeps the game to portrait shapes from 4:3 to 2:1, opened landscape. (Drawn by software:
+// the offscreen driver's GL surface keeps the size the window was opened at, and this window grows.)
+class ShapedWindowTest : public InputTest {
+public:
+    engine::SdlBackend::Options Options() override {
+        engine::SdlBackend::Options o = sdltest::HiddenWindow(960, 540);
+        o.highDpi = false;
+        o.softwareRenderer = true;
+        o.leastAspect = 4.0f / 3.0f;
+        o.mostAspect = 2.0f;
+        return o;
+    }
+};
+
+TEST_F(ShapedWindowTest, TheGameKeepsToItsShapesWithBarsAroundAndFollowsALiveResize) {
+    // The whole game's screen, white.
+    GameObject& canvas = PixelCanvas();
+    Image& face = ImageAt(canvas, "Face", {0, 0}, {0, 0}, Color::White());
+    RectTransform::Of(face.gameObject()).Stretch();
+    const auto frame = Frame();
+    EXPECT_EQ(engine::Screen::width(), 405);
+    EXPECT_EQ(engine::Screen::height(), 540);
+    EXPECT_EQ(backend->gameArea(), (ScreenArea{277, 0, 405, 540}));
+    ASSERT_EQ(frame.width, 960);
+    EXPECT_PRED2(sdltest::Near, frame.At(100, 270), Color::Black()) << "the bar beside the game";
+    EXPECT_PRED2(sdltest::Near, frame.At(280, 270), Color::White());
+    EXPECT_PRED2(sdltest::Near, frame.At(678, 270), Color::White());
+    EXPECT_PRED2(sdltest::Near, frame.At(860, 270), Color::Black());
+
+    // A click lands where the game is drawn; one on a bar touches nothing.
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    engine.Step();
+    EXPECT_EQ(input().count(), 0);
+    Mouse(SDL_MOUSEBUTTONUP, 100, 200);
+    Mouse(SDL_MOUSEBUTTONDOWN, 480, 200);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).position, (Vec2{203, 340}));
+    Mouse(SDL_MOUSEBUTTONUP, 480, 200);
+    engine.Step();
+
+    // Resized while running, very tall: 2:1, bars above and below.
+    SDL_SetWindowSize(backend->window(), 540, 1260);
+    const auto tall = Frame();
+    EXPECT_EQ(engine::Screen::width(), 540);
+    EXPECT_EQ(engine::Screen::height(), 1080);
+    EXPECT_EQ(backend->gameArea(), (ScreenArea{0, 90, 540, 1080}));
+    ASSERT_EQ(tall.height, 1260);
+    EXPECT_PRED2(sdltest::Near, tall.At(270, 1220), Color::Black());
+    EXPECT_PRED2(sdltest::Near, tall.At(270, 630), Color::White());
+    EXPECT_PRED2(sdltest::Near, tall.At(270, 40), Color::Black());
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    engine.Step();
+    ASSERT_EQ(input().count(), 1);
+    EXPECT_EQ(input().touch(0).position, (Vec2{270, 540}));
 }
 
 TEST_F(InputTest, ClosingTheWindowAsksToQuit) {

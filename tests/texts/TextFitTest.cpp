@@ -12,6 +12,7 @@
 #include "monetization/TarnIAPListener.h"
 #include "screens/CommonDialogueInfo.h"
 #include "screens/InfoScreen.h"
+#include "screens/LevelFail.h"
 #include "screens/RescueScreen.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIExtentions.h"
@@ -136,7 +137,9 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
     ui().ShowRatePopup();
     CheckDialog("rate prompt");
     for (const char* message : {InfoScreen::kRestoredText, InfoScreen::kNothingToRestoreText,
-                                TarnIAPListener::kSuccessMessage, TarnIAPListener::kFailureMessage}) {
+                                InfoScreen::kRestoreFailedText, TarnIAPListener::kSuccessMessage,
+                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage,
+                                LevelFail::kNoVideoText}) {
         ui().ShowMessage(message);
         CheckDialog(message);
     }

@@ -38,15 +38,12 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             case Event::Kind::Move: input.FeedFinger(e.finger, e.position, true); break;
             case Event::Kind::Up: input.FeedFinger(e.finger, e.position, false); break;
             case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
+            case Event::Kind::Wheel: input.FeedScroll(e.position, {0, e.notches}); break;
             case Event::Kind::Pause:
-                if (engine.applicationPaused()) break;
-                pausedByScript_ = true;
-                engine.SendApplicationPause(true);
+                if (!engine.applicationPaused()) engine.SendApplicationPause(true);
                 break;
             case Event::Kind::Resume:
-                if (!engine.applicationPaused()) break;
-                pausedByScript_ = false;
-                engine.SendApplicationPause(false);
+                if (engine.applicationPaused()) engine.SendApplicationPause(false);
                 break;
             case Event::Kind::Quit: quit_ = true; break;
             case Event::Kind::Press: {
@@ -87,7 +84,6 @@ double HeadlessBackend::AwaitForeground(Engine& engine, double limit) {
         if (events_[back].kind == Event::Kind::Quit) {
             quit_ = true;
         } else {
-            pausedByScript_ = false;
             engine.SendApplicationPause(false);
         }
     }
@@ -131,6 +127,9 @@ std::optional<std::string> HeadlessBackend::LoadScript(const std::string& text) 
         } else if (verb == "press") {
             e.kind = Event::Kind::Press;
             ok = static_cast<bool>(in >> e.name);
+        } else if (verb == "wheel") {
+            e.kind = Event::Kind::Wheel;
+            ok = static_cast<bool>(in >> e.position.x >> e.position.y >> e.notches) && std::isfinite(e.notches);
         } else if (verb == "quit") {
             e.kind = Event::Kind::Quit;
         } else {

@@ -22,6 +22,7 @@ namespace engine {
 //   2.0 back                  one press of the back key
 //   2.5 press AcceptButton    a tap on the centre of the active button of that object name (a warning
 //                             in the log, and no tap, when it is missing or cannot take the press)
+//   2.8 wheel 540 960 -3      a mouse wheel turned three notches towards the user over that point
 //   3.0 pause | resume        the application goes to the background / comes back
 //   9.0 quit
 //
@@ -30,12 +31,13 @@ namespace engine {
 class HeadlessBackend : public Backend {
 public:
     struct Event {
-        enum class Kind { Tap, Down, Move, Up, Back, Pause, Resume, Quit, Press };
+        enum class Kind { Tap, Down, Move, Up, Back, Pause, Resume, Quit, Press, Wheel };
         double at = 0;
         Kind kind = Kind::Tap;
         int finger = 0;
         Vec2 position;
         std::string name;  // Press: the button's object name
+        float notches = 0;  // Wheel: up positive
     };
 
     explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : frameSeconds_(frameSeconds) {}
@@ -57,8 +59,6 @@ public:
     std::optional<std::string> LoadScriptFile(const std::string& path);
     bool scriptDone() const { return next_ >= events_.size(); }
     long presentedFrames() const { return presented_; }
-    // Whether the application is in the background by this backend's doing (a script's pause).
-    bool pausedByScript() const { return pausedByScript_; }
 
 private:
     double frameSeconds_;
@@ -66,7 +66,6 @@ private:
     std::vector<Event> events_;
     std::size_t next_ = 0;
     bool quit_ = false;
-    bool pausedByScript_ = false;
     long presented_ = 0;
 };
 

@@ -347,21 +347,43 @@ void SdlBackend::UpdateScreen() {
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0)
         SDL_GetWindowSize(window_, &dw, &dh);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
-    drawableWidth_ = std::max(dw, 1);
-    drawableHeight_ = std::max(dh, 1);
+    outputWidth_ = std::max(dw, 1);
+    outputHeight_ = std::max(dh, 1);
+    // The game keeps to the shapes it is laid out for; a window of another shape (landscape, very tall)
+    // shows it in the middle, bars around.
+    area_ = Screen::Fit(outputWidth_, outputHeight_, options_.leastAspect, options_.mostAspect);
+    drawableWidth_ = area_.width;
+    drawableHeight_ = area_.height;
     Screen::SetSize(drawableWidth_, drawableHeight_);
     Screen::SetSafeArea({0, 0, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
     float dpi = 0;
     const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-    const float density = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float density = windowWidth_ > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_) : 1.0f;
     if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = 96.0f * density;
     Screen::SetDpi(dpi);
 }
 
 Vec2 SdlBackend::WindowToScreen(float x, float y) const {
-    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
-    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
-    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    const float sx = windowWidth_ > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return OutputToScreen(x * sx, y * sy);
+}
+
+Vec2 SdlBackend::OutputToScreen(float x, float y) const {
+    // From the whole window's pixels (y down) to the game's screen (origin at its lower left).
+    return {x - static_cast<float>(area_.x), static_cast<float>(area_.y + area_.height) - y};
+}
+
+bool SdlBackend::OnGame(Vec2 screen) const {
+    return screen.x >= 0 && screen.y >= 0 && screen.x < static_cast<float>(drawableWidth_) &&
+           screen.y < static_cast<float>(drawableHeight_);
+}
+
+void SdlBackend::SetGameViewport(bool game) {
+    // The game draws in its part of the window; clears, reads and the bars take the whole of it.
+    const bool bars = area_.width != outputWidth_ || area_.height != outputHeight_;
+    const SDL_Rect rect{area_.x, area_.y, area_.width, area_.height};
+    SDL_RenderSetViewport(renderer_, game && bars ? &rect : nullptr);
 }
 
 // ---------------------------------------------------------------- input
@@ -518,18 +540,38 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreen();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // A window left in view while the game is away (unfocused) still shows its last frame
+                    // when uncovered; no frame is stepped for it.
+                    if (paused_ && renderer_ && lastEngine_ == &engine) {
+                        DrawFrame(engine);
+                        SDL_RenderPresent(renderer_);
+                        if (finishFrame_) finishFrame_();
+                    }
+                    break;
                 default:
                     break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                FingerDown(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            // A press on the bars around the game touches nothing.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                const Vec2 at = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (OnGame(at)) FingerDown(input, 0, at);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && fingers_[0].down && fingers_[0].sdlFinger == 0) {
                 fingers_[0].position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 input.FeedFinger(0, fingers_[0].position, true);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // Up and right positive, whatever the system's "natural" setting turned round.
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.FeedScroll(WindowToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                                 Vec2{e.wheel.preciseX, e.wheel.preciseY} * flip);
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -538,8 +580,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             break;
         case SDL_FINGERDOWN: {
             // Touch fingers take slots 1 and up; slot 0 is the mouse.
-            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
-                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            const Vec2 at = OutputToScreen(e.tfinger.x * static_cast<float>(outputWidth_),
+                                           e.tfinger.y * static_cast<float>(outputHeight_));
+            if (!OnGame(at)) break;
             for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
                 Finger& f = fingers_[static_cast<std::size_t>(slot)];
                 if (f.down) continue;
@@ -551,8 +594,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 at{e.tfinger.x * static_cast<float>(drawableWidth_),
-                          (1 - e.tfinger.y) * static_cast<float>(drawableHeight_)};
+            const Vec2 at = OutputToScreen(e.tfinger.x * static_cast<float>(outputWidth_),
+                                           e.tfinger.y * static_cast<float>(outputHeight_));
             for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
                 Finger& f = fingers_[static_cast<std::size_t>(slot)];
                 if (!f.down || f.sdlFinger != static_cast<std::int64_t>(e.tfinger.fingerId)) continue;
@@ -642,7 +685,9 @@ void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SetGameViewport(false);
     SDL_RenderClear(renderer_);
+    SetGameViewport(true);
     UiDrawList::Collect(engine, uiItems_);
     const std::size_t first = CoveringUiItem();
     if (first == uiItems_.size()) {
@@ -651,6 +696,7 @@ void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
     }
     DrawUi(first < uiItems_.size() ? first : 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SetGameViewport(false);
 }
 
 void SdlBackend::DrawBackground() {
@@ -1192,8 +1238,8 @@ void SdlBackend::ClearTextures() {
 // ---------------------------------------------------------------- screenshots
 
 std::optional<std::string> SdlBackend::ReadPixels(Capture& out) {
-    out.width = drawableWidth_;
-    out.height = drawableHeight_;
+    out.width = outputWidth_;
+    out.height = outputHeight_;
     out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
         return std::string("cannot read the window's pixels: ") + SDL_GetError();
@@ -1224,7 +1270,7 @@ std::optional<std::string> SdlBackend::SaveScreenshot(Engine& engine, const std:
     // Read a band of rows at a time as the file is compressed: neither this nor the renderer (which flips
     // what GL reads into a buffer of its own) holds the whole window's pixels.
     constexpr int kBand = 64;
-    const int width = drawableWidth_, height = drawableHeight_;
+    const int width = outputWidth_, height = outputHeight_;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> band(row * kBand);
     int bandTop = -1;

@@ -13,6 +13,7 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/Screen.h"
 #include "engine/UiDrawList.h"
 #include "engine/backend/sdl/SettledScales.h"
 #include "engine/backend/sdl/SpritePainter.h"
@@ -68,17 +69,22 @@ public:
         // same pictures (screenshots, tests). Otherwise frames follow the real clock, paced to the target
         // frame rate.
         double fixedFrameSeconds = 0;
+        // The shapes the game is laid out for (height / width): a window of another shape shows the game in
+        // the largest part of it that has one, centred, with black bars around. 0 leaves that side free.
+        float leastAspect = 0;
+        float mostAspect = 0;
         // The backdrop behind the world, top to bottom.
         Color backgroundTop = Color::Hex(0x22355A);
         Color backgroundBottom = Color::Hex(0x121D30);
     };
 
-    // Pixels read back from the renderer, top row first.
+    // Pixels read back from the renderer, the whole window (bars included), top row first.
     struct Capture {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;
-        // The pixel at screen coordinates (origin lower-left, as the engine counts).
+        // The pixel at window pixels from the lower-left corner (the engine's screen coordinates when the
+        // window has no bars).
         Color At(int x, int y) const;
     };
 
@@ -108,8 +114,13 @@ public:
     // Draws the engine's current frame and reads it back (nothing is shown).
     Capture CaptureFrame(Engine& engine);
 
+    // The game's part of the window in pixels (the engine's screen), and where it lies in the whole
+    // window's pixels (the renderer's output, which the bars fill beyond it).
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
+    ScreenArea gameArea() const { return area_; }
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
     SDL_Window* window() const { return window_; }
     // Null until the first frame.
     SDL_Renderer* renderer() const { return renderer_; }
@@ -178,6 +189,9 @@ private:
     void FingerUp(Input& input, int slot, Vec2 position);
     void Key(Input& input, KeyCode key, bool down);
     Vec2 WindowToScreen(float x, float y) const;
+    Vec2 OutputToScreen(float x, float y) const;
+    bool OnGame(Vec2 screen) const;
+    void SetGameViewport(bool game);
 
     // `newFrame` false: the frame PrepareFrame painted for, whose paint budget it has begun.
     void DrawFrame(Engine& engine, bool newFrame = true);
@@ -218,6 +232,9 @@ private:
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    ScreenArea area_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     bool quit_ = false;
