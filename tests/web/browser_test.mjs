@@ -526,8 +526,11 @@ async function main() {
 
     const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));  // the first page's only
     check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
+    // The game's plain lines (such as the analytics' start) are console.log lines, its warnings warnings.
     const warnings = browser.consoleKinds.filter((m) => m.type === 'warning' && !/^warning: /.test(m.text));
-    check('only warnings are logged as warnings', warnings.length === 0, warnings.slice(0, 3).map((m) => m.text).join(' | '));
+    const plain = browser.consoleKinds.find((m) => /Firebase Analytics Started/.test(m.text));
+    check('only warnings are logged as warnings', warnings.length === 0 && plain?.type === 'log',
+          `${plain ? `"${plain.text}" as ${plain.type}` : 'no plain line'}; ${warnings.slice(0, 3).map((m) => m.text).join(' | ')}`);
 
     console.log('# the game quits');
     // Home's back (the browser's here) asks, and the page dims the game under its message once stopped.
