@@ -159,6 +159,9 @@ public:
     double AwaitForeground(engine::Engine& engine, double limit) override {
         return window_.paused() ? window_.AwaitForeground(engine, limit) : script_.AwaitForeground(engine, limit);
     }
+    // Only a window that follows the real clock rests, which a script's never does (its frames are fixed).
+    bool AtRest() const override { return window_.AtRest(); }
+    double AwaitChange(engine::Engine& engine, double seconds) override { return window_.AwaitChange(engine, seconds); }
 
 private:
     engine::SdlBackend& window_;
