@@ -7,8 +7,6 @@
 #include "engine/Random.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
-#include "engine/Paths.h"
-#include "tests/engine_io/TempDir.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -17,11 +15,6 @@ namespace {
 // their values are data, read by people and programs in English, whatever the player reads.
 class DataStaysEnglish : public SceneFixture {
 protected:
-    // A directory of its own: the remote values a fetch keeps there must be this test's alone, not those of
-    // another test of the area running beside it.
-    DataStaysEnglish() { engine::SetDataDirectory(dir.path()); }
-    ~DataStaysEnglish() override { engine::SetDataDirectory({}); }
-
     void BeforeLaunch() override {
         android::Platform::SetLocaleTag(language);
         // The same player in every language: the same seed, the same A/B groups.
@@ -82,7 +75,6 @@ protected:
         return played;
     }
 
-    TempDir dir;
     std::string language = "en-US";
 };
 
