@@ -483,14 +483,20 @@ bool SdlBackend::MayRest() const {
 
 double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
     const double wait = std::min(seconds, kLongestRestSeconds);
-    // Woken by the window's next event, which stays queued for the next frame to read.
-    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
-    const double waited =
-        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-    restSeconds_ += waited;
+    // Woken by the window's next event, which stays queued for the next frame to read. A timeout counted in
+    // the event loop's milliseconds can end a little early: the rest of it is waited too, so that the
+    // change is due in the frame after.
+    for (;;) {
+        const double left = wait - waited();
+        if (!(left > 0)) break;
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000.0))))) break;
+    }
+    restSeconds_ += waited();
     atRest_ = false;
-    return waited;
+    return waited();
 }
 
 double SdlBackend::AwaitForeground(Engine& engine, double limit) {
