@@ -15,16 +15,18 @@ namespace {
 struct OpenList {
     std::unique_ptr<PlayRig> rig;
     LevelSelection* list = nullptr;
+    engine::GameObject* screen = nullptr;
+    // Switching the screen on prepares the list, in that frame.
+    void Show() const { screen->SetActive(true); }
 };
 
-// A game whose player has completed this many levels, with the level list switched on (not yet prepared).
-OpenList Open(int completed) {
+// A game whose player has completed this many levels, the level list not yet switched on.
+OpenList Made(int completed) {
     OpenList open;
     open.rig = std::make_unique<PlayRig>(nullptr);
     open.rig->progress().SetLevelsCompletedForced(completed);
-    engine::GameObject* screen = open.rig->ui().levelSelectionScreen;
+    open.screen = open.rig->ui().levelSelectionScreen;
     open.list = open.rig->engine().FindObjectOfType<LevelSelection>(true);
-    screen->SetActive(true);
     return open;
 }
 
@@ -35,8 +37,9 @@ void BM_OpenLevelList(benchmark::State& state) {
     int buttons = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        OpenList open = Open(completed);
+        OpenList open = Made(completed);
         state.ResumeTiming();
+        open.Show();
         open.rig->engine().RunUntil([&] { return open.list->hasInitialised; }, 2);
         open.rig->engine().StepFrames(30);
         state.PauseTiming();
@@ -50,7 +53,8 @@ BENCHMARK(BM_OpenLevelList)->Arg(0)->Arg(20000)->Arg(100000)->Unit(benchmark::kM
 
 // A steady frame with the level list open: it should not grow with the buttons, of which a screenful shows.
 void BM_LevelListFrame(benchmark::State& state) {
-    OpenList open = Open(static_cast<int>(state.range(0)));
+    OpenList open = Made(static_cast<int>(state.range(0)));
+    open.Show();
     engine::Engine& engine = open.rig->engine();
     engine.RunUntil([&] { return open.list->hasInitialised; }, 2);
     engine.StepFrames(60);

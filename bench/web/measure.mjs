@@ -1,7 +1,8 @@
 // Figures of the browser build, in Debian's chromium (headless, loopback only): what a phone downloads, the
 // first frame on loopback and on a throttled link (1.6 Mbps down, 150 ms), and the page's renderer memory
-// after minutes of play on a phone's viewport (390x844 CSS pixels at a pixel ratio of 3, touch). The ad
-// network's "nofill" simulation keeps ads out of the play, so that two builds play the same.
+// after minutes of play on a phone's viewport (390x844 CSS pixels at a pixel ratio of 3, touch), beside the
+// renderer of an empty page (what any page holds). The ad network's "nofill" simulation keeps ads out of the
+// play, so that two builds play the same.
 //
 // usage: node measure.mjs --page build/web [--runs 5] [--slow-runs 3] [--play-seconds 300] [--out figures.json]
 // Prints one JSON object (also written to --out).
@@ -151,6 +152,19 @@ async function playOnPhone(port) {
   }
 }
 
+// The same renderer with an empty page of the same viewport: what any page holds.
+async function emptyPage() {
+  const browser = await Browser.launch(PHONE);
+  try {
+    await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
+    await browser.navigate('data:text/html,<body style="margin:0;background:%23000"></body>');
+    await sleep(3000);
+    return rendererMemory(browser.child.pid);
+  } finally {
+    await browser.close();
+  }
+}
+
 const {server, port} = await startServer();
 const figures = {};
 try {
@@ -164,7 +178,10 @@ try {
   const slow = [];
   for (let i = 0; i < slowRuns; ++i) slow.push(await firstFrame(port, true));
   figures.firstFrameThrottledMs = {median: median(slow), runs: slow.map(Math.round)};
-  if (playSeconds > 0) figures.play = await playOnPhone(port);
+  if (playSeconds > 0) {
+    figures.play = await playOnPhone(port);
+    figures.emptyPageRenderer = await emptyPage();
+  }
 } finally {
   server.kill();
 }

@@ -88,6 +88,13 @@ TEST_P(WindowShapes, EveryDialogAndPanelHasAllItsButtonsOnScreen) {
     ExpectAllButtonsOnScreen("the consent window");
     ASSERT_NO_FATAL_FAILURE(AcceptConsentWindow());
     ExpectAllButtonsOnScreen("home");
+    // The team's debug panel, where the build has it.
+    if (!WhyNotPressable("BtnCheats")) {
+        ASSERT_TRUE(Press("BtnCheats"));
+        ExpectAllButtonsOnScreen("the debug panel");
+        ASSERT_TRUE(Press("BtnCheats"));
+        Settle();
+    }
     ASSERT_TRUE(Press("BtnInfo")) << Press("BtnInfo").reason;
     ExpectAllButtonsOnScreen("the info screen");
     ASSERT_TRUE(Press("BtnManageData")) << Press("BtnManageData").reason;

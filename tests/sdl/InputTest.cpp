@@ -415,7 +415,9 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     const int updates = counter.updates;
     const double unscaled = Time::unscaledTime();
 
-    // Away: time passes for the run, none for the game.
+    // Away: time passes for the run, none for the game; a window uncovered meanwhile shows its last frame
+    // without stepping one.
+    Window(SDL_WINDOWEVENT_EXPOSED);
     engine.RunFor(0.3);
     EXPECT_EQ(counter.updates, updates);
     EXPECT_FALSE(counter.waited) << "a real-time wait moved on in the background";

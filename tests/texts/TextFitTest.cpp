@@ -12,6 +12,7 @@
 #include "monetization/TarnIAPListener.h"
 #include "screens/CommonDialogueInfo.h"
 #include "screens/InfoScreen.h"
+#include "screens/LevelFail.h"
 #include "screens/RescueScreen.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/UIExtentions.h"
@@ -23,6 +24,8 @@ struct Case {
     const char* language;
     int width, height;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.language << " at " << c.width << "x" << c.height; }
 
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     std::string name = std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
@@ -137,7 +140,8 @@ TEST_P(TextFit, EveryTextOfEveryScreenFitsItsBox) {
     CheckDialog("rate prompt");
     for (const char* message : {InfoScreen::kRestoredText, InfoScreen::kNothingToRestoreText,
                                 InfoScreen::kRestoreFailedText, TarnIAPListener::kSuccessMessage,
-                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage}) {
+                                TarnIAPListener::kFailureMessage, TarnIAPListener::kPendingMessage,
+                                LevelFail::kNoVideoText}) {
         ui().ShowMessage(message);
         CheckDialog(message);
     }

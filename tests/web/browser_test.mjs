@@ -410,7 +410,7 @@ async function main() {
           visibility === 'hidden' && !!hiddenFlush && framesHidden - framesNow <= 2, `${visibility}, ${framesHidden - framesNow} frames`);
     check('the store in IndexedDB says when the game went to the background', /^-\d+$/.test(kept.lastPauseTime ?? ''),
           `lastPauseTime ${kept.lastPauseTime}`);
-    check("a save never lowers the progress another tab stored", decodeProgress(kept[PROGRESS_KEY]) === 30,
+    check("a save never lowers the progress another tab stored", !!hiddenFlush && decodeProgress(kept[PROGRESS_KEY]) === 30,
           `stored progress ${decodeProgress(kept[PROGRESS_KEY])}`);
     await browser.closePage(other);
     const resumed = await browser.waitFor(`window.gyrelance.frames > ${framesHidden + 5}`, 5000, 'frames once shown').catch(() => false);
@@ -526,8 +526,11 @@ async function main() {
 
     const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));  // the first page's only
     check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
+    // The game's plain lines (such as the analytics' start) are console.log lines, its warnings warnings.
     const warnings = browser.consoleKinds.filter((m) => m.type === 'warning' && !/^warning: /.test(m.text));
-    check('only warnings are logged as warnings', warnings.length === 0, warnings.slice(0, 3).map((m) => m.text).join(' | '));
+    const plain = browser.consoleKinds.find((m) => /Firebase Analytics Started/.test(m.text));
+    check('only warnings are logged as warnings', warnings.length === 0 && plain?.type === 'log',
+          `${plain ? `"${plain.text}" as ${plain.type}` : 'no plain line'}; ${warnings.slice(0, 3).map((m) => m.text).join(' | ')}`);
 
     console.log('# the game quits');
     // Home's back (the browser's here) asks, and the page dims the game under its message once stopped.
@@ -555,6 +558,9 @@ async function main() {
 
 const onPath = (name) => (process.env.PATH ?? '').split(':').some((dir) => dir && existsSync(join(dir, name)));
 
+// A tap's gesture lasts 5 s in chromium.
+const GESTURE_GONE_MS = 5500;
+
 // An X server of our own on the first free display number; answers {display, stop}.
 async function startXvfb() {
   for (let n = 90; n < 110; ++n) {
@@ -568,7 +574,9 @@ async function startXvfb() {
 }
 
 // Chromium in a window takes the browser's own back key (Alt+Left through the X server, as a person's key
-// press): each goes to the game, also twice in a row with no tap between, and none leaves the page.
+// press): each goes to the game, also twice in a row with no tap between, and none leaves the page. Each is
+// pressed more than 5 s after the last tap, when the page no longer holds the gesture of it (a history entry
+// added then is one the browser's back skips).
 async function backInWindow(ref) {
   if (!onPath('Xvfb') || !onPath('xdotool')) {
     console.log('# the back key in a window: skipped (needs the xvfb and xdotool packages)');
@@ -603,6 +611,7 @@ async function backInWindow(ref) {
     for (let i = 0; i < rounds; ++i) {
       await browser.mouseTap(...PLAY);
       await waitForScreen(browser, `window-levels-${i}`, ref.levels, 5000, SAME, ABOVE_BANNER);
+      await sleep(GESTURE_GONE_MS);
       if (await back()) ++stayed;
       const seen = await waitForScreen(browser, `window-back-${i}`, ref.home, 5000, SAME, ABOVE_BANNER);
       if (same(seen.d)) ++home;
@@ -612,6 +621,7 @@ async function backInWindow(ref) {
     // Twice in a row, no tap between: the second is the game's too (home's back asks to quit).
     await browser.mouseTap(...PLAY);
     await waitForScreen(browser, 'window-levels-twice', ref.levels, 5000, SAME, ABOVE_BANNER);
+    await sleep(GESTURE_GONE_MS);
     const first = await back();
     const second = await back();
     await shot(browser, 'window-back-twice');

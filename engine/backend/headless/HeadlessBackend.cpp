@@ -40,14 +40,10 @@ void HeadlessBackend::PollInput(Engine& engine, Input& input) {
             case Event::Kind::Back: input.FeedKeyPress(KeyCode::Escape); break;
             case Event::Kind::Wheel: input.FeedScroll(e.position, {0, e.notches}); break;
             case Event::Kind::Pause:
-                if (engine.applicationPaused()) break;
-                pausedByScript_ = true;
-                engine.SendApplicationPause(true);
+                if (!engine.applicationPaused()) engine.SendApplicationPause(true);
                 break;
             case Event::Kind::Resume:
-                if (!engine.applicationPaused()) break;
-                pausedByScript_ = false;
-                engine.SendApplicationPause(false);
+                if (engine.applicationPaused()) engine.SendApplicationPause(false);
                 break;
             case Event::Kind::Quit: quit_ = true; break;
             case Event::Kind::Press: {
@@ -88,7 +84,6 @@ double HeadlessBackend::AwaitForeground(Engine& engine, double limit) {
         if (events_[back].kind == Event::Kind::Quit) {
             quit_ = true;
         } else {
-            pausedByScript_ = false;
             engine.SendApplicationPause(false);
         }
     }

@@ -59,8 +59,6 @@ public:
     std::optional<std::string> LoadScriptFile(const std::string& path);
     bool scriptDone() const { return next_ >= events_.size(); }
     long presentedFrames() const { return presented_; }
-    // Whether the application is in the background by this backend's doing (a script's pause).
-    bool pausedByScript() const { return pausedByScript_; }
 
 private:
     double frameSeconds_;
@@ -68,7 +66,6 @@ private:
     std::vector<Event> events_;
     std::size_t next_ = 0;
     bool quit_ = false;
-    bool pausedByScript_ = false;
     long presented_ = 0;
 };
 

@@ -572,6 +572,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                 case SDL_WINDOWEVENT_EXPOSED:
                     // What the window showed may be gone (covered and uncovered, shown again).
                     redraw_ = true;
+                    // A window left in view while the game is away (unfocused) still shows its last frame
+                    // when uncovered; no frame is stepped for it.
+                    if (paused_ && renderer_ && lastEngine_ == &engine) {
+                        DrawFrame(engine);
+                        SDL_RenderPresent(renderer_);
+                        if (finishFrame_) finishFrame_();
+                    }
                     break;
                 default:
                     break;

@@ -54,6 +54,7 @@ constexpr std::size_t kSoftTextureLimit = 160;
 constexpr int kMaxTextureSide = 4096;
 constexpr long kPaintBudgetPixels = 300000;
 constexpr std::size_t kTextureBudgetBytes = 32u << 20;
+constexpr float kTinyScale = 1e-4f;
 
 // Kinds of the page's queued events (web.js).
 enum EventKind { kNone, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp, kKeyPress, kHidden, kText, kShown };
@@ -341,7 +342,12 @@ void WebBackend::DrawWorld(Engine& engine) {
             const SpriteRenderer& s = *item.sprite;
             std::array<Vec2, 4> p{};
             for (std::size_t i = 0; i < 4; ++i) p[i] = Vec2{item.screenCorners[i].x, screenH - item.screenCorners[i].y};
-            const float w = (p[2] - p[1]).Length(), h = (p[1] - p[0]).Length();
+            const Vec3 lossy = s.transform().lossyScale();
+            const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
+            if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) continue;
+            // A pulse paints the picture at the size it rests at; the quad scales it meanwhile.
+            const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
+            const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
             Cached* picture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
             if (picture && picture->texture) DrawQuad(*picture, p, s.color, s.flipX, s.flipY);
             continue;
@@ -349,7 +355,10 @@ void WebBackend::DrawWorld(Engine& engine) {
         const TextMesh& t = *item.text;
         if (t.text.empty()) continue;
         const Transform& transform = t.transform();
-        const float scale = std::abs(transform.lossyScale().y);
+        const float drawnScale = std::abs(transform.lossyScale().y);
+        if (!(drawnScale > kTinyScale)) continue;
+        // Laid out at the scale it rests at; the transform scales the block to the one it has now.
+        const float scale = settled_.PaintScale(&t, {drawnScale, drawnScale}, frame_, {drawnScale, drawnScale}).y;
         const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
         if (pixelSize < 1) continue;
         TextSpec spec;
@@ -404,14 +413,19 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
     };
     Cached* picture = nullptr;
     if (image.sprite) {
+        const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
+        if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
+        // A pop-in paints the picture at the size it comes to rest at; the quad scales it meanwhile.
+        const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
+        const Vec2 toRest{rest.x / drawn.x, rest.y / drawn.y};
         const Sprite& sprite = *image.sprite;
-        const float w = rect.width * m.ScaleX(), h = rect.height * m.ScaleY();
+        const float w = rect.width * m.ScaleX() * toRest.x, h = rect.height * m.ScaleY() * toRest.y;
         float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
         if (image.type == Image::Type::Sliced) {
             const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
             const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
             const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
-            perSpritePixel = item.pixelScale * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
+            perSpritePixel = item.pixelScale * (toRest.x + toRest.y) / 2 * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
         }
         picture = SpriteTexture(sprite, w, h, perSpritePixel);
         if (!picture || !picture->texture) return;
@@ -484,7 +498,12 @@ int WebBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
 
 void WebBackend::DrawText(const UiDrawItem& item, const Text& text) {
     if (text.text.empty()) return;
-    const float scale = item.pixelScale;
+    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
+    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
+    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
+    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
+    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
+    const float scale = item.pixelScale * toRest;
     if (scale <= 0) return;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
@@ -513,7 +532,7 @@ void WebBackend::DrawText(const UiDrawItem& item, const Text& text) {
     };
     std::array<Vec2, 4> p{toCanvas({x0, y0}), toCanvas({x0, y0 + bh}), toCanvas({x0 + bw, y0 + bh}), toCanvas({x0 + bw, y0})};
     // Upright text at its own size lands on whole pixels, so that its glyphs stay sharp.
-    const bool upright = std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
+    const bool upright = std::abs(toRest - 1) < 1e-3f && std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
                          std::abs(m.a - m.d) < 1e-3f * m.a;
     if (upright) {
         const Vec2 topLeft{std::round(p[1].x), std::round(p[1].y)};
@@ -614,6 +633,7 @@ void WebBackend::DropTexture(const Cached& picture) {
 }
 
 void WebBackend::Evict() {
+    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
     for (auto* cache : {&sprites_, &texts_}) {
         if (cache->size() <= kSoftTextureLimit) continue;
         for (auto it = cache->begin(); it != cache->end();) {

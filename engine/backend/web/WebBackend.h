@@ -11,6 +11,7 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/backend/sdl/SettledScales.h"
 #include "engine/backend/sdl/SpritePainter.h"
 
 namespace engine {
@@ -24,8 +25,8 @@ struct UiDrawItem;
 // The game in a web page (Emscripten): the page's canvas fills the viewport at the device's pixel ratio and
 // is drawn with its 2D context, world first (sprites and world text through the main camera, by sorting
 // order), then the UI canvases. Pictures are painted by the window's own painter (SpritePainter) at the
-// pixel size they cover and kept as the page's images; text is laid out and drawn by the page, whose fonts
-// shape every script. Pointers (mouse, pen, fingers) are touches, only the first while multi-touch is off;
+// pixel size they cover (a pop-in or a pulse at the size it rests at, SettledScales) and kept as the page's
+// images; text is laid out and drawn by the page, whose fonts shape every script. Pointers (mouse, pen, fingers) are touches, only the first while multi-touch is off;
 // Escape, Backspace and the browser's back are the back key; a hidden page pauses the application. Sound
 // goes to the page's audio, vibration to the device's, and web links open in a new tab.
 //
@@ -125,6 +126,7 @@ private:
     std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyDown_{};
 
     SpritePainter painter_;
+    SettledScales settled_;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<WebHapticsDevice> haptics_;
     std::unordered_map<std::string, Cached> sprites_;

@@ -9,7 +9,9 @@ mergeInto(LibraryManager.library, {
     events: [],
     textures: [null],  // id -> canvas; 0 is no picture
     free: [],
-    tintCanvas: null,  // where a tinted picture is made just before it is drawn
+    tinted: null,  // 'id:rgb' -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
+    tintBytes: 0,
+    tintCanvas: null,  // where a picture tinted only once is made just before it is drawn
     tintCtx: null,
     scratch: null,
     clipped: false,
@@ -73,25 +75,63 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Draws picture `src` at (0, 0) of the context's transform, its colour multiplied by (r, g, b). The tinted
-    // copy is made in one canvas kept for it, just before it is drawn, rather than kept for each picture and
-    // colour: a colour that changes every frame (a fade, a pulse) would otherwise leave a copy per frame.
-    drawTinted: function(x, src, r, g, b) {
+    // Draws picture `id` at (0, 0) of the context's transform, its colour multiplied by (r, g, b). Tinted
+    // copies are kept for the colours pictures are drawn in, least recently used first out beyond a budget of
+    // bytes (a screenful, at least 16 MB), so that a colour that changes every frame (a fade, a pulse) does
+    // not leave a copy of every step behind. A copy is made once a picture is drawn in its colour a second
+    // frame; the first time it is tinted in a canvas kept for that (the same pixels).
+    drawTinted: function(x, id, r, g, b) {
+      var src = GyreWeb.textures[id];
+      if (!src) return;
       if (r === 255 && g === 255 && b === 255) {
         x.drawImage(src, 0, 0);
         return;
       }
+      var key = id + ':' + ((r << 16) | (g << 8) | b);
+      var found = GyreWeb.tinted.get(key);
+      if (found && found.canvas) {
+        // Most recently used last: the map keeps its order of insertion.
+        GyreWeb.tinted.delete(key);
+        GyreWeb.tinted.set(key, found);
+        found.frame = GyreWeb.frames;
+        x.drawImage(found.canvas, 0, 0);
+        return;
+      }
       var w = src.width, h = src.height;
+      if (found && found.frame === GyreWeb.frames - 1) {
+        var copy = document.createElement('canvas');
+        copy.width = w;
+        copy.height = h;
+        GyreWeb.tintInto(copy.getContext('2d'), src, r, g, b);
+        found.canvas = copy;
+        found.bytes = w * h * 4;
+        found.frame = GyreWeb.frames;
+        GyreWeb.tintBytes += found.bytes;
+        GyreWeb.tinted.delete(key);
+        GyreWeb.tinted.set(key, found);
+        GyreWeb.keepTintBudget();
+        x.drawImage(copy, 0, 0);
+        return;
+      }
+      if (found) found.frame = GyreWeb.frames;
+      else GyreWeb.tinted.set(key, {id: id, canvas: null, bytes: 0, frame: GyreWeb.frames});
       if (!GyreWeb.tintCanvas) {
         GyreWeb.tintCanvas = document.createElement('canvas');
         GyreWeb.tintCtx = GyreWeb.tintCanvas.getContext('2d');
       }
-      var t = GyreWeb.tintCanvas, tx = GyreWeb.tintCtx;
+      var t = GyreWeb.tintCanvas;
       if (t.width < w || t.height < h) {
         t.width = Math.max(t.width, w);
         t.height = Math.max(t.height, h);
       }
-      tx.globalCompositeOperation = 'copy';
+      GyreWeb.tintInto(GyreWeb.tintCtx, src, r, g, b);
+      x.drawImage(t, 0, 0, w, h, 0, 0, w, h);
+    },
+
+    tintInto: function(tx, src, r, g, b) {
+      var w = src.width, h = src.height;
+      tx.globalCompositeOperation = 'source-over';
+      tx.clearRect(0, 0, w, h);
       tx.drawImage(src, 0, 0);
       tx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
       if (src.gyreWhite) {
@@ -104,7 +144,33 @@ mergeInto(LibraryManager.library, {
         tx.globalCompositeOperation = 'destination-in';
         tx.drawImage(src, 0, 0);
       }
-      x.drawImage(t, 0, 0, w, h, 0, 0, w, h);
+      tx.globalCompositeOperation = 'source-over';
+    },
+
+    keepTintBudget: function() {
+      var c = GyreWeb.canvas;
+      var budget = Math.max(16 << 20, c.width * c.height * 4);
+      var it = GyreWeb.tinted.entries();
+      for (var e = it.next(); !e.done && GyreWeb.tintBytes > budget; e = it.next()) {
+        var entry = e.value[1];
+        if (entry.frame >= GyreWeb.frames) break;
+        GyreWeb.dropTint(e.value[0], entry);
+      }
+      // Colours asked for once and not since are forgotten too.
+      if (GyreWeb.tinted.size > 2000) {
+        GyreWeb.tinted.forEach(function(entry, key) {
+          if (!entry.canvas && entry.frame < GyreWeb.frames - 1) GyreWeb.tinted.delete(key);
+        });
+      }
+    },
+
+    dropTint: function(key, entry) {
+      if (entry.canvas) {
+        entry.canvas.width = 0;
+        entry.canvas.height = 0;
+        GyreWeb.tintBytes -= entry.bytes;
+      }
+      GyreWeb.tinted.delete(key);
     },
 
     font: function(family, pixelSize, style) {
@@ -196,6 +262,7 @@ mergeInto(LibraryManager.library, {
 
   gyre_web_start__deps: ['$GyreWeb'],
   gyre_web_start: function() {
+    GyreWeb.tinted = new Map();
     GyreWeb.downPointers = new Map();
     GyreWeb.voices = new Map();
     var c = Module['canvas'] || document.getElementById('screen');
@@ -319,7 +386,7 @@ mergeInto(LibraryManager.library, {
     // `restart` starts the longest run of stand-in frames over from now.
     Module['gyrelanceStats'] = function(restart) {
       if (restart) GyreWeb.standInRunMax = GyreWeb.standInRun;
-      return {textureBytes: GyreWeb.textureBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
+      return {textureBytes: GyreWeb.textureBytes, tintBytes: GyreWeb.tintBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
               audio: GyreWeb.audio ? GyreWeb.audio.state : 'none'};
     };
   },
@@ -395,17 +462,17 @@ mergeInto(LibraryManager.library, {
     t.height = 0;
     GyreWeb.textures[id] = null;
     GyreWeb.free.push(id);
+    GyreWeb.tinted.forEach(function(entry, key) { if (entry.id === id) GyreWeb.dropTint(key, entry); });
   },
 
   // Draws picture `id` through the affine map (a b c d e f) from its pixels to the canvas, tinted and faded.
   gyre_web_draw__deps: ['$GyreWeb'],
   gyre_web_draw: function(id, a, b, c, d, e, f, r, g, bl, alpha) {
-    var src = GyreWeb.textures[id];
-    if (!src) return;
+    if (!GyreWeb.textures[id]) return;
     var x = GyreWeb.ctx;
     x.setTransform(a, b, c, d, e, f);
     x.globalAlpha = alpha;
-    GyreWeb.drawTinted(x, src, r, g, bl);
+    GyreWeb.drawTinted(x, id, r, g, bl);
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
   },
@@ -425,11 +492,10 @@ mergeInto(LibraryManager.library, {
     x.closePath();
     x.globalAlpha = alpha;
     if (id) {
-      var src = GyreWeb.textures[id];
-      if (src) {
+      if (GyreWeb.textures[id]) {
         x.clip();
         x.setTransform(a, b, c, d, e, f);
-        GyreWeb.drawTinted(x, src, r, g, bl);
+        GyreWeb.drawTinted(x, id, r, g, bl);
       }
     } else {
       x.fillStyle = 'rgb(' + r + ',' + g + ',' + bl + ')';
