@@ -1136,7 +1136,9 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         return &found->second;
     }
     const long pixels = static_cast<long>(w) * h;
-    if (paintedThisFrame_ + pixels > kPaintBudgetPixels) {
+    // Every frame paints at least its first missing picture: one larger than the whole budget would
+    // otherwise stand in at another size for ever.
+    if (paintedThisFrame_ > 0 && paintedThisFrame_ + pixels > kPaintBudgetPixels) {
         // Over the budget: the nearest size already painted, if any.
         Cached* nearest = nullptr;
         long nearestGap = 0;
