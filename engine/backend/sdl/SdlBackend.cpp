@@ -472,11 +472,14 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     // background (no frame moves a rumble's pattern on there).
     if (audio_) audio_->SetSuspended(paused);
     if (paused && haptics_) haptics_->Stop();
+    // What the window showed may not be there when it comes back.
+    if (!paused) redraw_ = true;
     engine.SendApplicationPause(paused);
 }
 
 bool SdlBackend::MayRest() const {
-    if (paused_ || quit_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
+    // Typing is the player at work (and a caret blinks).
+    if (paused_ || quit_ || textInput_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
     if (haptics_ && haptics_->playing()) return false;
     return std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; });
 }
