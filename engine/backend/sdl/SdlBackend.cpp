@@ -115,7 +115,8 @@ std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::s
     return backend;
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), uiBatch_(std::make_unique<QuadBatch>()), record_(std::make_unique<FrameRecord>()) {}
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options), uiBatch_(std::make_unique<QuadBatch>()), record_(std::make_unique<FrameRecord>()) {}
 
 bool SdlBackend::Start(std::string& reason) {
     if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Core); !problem.empty()) {
