@@ -29,6 +29,14 @@ public:
     // through Engine::SendApplicationPause), the player quits, or `limit` real seconds have gone. Answers
     // the real seconds that passed. The first frame back then covers an ordinary frame time.
     virtual double AwaitForeground(Engine& /*engine*/, double /*limit*/) { return 0; }
+
+    // Whether the last frame showed nothing new (a real-time window whose picture stood still): then
+    // Engine::Advance calls AwaitChange before the next frame, with the seconds to the engine's next timed
+    // change (Engine::SecondsToNextChange). A replay (headless, scripted, pictured) never rests.
+    virtual bool AtRest() const { return false; }
+    // Waits up to `seconds` real seconds, less when input comes (the next frame reads it); answers the
+    // seconds waited. The next frame's FrameSeconds covers them.
+    virtual double AwaitChange(Engine& /*engine*/, double /*seconds*/) { return 0; }
 };
 
 }  // namespace engine

@@ -387,6 +387,21 @@ void Engine::EndOfFrame() {
 
 // ---------------------------------------------------------------- frame loop
 
+double EngineSystem::SecondsToNextChange(const Clock& /*clock*/) const { return std::numeric_limits<double>::infinity(); }
+
+double Engine::SecondsToNextChange() const {
+    for (const Component* c : pendingStart_)
+        if (c) return 0;
+    double next = scheduler_.SecondsToNextChange(clock_);
+    for (const PendingDestroy& p : pendingDestroy_) {
+        if (!p.object) continue;
+        if (p.due < 0) return 0;
+        if (clock_.timeScale > 0) next = std::min(next, (p.due - clock_.time) / clock_.timeScale);
+    }
+    for (const SystemEntry& entry : systems_) next = std::min(next, entry.system->SecondsToNextChange(clock_));
+    return std::max(next, 0.0);
+}
+
 void Engine::Step() { Advance(std::numeric_limits<double>::infinity()); }
 
 bool Engine::Advance(double limit) {
@@ -400,6 +415,17 @@ bool Engine::Advance(double limit) {
         if (passed > 0) backgroundSeconds_ += passed;
         if (paused_) return passed > 0;
         if (!(limit > passed)) return true;
+    }
+    if (backend_ && !paused_ && backend_->AtRest()) {
+        // Nothing on screen changed in the last frame: wait for input or the next timed change. The frame
+        // after covers the time waited.
+        const double until = std::min(SecondsToNextChange(), limit);
+        if (until > 0) {
+            Engine* outer = CurrentEngine();
+            CurrentEngine() = this;
+            backend_->AwaitChange(*this, until);
+            CurrentEngine() = outer;
+        }
     }
     Step(backend_ ? backend_->FrameSeconds() : fixedFrameSeconds_);
     return true;

@@ -22,6 +22,8 @@ class Engine;
 
 // A part of the engine that takes its own steps in the frame (physics, tweens, ...). Created on first use
 // through Engine::System<S>(), so the frame loop knows none of them by name.
+struct Clock;
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -29,6 +31,10 @@ public:
     virtual void StepTweens(float /*deltaTime*/) {}   // after routines
     virtual void OnObjectDestroyed(GameObject& /*object*/) {}
     virtual void OnComponentDestroyed(Component& /*component*/) {}
+    // Real (unscaled) seconds from the clock's now to this system's next step that changes anything: 0 when
+    // it moves something every frame, infinity when nothing of its own is due (a window at rest sleeps that
+    // long, see Engine::SecondsToNextChange).
+    virtual double SecondsToNextChange(const Clock& /*clock*/) const;
 };
 
 struct Clock {
@@ -109,6 +115,12 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
     bool applicationPaused() const { return paused_; }
+    // Real (unscaled) seconds from this frame to the next change the engine knows to be due: a timed
+    // invocation, a routine's wait, a delayed destroy, a system's own (a tween, a stand-in's answer); 0 when
+    // something runs every frame (a start to come, a routine waiting a frame or a condition), infinity when
+    // nothing is due. A backend whose screen is at rest (Backend::AtRest) runs no frame before then unless
+    // input comes.
+    double SecondsToNextChange() const;
     // Real seconds spent in the background without frames, and the run's real seconds: those of its frames
     // and those. The game's clocks know nothing of the background; the wall clock does.
     double backgroundSeconds() const { return backgroundSeconds_; }

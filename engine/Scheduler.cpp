@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/Component.h"
@@ -174,6 +175,31 @@ void Scheduler::RunDueRoutines(bool endOfFrame) {
     }
     --routineDepth_;
     if (routineDepth_ == 0) Compact();
+}
+
+double Scheduler::SecondsToNextChange(const Clock& clock) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    // Game seconds come at the time scale's pace, and never while it is 0.
+    const auto gameSeconds = [&](double until) {
+        return clock.timeScale > 0 ? (until - clock.time) / clock.timeScale : kNever;
+    };
+    double next = kNever;
+    for (const Invocation& i : invocations_)
+        if (!i.cancelled) next = std::min(next, gameSeconds(i.due));
+    for (const Entry& e : routines_) {
+        if (e.stopped || !e.handle) continue;
+        const detail::Wait& w = e.promise->wait;
+        switch (w.kind) {
+            case detail::WaitKind::Seconds: next = std::min(next, gameSeconds(w.until)); break;
+            case detail::WaitKind::RealSeconds: next = std::min(next, w.until - clock.unscaledTime); break;
+            // Another routine's end or a task's comes in a frame something else makes due.
+            case detail::WaitKind::Routine:
+            case detail::WaitKind::Task: break;
+            // A frame, the end of one, or a condition looked at every frame.
+            default: return 0;
+        }
+    }
+    return std::max(next, 0.0);
 }
 
 void Scheduler::OnComponentDestroyed(const Component* owner) {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Component;
+struct Clock;
 
 // Timed invocations and running routines of one engine. Game code reaches it through Component.
 class Scheduler {
@@ -35,6 +36,8 @@ public:
     // Resumes the routines whose waits are over; with endOfFrame, those waiting for the end of the frame.
     void RunDueRoutines(bool endOfFrame);
     void OnComponentDestroyed(const Component* owner);
+    // Real seconds from the clock's now to the next due invocation or routine wait (Engine::SecondsToNextChange).
+    double SecondsToNextChange(const Clock& clock) const;
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t invocationCount() const { return invocations_.size(); }
 

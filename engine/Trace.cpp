@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -20,6 +23,19 @@ int& TraceFd() {
     return fd;
 }
 
+// Of the open trace: where it goes, how much of it is whole lines (a regular file's; -1 for anything else),
+// and whether a line could not be written.
+struct Opened {
+    std::string path;
+    long long size = -1;
+    bool failed = false;
+};
+
+Opened& Current() {
+    static Opened opened;
+    return opened;
+}
+
 }  // namespace
 
 std::optional<std::string> Trace::Open(const std::filesystem::path& file) {
@@ -27,6 +43,8 @@ std::optional<std::string> Trace::Open(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot write the trace to " + file.string() + ": " + std::strerror(errno);
     TraceFd() = fd;
+    struct stat info {};
+    Current() = {file.string(), ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? 0 : -1, false};
     return std::nullopt;
 }
 
@@ -35,7 +53,9 @@ void Trace::Close() {
     TraceFd() = -1;
 }
 
-bool Trace::enabled() { return TraceFd() >= 0; }
+bool Trace::enabled() { return TraceFd() >= 0 && !Current().failed; }
+
+bool Trace::failed() { return Current().failed; }
 
 Trace::Line::Line(std::string_view event) : on_(enabled()) {
     if (!on_) return;
@@ -68,10 +88,23 @@ Trace::Line::~Line() {
     while (left > 0) {
         const ssize_t written = ::write(TraceFd(), data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // a full disk ends the line, not the game
+        if (written <= 0) {
+            Failed(written < 0 ? errno : ENOSPC);
+            return;
+        }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+    if (Current().size >= 0) Current().size += static_cast<long long>(size_);
+}
+
+// A line that cannot go out whole takes back what did (in a file), and the trace ends there: a tester's check
+// must not read a cut line or miss moments unawares. Said once; the run then ends with a failure.
+void Trace::Line::Failed(int why) {
+    Opened& opened = Current();
+    if (opened.size >= 0) (void)::ftruncate(TraceFd(), static_cast<off_t>(opened.size));
+    opened.failed = true;
+    Log::Error("cannot write the trace to " + opened.path + ": " + std::strerror(why) + "; the trace ends here");
 }
 
 void Trace::Line::Put(std::string_view raw) {

@@ -17,6 +17,8 @@ namespace engine {
 //
 // writes {"frame":412,"time":6.8500,"unscaled":6.8500,"event":"level_start","level":7} when the line goes
 // out of scope. A line that would not fit in kMaxLine bytes is cut at a field and marked "truncated":true.
+// A line goes out whole or not at all: the first that cannot be written (a full disk) is taken back, said in an
+// error line, and ends the trace (failed()), so that the run can end with a failure.
 class Trace {
 public:
     static constexpr std::size_t kMaxLine = 1024;
@@ -25,6 +27,8 @@ public:
     static std::optional<std::string> Open(const std::filesystem::path& file);
     static void Close();
     static bool enabled();
+    // A line of the open trace could not be written.
+    static bool failed();
 
     class Line {
     public:
@@ -42,6 +46,7 @@ public:
         bool Key(std::string_view key);
         void Put(std::string_view raw);
         void PutEscaped(std::string_view text);
+        static void Failed(int why);
 
         char buffer_[kMaxLine];
         std::size_t size_ = 0;

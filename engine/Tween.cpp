@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -388,6 +389,12 @@ void Tweens::Advance(Record& r) {
         if (r.alive && r.generation == generation)
             Finish(r, false);
     }
+}
+
+double Tweens::SecondsToNextChange(const Clock& /*clock*/) const {
+    for (const Slot& s : active_)
+        if (const Record* r = Find(s.index, s.generation); r && !r->paused) return 0;
+    return std::numeric_limits<double>::infinity();
 }
 
 void Tweens::StepTweens(float /*deltaTime*/) {

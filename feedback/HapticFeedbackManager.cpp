@@ -23,7 +23,7 @@ haptics::Preset PresetOf(ImpactType impactType) {
 
 void HapticFeedbackManager::Awake() {
     // The engine keeps one scene for the whole run, so the object outlives every screen change as it is.
-    // Open the package's journal now rather than on the first hit in play.
+    // Reserve the package's journal now rather than on the first hit in play.
     haptics::Haptics::Prepare();
 }
 

@@ -20,7 +20,10 @@ void SdkReporter::ReportSdksToGA() {
     const std::optional<std::string> text = engine::Resources::LoadText(kResource);
     if (!text)
         return;
-    const std::string details = FromJson<std::string>(*text);
+    const std::optional<std::string> read = Read<std::string>(*text);
+    if (!read)
+        return;
+    const std::string& details = *read;
     std::size_t start = 0;
     while (start <= details.size()) {
         const std::size_t end = std::min(details.find(';', start), details.size());

@@ -1,16 +1,15 @@
 #include "pod/AdDisplayListenerComposite.h"
 
-#include "engine/Trace.h"
-#include "platform/sdkcore/Journal.h"
+#include "pod/AdTrace.h"
 
 namespace RookGamePod {
 
 void AdDisplayListenerComposite::AdDisplayed(const AdInfo& adInfo) {
-    engine::Trace::Event("ad_shown").Text("ad", sdk::Secret(adInfo.id)).Text("network", adInfo.networkName);
+    TraceAd("ad_shown", adInfo);
     FanOut([&](IAdDisplayListener& l) { l.AdDisplayed(adInfo); });
 }
 void AdDisplayListenerComposite::AdHidden(const AdInfo& adInfo) {
-    engine::Trace::Event("ad_closed").Text("ad", sdk::Secret(adInfo.id)).Text("network", adInfo.networkName);
+    TraceAd("ad_closed", adInfo);
     FanOut([&](IAdDisplayListener& l) { l.AdHidden(adInfo); });
 }
 

@@ -1,12 +1,8 @@
 #include "pod/AdListenerComposite.h"
 
-#include "engine/Trace.h"
-#include "platform/sdkcore/Journal.h"
-
 namespace RookGamePod {
 
 void AdListenerComposite::AdRequested(const AdInfo& adInfo) {
-    engine::Trace::Event("ad_requested").Text("ad", sdk::Secret(adInfo.id)).Text("network", adInfo.networkName);
     FanOut([&](IAdListener& l) { l.AdRequested(adInfo); });
 }
 void AdListenerComposite::AdLoaded(const AdInfo& adInfo) {

@@ -1,6 +1,7 @@
 #include "pod/RookGamePod.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "pod/AdDisplayPause.h"
 #include "pod/AnExcludeProductType.h"
 #include "pod/AnalyticsComposite.h"
@@ -123,11 +124,32 @@ engine::Routine RookGamePod::Setup(bool adsConsent) {
     co_await InitAnalytics(true);
     for (const std::shared_ptr<IAnalytics>& service : _consentServices) service->SetConsent(adsConsent);
     co_await engine::WaitForSeconds{1};
-    co_await InitAds(adsConsent, _adAnalytics, _adRevenueAnalytics);
-    if (std::shared_ptr<Custom::FacebookHandler::WaitInstruction> facebook = Custom::FacebookHandler::Init())
-        co_await facebook->Wait();
-    else
+    // The ad network's start waits for internet and the social SDK may never say it has started: set-up
+    // waits a while for each, then goes on, so that the remote settings are not lost for the session. The
+    // ad step keeps going and the ads start once it ends.
+    const engine::Coroutine ads = StartCoroutine(InitAds(adsConsent, _adAnalytics, _adRevenueAnalytics));
+    if (ads.running()) {
+        const double from = engine::Time::time();
+        co_await engine::WaitWhile{
+                [ads, from] { return ads.running() && engine::Time::time() - from < kServiceWaitSeconds - 1e-9; }};
+        if (ads.running())
+            engine::Log::Warning("[RookGamePod] the ad network has not started after " +
+                                 std::to_string(static_cast<int>(kServiceWaitSeconds)) +
+                                 " s (no internet?); set-up goes on, and the ads start when it has");
+    }
+    if (std::shared_ptr<Custom::FacebookHandler::WaitInstruction> facebook = Custom::FacebookHandler::Init()) {
+        const double from = engine::Time::time();
+        // The routine's frame holds the wait object; the condition only looks at it.
+        const Custom::FacebookHandler::WaitInstruction* waiting = facebook.get();
+        co_await engine::WaitWhile{[waiting, from] {
+            return waiting->keepWaiting() && engine::Time::time() - from < kServiceWaitSeconds - 1e-9;
+        }};
+        if (facebook->keepWaiting())
+            engine::Log::Warning("[RookGamePod] the Facebook SDK has not started after " +
+                                 std::to_string(static_cast<int>(kServiceWaitSeconds)) + " s; set-up goes on");
+    } else {
         co_await engine::NextFrame{};
+    }
     if (remoteConfigReady.count() > 0) remoteConfigReady.Raise();
 }
 

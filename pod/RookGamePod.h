@@ -110,8 +110,10 @@ public:
     // options): the ad network and the analytics services are told at once, without a new set-up.
     void ConsentChanged(bool consent);
     // Remote configuration, analytics, the ad network, the social SDK, then remoteConfigReady; each step
-    // after the previous one has ended.
+    // after the previous one has ended, except that the ad network's start and the social SDK are waited
+    // for at most kServiceWaitSeconds of game time each (the ad step then ends by itself later).
     engine::Routine Setup(bool adsConsent);
+    static constexpr double kServiceWaitSeconds = 10;
     // Five analytics composites, filled with the services when enableAnalytics.
     engine::Routine InitAnalytics(bool enableAnalytics);
     // Disposes the current ad network and builds a new one with its formats, then requests the first ads.

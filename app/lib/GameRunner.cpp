@@ -1,6 +1,7 @@
 #include "app/lib/GameRunner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
+#include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Simulation.h"
 #include "pod/RookGamePod.h"
 #include "scene/GameScene.h"
@@ -38,6 +40,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #define GYRELANCE_WINDOW 1
 #endif
+
+#include <signal.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -66,6 +70,35 @@ bool HeadlessRunOver(const Options& options, const engine::HeadlessBackend& back
     return elapsed >= scriptDoneAt + kAfterScriptSeconds - 1e-9;
 }
 
+// A termination asked of a headless run (SIGTERM, or Ctrl-C's SIGINT) ends it as a quit does, so that it saves
+// what the player did, as the window run does on the same signals (SDL makes them its quit event).
+volatile std::sig_atomic_t terminationAsked = 0;
+
+extern "C" void AskTermination(int) { terminationAsked = 1; }
+
+class TerminationWatch {
+public:
+    TerminationWatch() {
+        terminationAsked = 0;
+        struct sigaction ask {};
+        ask.sa_handler = AskTermination;
+        sigemptyset(&ask.sa_mask);
+        ::sigaction(SIGTERM, &ask, &previousTerm_);
+        ::sigaction(SIGINT, &ask, &previousInt_);
+    }
+    ~TerminationWatch() {
+        ::sigaction(SIGTERM, &previousTerm_, nullptr);
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+    }
+    TerminationWatch(const TerminationWatch&) = delete;
+    TerminationWatch& operator=(const TerminationWatch&) = delete;
+    bool asked() const { return terminationAsked != 0; }
+
+private:
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
+};
+
 int RunHeadless(const Options& options, const std::string& why) {
     engine::HeadlessBackend backend;
     if (!options.script.empty()) {
@@ -81,7 +114,12 @@ int RunHeadless(const Options& options, const std::string& why) {
     GameScene::Build(engine);
     double scriptDoneAt = -1;
     const char* stopped = "time is up";
+    const TerminationWatch termination;
     for (;;) {
+        if (termination.asked()) {
+            stopped = "terminated";
+            break;
+        }
         // A stay in the background passes no further than the run's end.
         engine.Advance(options.seconds >= 0 ? std::max(options.seconds - engine.runSeconds(), 0.0) : kForever);
         if (engine::Application::isQuitting()) {
@@ -121,6 +159,9 @@ public:
     double AwaitForeground(engine::Engine& engine, double limit) override {
         return window_.paused() ? window_.AwaitForeground(engine, limit) : script_.AwaitForeground(engine, limit);
     }
+    // Only a window that follows the real clock rests, which a script's never does (its frames are fixed).
+    bool AtRest() const override { return window_.AtRest(); }
+    double AwaitChange(engine::Engine& engine, double seconds) override { return window_.AwaitChange(engine, seconds); }
 
 private:
     engine::SdlBackend& window_;
@@ -200,6 +241,9 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     purchasing::Store::SetInteractive(person);
     cmp::ConsentPlatform::SetInteractive(person);
     admediation::AdMediation::SetPlayerCloses(person);
+    // A person's run goes at the pace of real time; a scripted or pictured one is a replay, whose answers
+    // from workers land on the frames their simulation sets.
+    sdk::Answers::SetReplayable(!person);
     GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;
@@ -237,6 +281,7 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     engine.SendApplicationQuit();
     engine.Clear();
     admediation::AdMediation::SetPlayerCloses(false);
+    sdk::Answers::SetReplayable(true);
     if (!probes.frameStats.empty()) {
         if (auto error = times.Write(probes.frameStats)) status = Fail(*error);
     }
@@ -327,7 +372,10 @@ int RunGame(const Options& options) {
     // The player's store lives for the whole run; it writes what is left unsaved when it closes.
     engine::SqlitePrefs prefs(dataDir);
     engine::Prefs::SetStore(&prefs);
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+        purchasing::Store::SetSeed(*options.seed);
+    }
     if (!options.lang.empty()) android::Platform::SetLocaleTag(options.lang);
     if (!options.adsProfile.empty()) sdk::Simulation::SetProfile(options.adsProfile);
     RookGamePod::RookGamePod::consentFlow = options.consentService ? RookGamePod::RookGamePod::ConsentFlow::ConsentService
@@ -335,8 +383,9 @@ int RunGame(const Options& options) {
     cmp::ConsentPlatform::LoadSimulation();
 
     int status = Run(options);
-    // A run whose progress was lost did not do what the player asked of it.
+    // A run whose progress was lost did not do what the player asked of it, nor one whose trace was cut.
     if (!prefs.Flush() && status == 0) status = 1;
+    if (engine::Trace::failed() && status == 0) status = 1;
     engine::Prefs::SetStore(nullptr);
     engine::Trace::Close();
     return status;

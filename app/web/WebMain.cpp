@@ -19,6 +19,7 @@
 #include "platform/android/AndroidBridge.h"
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/purchasing/Store.h"
+#include "platform/sdkcore/Answers.h"
 #include "progress/GameProgressManager.h"
 #include "scene/GameScene.h"
 
@@ -102,6 +103,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gyrelance_merge_stored() {
 int main() {
     engine::SetAssetsDirectory("/assets");
     engine::SetDataDirectory("/data");
+    // A player's page: an answer from the network lands when it comes, and no frame waits for it.
+    sdk::Answers::SetReplayable(false);
     Game& game = TheGame();
     game.prefs = std::make_unique<engine::WebPrefs>(engine::DataDirectory());
     engine::Prefs::SetStore(game.prefs.get());

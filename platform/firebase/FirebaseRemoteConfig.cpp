@@ -1,5 +1,6 @@
 #include "platform/firebase/FirebaseRemoteConfig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -8,13 +9,17 @@
 #include <set>
 
 #include "engine/Application.h"
+#include "engine/DataFile.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/RemoteSource.h"
 #include "platform/sdkcore/Address.h"
+#include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Callbacks.h"
 
 namespace firebase {
@@ -30,11 +35,74 @@ struct State {
     bool hasFetched = false;
     ConfigInfo info;
     double clockOffset = 0;
+    bool loaded = false;  // what the last run kept has been read
 };
 
-State& state() {
+void Load(State& s);
+
+State& Held() {
     static State s;
     return s;
+}
+
+State& state() {
+    State& s = Held();
+    if (!s.loaded) Load(s);
+    return s;
+}
+
+// The device's copy, as the real service keeps one in the application's files: the values last fetched and
+// those active, and when they were fetched, so that the next start begins with them and the fetch interval
+// spans launches.
+
+nlohmann::json ToJson(const FirebaseRemoteConfig::Values& values) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : values) object[key] = value;
+    return object;
+}
+
+FirebaseRemoteConfig::Values FromJson(const nlohmann::json* object) {
+    FirebaseRemoteConfig::Values values;
+    if (object && object->is_object())
+        for (auto it = object->begin(); it != object->end(); ++it) values[it.key()] = it.value();
+    return values;
+}
+
+void Load(State& s) {
+    s.loaded = true;
+    const std::filesystem::path file = FirebaseRemoteConfig::KeptFile();
+    const engine::DataFile::Text stored = engine::DataFile::Read(file, engine::DataFile::Kind::RemoteSource);
+    if (stored.status == engine::DataFile::Text::Status::Missing) return;
+    if (!stored) {
+        engine::Log::Warning("Firebase Remote Config: " + stored.error + "; starting without the kept values");
+        return;
+    }
+    std::string reason;
+    const auto parsed = engine::Json::Parse(stored.text, &reason);
+    const nlohmann::json* fetchTime = parsed && parsed->is_object() ? engine::Json::Field(*parsed, "fetchTime") : nullptr;
+    if (!parsed || !parsed->is_object() || (fetchTime && !fetchTime->is_number())) {
+        engine::Log::Warning("Firebase Remote Config: " + file.string() + " cannot be read (" +
+                             (parsed ? std::string("not the kept values") : reason) +
+                             "); starting without the kept values");
+        return;
+    }
+    s.active = FromJson(engine::Json::Field(*parsed, "active"));
+    if (const nlohmann::json* fetched = engine::Json::Field(*parsed, "fetched"); fetched && fetched->is_object()) {
+        s.fetched = FromJson(fetched);
+        s.hasFetched = true;
+        if (fetchTime) s.info.fetchTime = fetchTime->get<double>();
+    }
+}
+
+void Store(const State& s) {
+    nlohmann::json kept = {{"active", ToJson(s.active)}};
+    if (s.hasFetched) {
+        kept["fetched"] = ToJson(s.fetched);
+        kept["fetchTime"] = s.info.fetchTime;
+    }
+    std::string error;
+    if (!engine::DataFile::Write(FirebaseRemoteConfig::KeptFile(), engine::Json::ToJson(kept) + "\n", &error))
+        engine::Log::Warning("Firebase Remote Config: the fetched values are not kept for the next start: " + error);
 }
 
 sdk::Journal& journal() {
@@ -84,6 +152,7 @@ void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
         s.hasFetched = true;
         s.info.fetchTime = FirebaseRemoteConfig::Now();
         entry["keys"] = s.fetched.size();
+        Store(s);
     } else if (outcome.status == LastFetchStatus::Failure) {
         s.info.lastFetchFailureReason = FetchFailureReason::Error;
         if (!outcome.error.empty()) {
@@ -95,32 +164,25 @@ void Finish(Outcome outcome, engine::TaskCompletionSource<> done) {
     done.SetResult();
 }
 
-// Polls the worker once per frame; the answer never comes before `notBefore` on the unscaled clock.
-// Polls once a frame until the reader is done. Each poll posts a copy of itself: nothing refers back to
-// itself, so an engine that ends before the answer frees everything with its pending callbacks.
-struct Poll {
-    std::shared_ptr<RemoteSource> reader;
-    std::string where;
-    double notBefore;
-    engine::TaskCompletionSource<> done;
-
-    void operator()() {
-        const double now = engine::Engine::current().clock().unscaledTime;
-        if (!reader->done() || now + 1e-9 < notBefore) {
-            sdk::Callbacks::Post(0, *this, "firebase remote config fetch");
-            return;
-        }
-        const RemoteSource::Result& result = reader->result();
-        Outcome outcome = result.ok ? Parse(where, result.body)
-                                    : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error};
-        Finish(std::move(outcome), done);
-    }
-};
-
-void Await(std::shared_ptr<RemoteSource> reader, std::string where, double notBefore,
+// The worker's answer reaches the game `delay` seconds after the fetch was asked for (Answers.h): on that
+// very frame in a replayable run, however long the request or the file took.
+void Await(std::shared_ptr<RemoteSource> reader, std::string where, double delay, double timeout,
            engine::TaskCompletionSource<> done) {
-    sdk::Callbacks::Post(0, Poll{std::move(reader), std::move(where), notBefore, std::move(done)},
-                         "firebase remote config fetch");
+    // Past its own time-out (bounded here too) the worker has surely answered.
+    const double patience = std::isfinite(timeout) ? std::clamp(timeout, 0.0, 600.0) + 30 : 630;
+    sdk::Answers::Hand(
+            delay, [reader] { return reader->done(); },
+            [reader, where, done](bool answered) mutable {
+                if (!answered) {
+                    Finish({LastFetchStatus::Failure, {}, where + ": no answer"}, done);
+                    return;
+                }
+                const RemoteSource::Result& result = reader->result();
+                Finish(result.ok ? Parse(where, result.body)
+                                 : Outcome{LastFetchStatus::Failure, {}, where + ": " + result.error},
+                       done);
+            },
+            "firebase remote config fetch", patience);
 }
 
 }  // namespace
@@ -235,8 +297,8 @@ engine::Task<> FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds) {
     } else {
         const std::string where = SourceLocation();
         // Lines and journal entries name the source without its credentials or query.
-        Await(RemoteSource::Start(where, FirebaseRemoteConfig::FetchTimeout(settings)), sdk::MaskedAddress(where),
-              engine::Engine::current().clock().unscaledTime + delay, done);
+        const double timeout = FirebaseRemoteConfig::FetchTimeout(settings);
+        Await(RemoteSource::Start(where, timeout), sdk::MaskedAddress(where), delay, timeout, done);
     }
     return done.task();
 }
@@ -251,6 +313,7 @@ engine::Task<bool> FirebaseRemoteConfig::ActivateAsync() {
                 const bool changed = s.hasFetched && s.fetched != s.active;
                 if (s.hasFetched)
                     s.active = s.fetched;
+                if (changed) Store(s);
                 journal().Record("activated", {{"changed", changed}, {"keys", s.active.size()}});
                 done.SetResult(changed);
             },
@@ -296,9 +359,12 @@ std::vector<std::string> FirebaseRemoteConfig::Keys() {
     return {keys.begin(), keys.end()};
 }
 
+std::filesystem::path FirebaseRemoteConfig::KeptFile() {
+    return engine::DataDirectory() / "firebase" / "remote-config.json";
+}
+
 double FirebaseRemoteConfig::Now() {
-    static const auto start = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> since = engine::WallClock::Now().time_since_epoch();
     return since.count() + state().clockOffset;
 }
 
@@ -307,7 +373,7 @@ void FirebaseRemoteConfig::AdvanceClockForTesting(double seconds) {
 }
 
 void FirebaseRemoteConfig::Reset() {
-    state() = State{};
+    Held() = State{};
 }
 
 }  // namespace firebase

@@ -1,12 +1,15 @@
 #pragma once
 
 // Stand-in for Firebase Remote Config's default instance: defaults, a fetch kept for a cache expiration,
-// activation, typed reads. Each asynchronous operation answers on a later frame. A fetch reads the source
+// activation, typed reads. The fetched and the active values, with the time of the fetch, are kept on the
+// device (<data dir>/firebase/remote-config.json), so that a start begins with what the last one had and a
+// fetch within the cache expiration of one in an earlier run makes no request. Each asynchronous operation answers on a later frame. A fetch reads the source
 // named by the simulation (FirebaseApp.h) on a worker thread; the values it brings wait for ActivateAsync.
 // Journal entries: "set_defaults" (call) and "defaults_set" (applied), "fetch" (call, "network": whether a
 // request is made), "fetched" (outcome), "activate".
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +29,7 @@ enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
 struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
-    double fetchTime = -1;  // the stand-in's clock at the last successful fetch; -1 before any
+    double fetchTime = -1;  // Now() at the last successful fetch, kept across runs; -1 before any
 };
 
 class ConfigValue {
@@ -67,9 +70,13 @@ class FirebaseRemoteConfig {
     // Every key with a default or an active value, in order.
     static std::vector<std::string> Keys();
 
-    // The clock of the fetch cache: real seconds since the process started, plus what tests added.
+    // The clock of the fetch cache: the wall clock's seconds since the epoch (engine::WallClock), plus what
+    // tests added.
     static double Now();
     static void AdvanceClockForTesting(double seconds);
+    // Where the device keeps the fetched and active values.
+    static std::filesystem::path KeptFile();
+    // Forgets everything held in memory; the next use reads what the device keeps (the next start).
     static void Reset();
 };
 

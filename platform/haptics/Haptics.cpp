@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "platform/sdkcore/Journal.h"
 
 namespace haptics {
 namespace {
@@ -35,13 +36,8 @@ const Pattern kNone{};
 
 struct State {
     std::vector<JournalEntry> journal;
-    std::FILE* file = nullptr;
-    bool fileFailed = false;
+    sdk::JournalFile file{"haptics"};
     double vibratingUntil = -1;
-
-    ~State() {
-        if (file) std::fclose(file);
-    }
 };
 
 State& state() {
@@ -62,19 +58,6 @@ float Sanitize(float value, float high, const char* what) {
     return value > high ? high : value;
 }
 
-void OpenFile(State& s) {
-    if (s.file || s.fileFailed) return;
-    const std::filesystem::path path = Haptics::JournalFile();
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    s.file = std::fopen(path.string().c_str(), "a");
-    if (!s.file) {
-        // Without the file the in-memory journal still works; say so once.
-        s.fileFailed = true;
-        engine::Log::Warning("haptics: cannot write the journal file " + path.string());
-    }
-}
-
 void Record(const JournalEntry& entry) {
     State& s = state();
     if (s.journal.capacity() < Haptics::kJournalCapacity) s.journal.reserve(Haptics::kJournalCapacity);
@@ -82,30 +65,32 @@ void Record(const JournalEntry& entry) {
         s.journal.erase(s.journal.begin(), s.journal.begin() + Haptics::kJournalCapacity / 2);
     s.journal.push_back(entry);
 
-    OpenFile(s);
-    if (!s.file) return;
+    // Formatted in place: a hit's feedback allocates nothing.
+    char line[256];
+    int length = 0;
     const std::string_view call = CallName(entry.call);
     switch (entry.call) {
         case JournalEntry::Call::PlayPreset: {
             const std::string_view preset = PresetName(entry.preset);
-            std::fprintf(s.file, "{\"time\":%.3f,\"call\":\"%.*s\",\"preset\":\"%.*s\",\"vibrated\":%s}\n", entry.time,
+            length = std::snprintf(line, sizeof line, "{\"time\":%.3f,\"call\":\"%.*s\",\"preset\":\"%.*s\",\"vibrated\":%s}\n", entry.time,
                          static_cast<int>(call.size()), call.data(), static_cast<int>(preset.size()), preset.data(),
                          entry.vibrated ? "true" : "false");
             break;
         }
         case JournalEntry::Call::PlayConstant:
-            std::fprintf(s.file,
+            length = std::snprintf(line, sizeof line,
                          "{\"time\":%.3f,\"call\":\"%.*s\",\"amplitude\":%.3f,\"frequency\":%.3f,\"duration\":%.3f,"
                          "\"vibrated\":%s}\n",
                          entry.time, static_cast<int>(call.size()), call.data(), entry.amplitude, entry.frequency,
                          entry.duration, entry.vibrated ? "true" : "false");
             break;
         case JournalEntry::Call::Stop:
-            std::fprintf(s.file, "{\"time\":%.3f,\"call\":\"%.*s\"}\n", entry.time, static_cast<int>(call.size()),
+            length = std::snprintf(line, sizeof line, "{\"time\":%.3f,\"call\":\"%.*s\"}\n", entry.time, static_cast<int>(call.size()),
                          call.data());
             break;
     }
-    std::fflush(s.file);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof line)
+        s.file.Append(std::string_view(line, static_cast<std::size_t>(length)));
 }
 
 void Start(const Pattern& pattern, double now) {
@@ -200,20 +185,17 @@ bool Haptics::IsVibrating() { return Now() < state().vibratingUntil; }
 void Haptics::Prepare() {
     State& s = state();
     if (s.journal.capacity() < kJournalCapacity) s.journal.reserve(kJournalCapacity);
-    OpenFile(s);
 }
 
 const std::vector<JournalEntry>& Haptics::journal() { return state().journal; }
 void Haptics::ClearJournal() { state().journal.clear(); }
 
-std::filesystem::path Haptics::JournalFile() { return engine::DataDirectory() / "journals" / "haptics.jsonl"; }
+std::filesystem::path Haptics::JournalFile() { return state().file.path(); }
 
 void Haptics::Reset() {
     State& s = state();
     s.journal.clear();
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
-    s.fileFailed = false;
+    s.file.Close();
     s.vibratingUntil = -1;
 }
 

@@ -2,7 +2,8 @@
 
 // Stand-in for the haptics package the game talks to: preset impacts, a constant vibration, stop. Every call
 // is kept in a journal in memory (for tests) and written as one JSON line to <data dir>/journals/haptics.jsonl
-// (for people). The patterns play on the engine's rumble device, which a backend with a motor installs;
+// (for people), by the rules of every stand-in's journal file (sdk::JournalFile: the run's line first, whole
+// lines, rotated by size, owner-only, never through a link). The patterns play on the engine's rumble device, which a backend with a motor installs;
 // without one the package keeps only its state.
 //
 // Per-hit calls must not allocate in steady play: patterns are fixed arrays, the journal is reserved up front
@@ -63,7 +64,7 @@ public:
     // Something is vibrating now (by the package's own account, on the real clock).
     static bool IsVibrating();
 
-    // Reserves the journal and opens its file, so that later calls allocate nothing.
+    // Reserves the journal, so that later calls allocate nothing but the opening of its file, once a run.
     static void Prepare();
     static const std::vector<JournalEntry>& journal();
     static void ClearJournal();

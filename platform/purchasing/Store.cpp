@@ -492,6 +492,11 @@ const Product* Store::WithID(std::string_view productId) { return Find(productId
 bool Store::dialogOpen() { return S().dialog.root != nullptr; }
 void Store::SetInteractive(bool interactive) { S().interactive = interactive; }
 
+void Store::SetSeed(std::uint64_t seed) {
+    // Apart from the game's own source, whose draws a purchase must not shift.
+    S().random.seed(seed ^ 0x5eed0f0de7ULL);
+}
+
 void Store::InitiatePurchase(std::string_view id, IAPButton* requester) {
     State& s = S();
     const std::string productId(id);

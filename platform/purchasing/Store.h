@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,6 +51,9 @@ public:
     // A person answers the store's window (a window run without a script); otherwise it answers by itself
     // after the simulation's dialogSeconds, as the simulation's outcome says.
     static void SetInteractive(bool interactive);
+    // Order identifiers and purchase tokens are drawn from a source seeded by the run's seed, so that a replay
+    // of a run makes the same ones (otherwise from the system's randomness).
+    static void SetSeed(std::uint64_t seed);
 
     static void SetDirectory(const std::filesystem::path& directory);
     static std::filesystem::path Directory();

@@ -1,6 +1,7 @@
 #include "platform/sdkcore/Callbacks.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -36,6 +37,13 @@ public:
     }
 
     int pending() const { return static_cast<int>(queue_.size()); }
+
+    // A window at rest wakes for the next answer due.
+    double SecondsToNextChange(const engine::Clock& clock) const override {
+        double next = std::numeric_limits<double>::infinity();
+        for (const Posted& p : queue_) next = std::min(next, p.due - clock.unscaledTime);
+        return std::max(next, 0.0);
+    }
 
     void StepTweens(float) override {
         const engine::Clock& clock = engine_.clock();

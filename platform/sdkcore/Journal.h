@@ -4,11 +4,17 @@
 // line per call in <data dir>/journals/<name>.jsonl, for people and checks. Each entry carries the call's name,
 // the real seconds of the running engine and its frame, and the call's own fields.
 //
+// The file: each run appends after a line naming the run ({"call":"run","run":N,"version":...,"started":...},
+// N counted per data directory in journals/runs). A line goes in whole or not at all (what a full disk cut is
+// taken back). Once the next line would take the file past JournalFile::kMaxBytes it becomes <name>.jsonl.1 (the one
+// before goes) and a new file starts, with the run's line again: the newest lines are kept, within twice that
+// on disk. The files hold purchase tokens, so they are made for their owner only and never written through a
+// link.
+//
 // Secrets (keys, identifiers the SDK is started with) never go in: record Secret(value) instead, which says
 // only whether one was given and how long it is.
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +23,43 @@
 #include <nlohmann/json.hpp>
 
 namespace sdk {
+
+// One journal's file, as every stand-in writes it (the rules above). Appending a line allocates nothing
+// once the file is open, so that a stand-in called in steady play may write its own lines through it.
+class JournalFile {
+public:
+    static constexpr std::size_t kMaxBytes = 4u << 20;
+
+    explicit JournalFile(std::string name) : name_(std::move(name)) {}
+    ~JournalFile() { Close(); }
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // <data dir>/journals/<name>.jsonl of the data directory of that moment.
+    std::filesystem::path path() const;
+    // Opens the file now when it is not yet (what the first line would do).
+    void Open();
+    // One line, ending in a newline: whole, or nothing of it.
+    void Append(std::string_view line);
+    // The next line opens the file again, after trying afresh.
+    void Close();
+
+    // The next journal line written in a data directory starts a new run there (a new launch, as tests make
+    // one in the same process); a process's first is one by itself.
+    static void StartNewRun();
+
+private:
+    bool OpenNow();
+    void Rotate();
+    bool WriteWhole(std::string_view line);
+    std::string RunLine() const;
+
+    std::string name_;
+    int fd_ = -1;
+    std::size_t size_ = 0;  // of the open file
+    bool failed_ = false;      // cannot be opened: said once, tried again after Close
+    bool lineFailed_ = false;  // a line could not be written: said once
+};
 
 class Journal {
 public:
@@ -45,12 +88,9 @@ public:
     void Reset();
 
 private:
-    void Write(const Entry& entry);
-
     std::string name_;
     std::vector<Entry> entries_;
-    std::FILE* out_ = nullptr;
-    bool fileFailed_ = false;
+    JournalFile file_;
 };
 
 // What a journal or a log line may say of a secret: "(none)" or "(set, N characters)".

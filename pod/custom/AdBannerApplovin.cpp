@@ -1,6 +1,7 @@
 #include "pod/custom/AdBannerApplovin.h"
 
 #include "platform/admediation/AdMediation.h"
+#include "pod/AdTrace.h"
 #include "pod/custom/ApplovinAdInfo.h"
 
 namespace RookGamePod {
@@ -42,7 +43,9 @@ void AdBannerApplovin::LoadBanner() {
         AdMediation::SetBannerBackgroundColor(_bannerAdUnitId, engine::Color{0, 0, 0, 1});
         _bannerCreated = true;
     }
-    if (_bannerListener) _bannerListener->AdRequested(GetAdInfo());
+    const AdInfo info = GetAdInfo();
+    TraceAd("ad_requested", info);
+    if (_bannerListener) _bannerListener->AdRequested(info);
 }
 
 void AdBannerApplovin::ShowBanner() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/admediation/AdMediation.h"
+#include "pod/AdTrace.h"
 #include "pod/custom/ApplovinAdInfo.h"
 
 namespace RookGamePod {
@@ -69,7 +70,9 @@ bool FullScreenAdapter::IsReady() const { return sdk_.isReady(adUnitId_); }
 
 void FullScreenAdapter::Load() {
     sdk_.load(adUnitId_);
-    if (listener_) listener_->AdRequested(GetAdInfo());
+    const AdInfo info = GetAdInfo();
+    TraceAd("ad_requested", info);
+    if (listener_) listener_->AdRequested(info);
 }
 
 void FullScreenAdapter::Show(const std::string& placement) {

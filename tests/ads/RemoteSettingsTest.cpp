@@ -377,15 +377,39 @@ TEST_F(SdkReportTest, EachEntryOnceInOrderThenNothingForTheSameVersion) {
     EXPECT_EQ(Sent().size(), 6u);
 }
 
-TEST_F(SdkReportTest, AMissingResourceStoresNothingSoALaterCallTriesAgain) {
-    engine::SetAssetsDirectory(dir.path() / "empty");
-    engine::Resources::Unload(SdkReporter::kResource);
-    SdkReporter::ReportSdksToGA();
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_FALSE(engine::Prefs::HasKey("GASDKDetailsEntry"));
-    UseAssets(R"({"sdkDetails": "sdk:late"})");
-    SdkReporter::ReportSdksToGA();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"sdk:late"});
+// A report that was not read and sent stores no version, so the next launch tries again.
+TEST_F(SdkReportTest, AMissingOrMalformedResourceStoresNothingSoALaterCallTriesAgain) {
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no resource
+        int errors;  // the line naming what is wrong with it
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 1},
+        {"not JSON", R"({"sdkDetails": "sdk:a;)", 1},
+        {"not an object", R"(["sdk:a"])", 1},
+        {"not a text", R"({"sdkDetails": ["sdk:a"]})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameanalytics::GameAnalytics::Reset();
+        if (c.text) {
+            UseAssets(c.text);
+        } else {
+            engine::SetAssetsDirectory(dir.path() / "empty");
+            engine::Resources::Unload(SdkReporter::kResource);
+        }
+        engine::LogCapture log;
+        SdkReporter::ReportSdksToGA();
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_FALSE(engine::Prefs::HasKey("GASDKDetailsEntry"));
+        EXPECT_EQ(log.Errors(), c.errors) << log.Dump();
+        UseAssets(R"({"sdkDetails": "sdk:late"})");
+        SdkReporter::ReportSdksToGA();
+        EXPECT_EQ(Sent(), std::vector<std::string>{"sdk:late"});
+        EXPECT_EQ(engine::Prefs::GetString("GASDKDetailsEntry"), engine::Application::version());
+        engine::Prefs::DeleteKey("GASDKDetailsEntry");
+    }
 }
 
 TEST_F(SdkReportTest, TheWrapperReadsAndWritesItsOneField) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A one-connection-at-a-time HTTP server on the loopback address, started by a test: it reads each request and
-// answers it with one fixed reply, or, with an empty reply, holds the connection without a word until the
-// client gives up or the test ends. It stops by itself with the test.
+// answers it with one fixed reply (after `delayMs` of real time, when given), or, with an empty reply, holds the
+// connection without a word until the client gives up or the test ends. It stops by itself with the test.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::string reply) : reply_(std::move(reply)) {
+    explicit LoopbackServer(std::string reply, int delayMs = 0) : reply_(std::move(reply)), delayMs_(delayMs) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int yes = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -101,6 +102,7 @@ private:
                 methods_.push_back(request.substr(0, request.find(' ')));
             }
             if (!reply_.empty()) {
+                if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
                 (void)::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
             } else {
                 while (!stop_) {  // no answer: until the client gives up or the test ends
@@ -112,6 +114,7 @@ private:
     }
 
     std::string reply_;
+    int delayMs_ = 0;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

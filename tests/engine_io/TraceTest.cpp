@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Trace.h"
 #include "tests/engine_io/TempDir.h"
@@ -102,6 +107,45 @@ TEST_F(TraceTest, AFileThatCannotBeWrittenIsNamedAndTracingStaysOff) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("missing/trace.jsonl"), std::string::npos) << *error;
     EXPECT_FALSE(engine::Trace::enabled());
+}
+
+// A write that fails (a full disk; here /dev/full, and a file-size limit that lets a line through part of the
+// way) is one error line and ends the trace: no cut line stays, and failed() tells the run to end in a failure.
+TEST_F(TraceTest, AWriteThatFailsIsSaidOnceLeavesNoCutLineAndEndsTheTrace) {
+    engine::Engine engine;
+    {
+        engine::LogCapture log;
+        ASSERT_EQ(engine::Trace::Open("/dev/full"), std::nullopt);
+        EXPECT_FALSE(engine::Trace::failed());
+        engine::Trace::Event("first");
+        engine::Trace::Event("second");
+        EXPECT_TRUE(engine::Trace::failed());
+        EXPECT_FALSE(engine::Trace::enabled());
+        EXPECT_EQ(log.Errors(), 1) << log.Dump();
+        EXPECT_TRUE(log.Contains("cannot write the trace to /dev/full")) << log.Dump();
+    }
+
+    Open();
+    EXPECT_FALSE(engine::Trace::failed()) << "a fresh trace starts without the old failure";
+    engine::Trace::Event("whole");
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(file()));
+    engine::LogCapture log;
+    {
+        void (*handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit cut = saved;
+        cut.rlim_cur = size + 20;
+        ::setrlimit(RLIMIT_FSIZE, &cut);
+        engine::Trace::Event("cut").Text("pad", std::string(200, 'x'));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, handler);
+    }
+    engine::Trace::Event("after");
+    EXPECT_TRUE(engine::Trace::failed());
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "whole");
 }
 
 TEST_F(TraceTest, TheStoreTracesEachSaveThatHadChanges) {

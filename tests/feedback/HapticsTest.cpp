@@ -157,12 +157,13 @@ TEST_F(HapticsTest, EveryCallIsAJsonLineInTheDataDirectory) {
         ASSERT_TRUE(parsed) << line;
         lines.push_back(*parsed);
     }
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(engine::Json::Get(lines[0], "call", ""), "PlayPreset");
-    EXPECT_EQ(engine::Json::Get(lines[0], "preset", ""), "Success");
-    EXPECT_EQ(engine::Json::Get(lines[1], "call", ""), "PlayConstant");
-    EXPECT_DOUBLE_EQ(engine::Json::Get(lines[1], "duration", 0.0), 0.25);
-    EXPECT_EQ(engine::Json::Get(lines[2], "call", ""), "Stop");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(engine::Json::Get(lines[0], "call", ""), "run");  // the run's line first
+    EXPECT_EQ(engine::Json::Get(lines[1], "call", ""), "PlayPreset");
+    EXPECT_EQ(engine::Json::Get(lines[1], "preset", ""), "Success");
+    EXPECT_EQ(engine::Json::Get(lines[2], "call", ""), "PlayConstant");
+    EXPECT_DOUBLE_EQ(engine::Json::Get(lines[2], "duration", 0.0), 0.25);
+    EXPECT_EQ(engine::Json::Get(lines[3], "call", ""), "Stop");
 }
 
 TEST_F(HapticsTest, StoredSwitchIsOnUnlessStoredOtherwise) {

@@ -142,6 +142,8 @@ TEST_F(Overlays, TheBackKeyClosesAnAdOnlyOnceItMayBeClosedAndNeverReachesTheScre
     EXPECT_EQ(Stack(), stack);
 }
 
+#if GYRELANCE_DEVELOPMENT_BUILD
+// The info screen's debugger button is a tool of development builds.
 TEST_F(Overlays, TheBackKeyClosesTheMediationDebuggerAndLeavesTheInfoScreenOpen) {
     ASSERT_TRUE(Press("BtnInfo"));
     Settle();
@@ -154,6 +156,7 @@ TEST_F(Overlays, TheBackKeyClosesTheMediationDebuggerAndLeavesTheInfoScreenOpen)
     EXPECT_TRUE(IsOpen("InfoScreen"));
     EXPECT_EQ(Stack(), Names({"HomeScreen", "InfoScreen"}));
 }
+#endif
 
 TEST_F(Overlays, TheBackKeyCancelsTheStoresWindowInsteadOfAskingToQuit) {
     ASSERT_TRUE(RunUntil([] { return purchasing::Store::initialized(); }, 2));

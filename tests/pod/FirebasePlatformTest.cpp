@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "platform/facebook/FacebookSdk.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
@@ -129,6 +131,42 @@ TEST_F(FirebasePlatformTest, ASecondFetchWithinTheHourUsesTheCacheAndAfterItAsks
     firebase::FirebaseRemoteConfig::AdvanceClockForTesting(2);
     EXPECT_EQ(FetchOnce(*config).delay, 30);
     EXPECT_EQ(journal.Calls("fetch").back()["network"], true);
+}
+
+// The device keeps what was fetched: the next start reads the values that were active before any fetch, and
+// the hour of the fetch cache runs on across launches. A kept file that cannot be read is said and left out.
+TEST_F(FirebasePlatformTest, TheActiveValuesAndTheTimeOfTheFetchAreKeptForTheNextStart) {
+    engine::WallClock::SetFixed(engine::WallClock::TimePoint{} + std::chrono::hours(500000));
+    firebase::FirebaseApp::Simulate({{"remote_values", {{"int_ad_delay", 15}}}});
+    EXPECT_EQ(FetchOnce(*std::make_shared<RemoteConfigFirebase>()).delay, 15);
+
+    const auto nextStart = [&](std::chrono::seconds later) {
+        engine::WallClock::Advance(later);
+        firebase::FirebaseApp::Reset();
+        firebase::FirebaseApp::Simulate({{"remote_values", {{"int_ad_delay", 30}}}});
+    };
+    nextStart(std::chrono::minutes(59));
+    auto config = std::make_shared<RemoteConfigFirebase>();
+    config->SetDefaults({{"int_ad_delay", 10}});
+    StepUntil([] { return false; }, 5);
+    EXPECT_EQ(config->GetInt("int_ad_delay"), 15) << "active from the start, before any fetch";
+    EXPECT_EQ(FetchOnce(*config).delay, 15) << "within the hour of the last run's fetch";
+    EXPECT_EQ(journal.Calls("fetch").back()["network"], false);
+
+    nextStart(std::chrono::minutes(2));
+    EXPECT_EQ(FetchOnce(*std::make_shared<RemoteConfigFirebase>()).delay, 30);
+    EXPECT_EQ(journal.Calls("fetch").back()["network"], true);
+
+    for (const char* damaged : {"{\"active\": ", "[1]", "{\"fetchTime\": \"soon\", \"fetched\": {}}"}) {
+        SCOPED_TRACE(damaged);
+        TempDir::Write(firebase::FirebaseRemoteConfig::KeptFile(), damaged);
+        engine::LogCapture log;
+        nextStart(std::chrono::seconds(1));
+        EXPECT_EQ(firebase::FirebaseRemoteConfig::GetValue("int_ad_delay").source(), firebase::ValueSource::StaticValue);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "remote-config.json"), 1) << log.Dump();
+        EXPECT_EQ(FetchOnce(*std::make_shared<RemoteConfigFirebase>()).delay, 30) << "a fetch keeps its values afresh";
+    }
+    engine::WallClock::UseSystemClock();
 }
 
 TEST_F(FirebasePlatformTest, GetIntKeepsTheLowThirtyTwoBits) {

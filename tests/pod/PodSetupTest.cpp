@@ -9,6 +9,7 @@
 #include "engine/Paths.h"
 #include "engine/Time.h"
 #include "platform/admediation/AdMediation.h"
+#include "platform/facebook/FacebookSdk.h"
 #include "platform/sdkcore/Journal.h"
 #include "platform/gameanalytics/GameAnalytics.h"
 #include "pod/AnExcludeProductType.h"
@@ -97,16 +98,46 @@ TEST_F(PodSetupTest, TheFirstAdsAreRequestedAndArrive) {
     EXPECT_TRUE(AdMediation::IsBannerShown("banner-unit"));
 }
 
-TEST_F(PodSetupTest, WithoutInternetTheSetUpWaitsAtTheAdStep) {
-    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
-    Answer(true);
-    engine.RunFor(5.0);
-    EXPECT_FALSE(SetUpDone());
-    EXPECT_EQ(pod->adNetwork(), nullptr);
-    EXPECT_EQ(Journaled("InitializeSdk"), 0);
-    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
-    ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 3.5));
-    EXPECT_EQ(Journaled("InitializeSdk"), 1);
+// A device that starts offline (the ad network's start waits for internet) or a social SDK that never says it
+// has started holds the set-up back for the service's wait only: then the remote settings come all the same,
+// and an ad network that starts later still brings its ads.
+TEST_F(PodSetupTest, AStalledServiceHoldsTheSetUpBackForItsWaitOnly) {
+    struct Case {
+        const char* what;
+        bool offline;
+        bool socialStarts;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"offline at the start", true, true, "the ad network has not started after 10 s"},
+        {"the social SDK never starts", false, false, "the Facebook SDK has not started after 10 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        readyAt.clear();
+        log.Clear();
+        facebook::FacebookSdk::Reset();
+        RookGamePod::Custom::FacebookHandler::_waitInstruction.reset();
+        facebook::FacebookSdk::Simulate({{"initializes", c.socialStarts}});
+        engine::Application::SetInternetReachability(c.offline ? engine::NetworkReachability::NotReachable
+                                                               : engine::NetworkReachability::ReachableViaLocalArea);
+        const double start = engine::Time::time();
+        Answer(true);
+        engine.RunFor(8.0);
+        EXPECT_FALSE(SetUpDone()) << "the service is waited for a while";
+        ASSERT_TRUE(engine.RunUntil([&] { return SetUpDone(); }, 10));
+        EXPECT_GE(readyAt.front() - start, Pod::kServiceWaitSeconds);
+        EXPECT_LE(readyAt.front() - start, Pod::kServiceWaitSeconds + 4);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, c.warning), 1) << log.Dump();
+        if (c.offline) {
+            EXPECT_EQ(pod->adNetwork(), nullptr);
+            EXPECT_EQ(Journaled("InitializeSdk"), 0);
+            engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalArea);
+            ASSERT_TRUE(engine.RunUntil([&] { return Pod::isRewardedAdAvailable(); }, 5));
+            EXPECT_EQ(Journaled("InitializeSdk"), 1);
+            EXPECT_EQ(readyAt.size(), 1u) << "the remote settings come once";
+        }
+    }
 }
 
 TEST_F(PodSetupTest, AdFreeBeforeTheAdStepOnlyStoresTheFlag) {

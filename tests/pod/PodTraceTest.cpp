@@ -42,21 +42,23 @@ protected:
     std::filesystem::path file;
 };
 
-TEST_F(PodTrace, AdRequestShowAndCloseAreTracedWithTheAdMaskedAndItsNetwork) {
+// The adapters trace each request (the game's trace shows them, tests/scene/TraceTest.cpp); the display
+// composite traces what is shown and closed, and the lifecycle composite adds nothing of its own.
+TEST_F(PodTrace, ShowAndCloseAreTracedWithTheAdMaskedAndItsNetwork) {
     AdListenerComposite listeners;
     AdDisplayListenerComposite display;
     AdInfo info;
     info.id = "rewarded-unit";
     info.networkName = "StandIn";
     listeners.AdRequested(info);
-    listeners.AdLoaded(info);  // not a traced moment
+    listeners.AdLoaded(info);
     display.AdDisplayed(info);
     display.AdHidden(info);
 
     const auto lines = Lines();
-    ASSERT_EQ(lines.size(), 3u);
-    const char* events[] = {"ad_requested", "ad_shown", "ad_closed"};
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(lines.size(), 2u);
+    const char* events[] = {"ad_shown", "ad_closed"};
+    for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[i]["event"], events[i]);
         // The ad unit identifier as the journals write it: whether there is one, never what it is.
         EXPECT_EQ(lines[i]["ad"], "(set, 13 characters)");

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/FirebaseRemoteConfig.h"
+#include "platform/sdkcore/Answers.h"
 #include "pod/RemoteConfigFirebase.h"
 #include "tests/common/LoopbackServer.h"
 #include "tests/pod/StandInFixture.h"
@@ -61,7 +62,9 @@ TEST_F(RemoteFetchHttpTest, AnErrorStatusNoAnswerOrARefusedConnectionIsAFailedFe
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Firebase Remote Config fetch failed"), 3);
 }
 
-TEST_F(RemoteFetchHttpTest, FramesGoOnWhileTheServerIsSilent) {
+// A person's run: the answer lands when it comes.
+TEST_F(RemoteFetchHttpTest, FramesGoOnWhileTheServerIsSilentInALiveRun) {
+    sdk::Answers::SetReplayable(false);
     LoopbackServer silent("");
     firebase::FirebaseApp::Simulate({{"remote_source", silent.url("/remote-config.json")}, {"fetch_timeout", 2.0}});
     auto config = std::make_shared<RemoteConfigFirebase>();
@@ -72,6 +75,30 @@ TEST_F(RemoteFetchHttpTest, FramesGoOnWhileTheServerIsSilent) {
     EXPECT_EQ(engine.clock().frameCount, before + 20);
     EXPECT_FALSE(called);
     EXPECT_TRUE(StepUntil([&] { return called; }, 5000));
+    sdk::Answers::SetReplayable(true);
+}
+
+// A replay: the answer lands at the fetch's simulated latency, on the same frame however long the server took.
+TEST_F(RemoteFetchHttpTest, AReplayTakesTheServersAnswerOnTheFrameTheFetchDelaySets) {
+    for (const int serverMs : {0, 400}) {
+        SCOPED_TRACE(serverMs);
+        LoopbackServer server(LoopbackServer::Reply(200, R"({"int_ad_delay": 3})"), serverMs);
+        firebase::FirebaseApp::Simulate({{"remote_source", server.url("/remote-config.json")}, {"fetch_delay", 0.5}});
+        auto config = std::make_shared<RemoteConfigFirebase>();
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile());  // a fresh device each time
+        firebase::FirebaseRemoteConfig::Reset();
+        std::int64_t landed = -1;
+        int delay = -1;
+        const std::int64_t asked = engine.clock().frameCount;
+        config->Fetch([&](IConfigReader* reader) {
+            landed = engine.clock().frameCount;
+            if (reader) delay = reader->GetInt("int_ad_delay");
+        });
+        ASSERT_TRUE(StepUntil([&] { return landed >= 0; }, 200));
+        // The fetch's answer, then the activation's frame and the callback's: the same count every time.
+        EXPECT_EQ(landed - asked, 33);
+        EXPECT_EQ(delay, 3);
+    }
 }
 
 TEST_F(RemoteFetchHttpTest, ATimeOutOutsideItsBoundsKeepsTheDefault) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "engine/Paths.h"
@@ -267,7 +268,10 @@ TEST_F(PurchaseFlow, AStoreThatDidNotStartAnswersEveryPurchaseWithTheFailureDial
     };
     Restart();
     RunFor(0.5);
-    EXPECT_TRUE(log.Contains("IAP : OnInitializeFailed : AppNotKnown"));
+    // Said in development builds only.
+    if (engine::Application::isDevelopmentBuild()) {
+        EXPECT_TRUE(log.Contains("IAP : OnInitializeFailed : AppNotKnown"));
+    }
     RouteSales();
     ASSERT_TRUE(Press("BtnRemoveAds"));
     ASSERT_TRUE(RunUntil([&] { return MessageShows(kFailure); }, 2));

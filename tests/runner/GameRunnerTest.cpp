@@ -3,7 +3,13 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +109,41 @@ TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
     // Half a second after the press at 1.0 s, not at the 10 s limit.
     EXPECT_NE(said.find("stopped after 1.5"), std::string::npos) << said;
     EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+}
+
+// Asked to end (SIGTERM, as a system shutting down does), a headless run quits as the window run does on it:
+// the session's close is kept and the run ends well.
+TEST_F(GameRunner, ATerminationEndsAHeadlessRunAsAQuitDoes) {
+    options.seconds = 80000;
+    std::thread terminator([dir = dir] {
+        // Once the game is in its frames: the store's stand-in has answered its start on a later frame.
+        const auto journal = dir / "journals" / "purchasing.jsonl";
+        for (int i = 0; i < 5000; ++i) {
+            std::ifstream in(journal);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("\"Initialized\"") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::kill(::getpid(), SIGTERM);
+    });
+    ::testing::internal::CaptureStdout();
+    const int status = RunGame(options);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    terminator.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(said.find("(terminated)"), std::string::npos) << said;
+    EXPECT_EQ(StoredInt("currentSessionCount"), 1);
+    EXPECT_TRUE(StoredKey("lastAccessedDate")) << "told of the close";
+}
+
+// A trace that cannot be written is an error line and a failed run, not a silent gap in what testers read.
+TEST_F(GameRunner, ATraceThatCannotBeWrittenFailsTheRun) {
+    options.seconds = 0.5;
+    options.trace = "/dev/full";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(options), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write the trace to /dev/full"), std::string::npos) << said;
 }
 
 TEST_F(GameRunner, AScriptsStayInTheBackgroundCountsForTheRunButStepsNoFrame) {

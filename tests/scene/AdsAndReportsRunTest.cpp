@@ -32,12 +32,18 @@ protected:
     }
 
     // Every line of <data dir>/journals/<name>.jsonl, without the moment it was written.
+    // The calls in a journal file, after the line that names the run.
     std::vector<Json> Journal(const std::string& name) const {
         std::vector<Json> entries;
         std::ifstream in(data.path() / "journals" / (name + ".jsonl"));
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
             Json entry = Json::parse(line);
+            if (entry["call"] == "run") {
+                EXPECT_TRUE(entries.empty()) << name << ": the run's line comes first";
+                EXPECT_EQ(entry["run"], 1) << name;
+                continue;
+            }
             entry.erase("time");
             entry.erase("frame");
             entries.push_back(std::move(entry));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -36,6 +40,7 @@
 #include "platform/consentplatform/ConsentPlatform.h"
 #include "platform/facebook/FacebookSdk.h"
 #include "platform/firebase/FirebaseApp.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
 #include "platform/gameanalytics/GameAnalytics.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/purchasing/Store.h"
@@ -53,6 +58,9 @@
 // Every test gets a fresh preference store (kept across a restart within the test) and a log capture; the
 // wall clock stands still unless the test moves it.
 class SceneFixture : public ::testing::Test {
+private:
+    std::filesystem::path ownData_;
+
 protected:
     using GameObject = engine::GameObject;
     using Clock = std::chrono::system_clock;
@@ -60,6 +68,15 @@ protected:
     void SetUp() override {
         engine::Prefs::SetStore(&prefs);
         engine::WallClock::SetFixed(kLaunchTime);
+        // The tests of one program run side by side, each in a process of its own, on the program's data
+        // directory: what a scene writes there (the kept remote values, the journals) is this process's own.
+        engine::SetDataDirectory({});
+        ownData_ = engine::DataDirectory() / ("process-" + std::to_string(::getpid()));
+        engine::SetDataDirectory(ownData_);
+        // A fresh device, as the store in memory is: no remote values kept by an earlier test's fetch (their
+        // fetch time, this same fixed launch time, would still be within its hour).
+        std::error_code kept;
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile(), kept);
         ResetProcessState();
         // Unless a test plays a new installation, the player answered the consent window in an earlier run.
         if (answeredConsentBefore) engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);
@@ -78,6 +95,9 @@ protected:
         ResetProcessState();
         engine::WallClock::UseSystemClock();
         engine::Prefs::SetStore(nullptr);
+        engine::SetDataDirectory({});
+        std::error_code gone;
+        std::filesystem::remove_all(ownData_, gone);
     }
 
     // Stored values of an earlier run, written before the scene is built.

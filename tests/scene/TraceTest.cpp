@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/Trace.h"
+#include "platform/sdkcore/Journal.h"
+#include "pod/RookGamePod.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -39,7 +41,7 @@ protected:
         std::vector<std::string> out;
         for (const auto& line : lines) {
             std::string name = line["event"];
-            if (name == "analytics" || name == "prefs_saved") continue;
+            if (name == "analytics" || name == "prefs_saved" || name.rfind("ad_", 0) == 0) continue;
             if (line.contains("screen")) name += ":" + line["screen"].get<std::string>();
             if (line.contains("level")) name += ":" + std::to_string(line["level"].get<int>());
             out.push_back(name);
@@ -83,6 +85,38 @@ TEST_F(TraceOfPlay, AStrikeWithoutARewardedAdTracesTheStrikeAndTheFailure) {
     ASSERT_NE(from, moments.end());
     EXPECT_EQ(std::vector<std::string>(from, moments.end()),
               (std::vector<std::string>{"throw:1", "hit:1", "throw:1", "strike:1", "fail:1", "screen_open:LevelFail"}));
+}
+
+// The pod's set-up loads the banner and both full-screen formats: each request is a moment, and the
+// rewarded ad a rescue plays is shown and closed.
+TEST_F(TraceOfPlay, EachAdRequestOfTheThreeFormatsAndARescuesAdAreTraced) {
+    ASSERT_TRUE(RunUntil([&] { return RookGamePod::RookGamePod::isRewardedAdAvailable(); }, 15));
+    PlayFromHome(1);
+    TapToThrow();
+    RunFor(0.1);
+    TapToThrow();
+    ASSERT_TRUE(RunUntil([&] { return IsOpen("RescueScreen"); }, 2));
+    Settle();
+    ASSERT_TRUE(Press("BtnRescue")) << Press("BtnRescue").reason;
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen("RescueScreen"); }, 20));
+    RunFor(0.5);
+
+    // The ad moments in order, each with its unit masked as the journals mask it, and its network.
+    std::vector<std::string> moments;
+    for (const auto& line : Lines()) {
+        const std::string event = line["event"];
+        if (event.rfind("ad_", 0) != 0) continue;
+        EXPECT_EQ(line["ad"], sdk::Secret(scene.pod->adUnitIdsAndroid.rewarded)) << line;
+        EXPECT_TRUE(line["network"].is_string()) << line;
+        moments.push_back(event);
+    }
+    // The banner, the interstitial and the rewarded format each asked for an ad; the played one asks again
+    // once it has closed, as every full-screen format does.
+    std::vector<std::string> rest;
+    for (const std::string& m : moments)
+        if (m != "ad_requested" || !rest.empty()) rest.push_back(m);
+    EXPECT_EQ(moments.size() - rest.size(), 3u);
+    EXPECT_EQ(rest, (std::vector<std::string>{"ad_shown", "ad_closed", "ad_requested"}));
 }
 
 }  // namespace

@@ -84,9 +84,10 @@ TEST_F(SdkCoreTest, JournalKeepsEntriesAndWritesOneLineEach) {
     std::ifstream in(dir.path() / "journals" / "testsdk.jsonl");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[1].find("\"placement\":\"on_win\""), std::string::npos);
-    EXPECT_EQ(lines[0].find("abcdef"), std::string::npos);
+    ASSERT_EQ(lines.size(), 3u);  // after the run's line
+    EXPECT_NE(lines[0].find("\"call\":\"run\""), std::string::npos);
+    EXPECT_NE(lines[2].find("\"placement\":\"on_win\""), std::string::npos);
+    EXPECT_EQ(lines[1].find("abcdef"), std::string::npos);
     EXPECT_EQ(sdk::Secret(""), "(none)");
 }
 

@@ -41,7 +41,8 @@ TEST(CheatManagerSwitch, TheSettingsAssetSwitchesThePanelAndAFaultIsNamedWithIts
     }
 }
 
-// The shipped settings switch the panel on; a development build shows it.
+#if GYRELANCE_DEVELOPMENT_BUILD
+// The shipped settings switch the panel on; a development build shows it (a player's build has none to test).
 class CheatPanel : public SceneFixture {
 protected:
     void Open() {
@@ -110,16 +111,21 @@ TEST_F(CheatPanel, MediationDebuggerOpensTheAdNetworksPanel) {
     ASSERT_TRUE(RunUntil([] { return admediation::AdMediation::IsMediationDebuggerShown(); }, 1));
 }
 
+#endif
+
 // A player's build never reads the switch and has no panel.
 class CheatPanelInAPlayersBuild : public SceneFixture {
 protected:
     void BeforeLaunch() override { engine::Application::SetDevelopmentBuild(false); }
 };
 
-TEST_F(CheatPanelInAPlayersBuild, HasNoPanel) {
+TEST_F(CheatPanelInAPlayersBuild, HasNoPanelNorTheAdNetworksDebuggerButton) {
     EXPECT_FALSE(CheatManager::Enabled);
     EXPECT_EQ(scene.cheats->panel(), nullptr);
     EXPECT_EQ(engine().Find("BtnCheats", true), nullptr);
+    GameObject* debugger = engine().Find("BtnMediationDebugger", true);
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_FALSE(debugger->activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/GameTexts.h"
 #include "engine/Random.h"
 #include "platform/firebase/FirebaseApp.h"
+#include "platform/firebase/FirebaseRemoteConfig.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace {
@@ -30,9 +31,14 @@ protected:
         std::vector<std::string> keys;
         for (const auto& [key, value] : prefs.values()) keys.push_back(key);
         for (const std::string& key : keys) prefs.DeleteKey(key);
+        // A fresh device too: no remote values kept from the last language's fetch.
+        std::error_code kept;
+        std::filesystem::remove(firebase::FirebaseRemoteConfig::KeptFile(), kept);
         engine::Prefs::SetInt(UserConsentManager::kConsentKey, 1);
         Restart();
         EXPECT_EQ(GameTexts::language(), tag);
+        // The remote settings are read on a thread of their own: the same play waits for them in every run.
+        EXPECT_TRUE(RunUntilWorkerAnswers([] { return firebase::FirebaseApp::journal().Count("activated") > 0; }, 10));
         // A level won, the next one lost to a strike, home again.
         PlayFromHome(1);
         for (int i = 0; i < 3 && !IsOpen("LevelComplete"); ++i) {

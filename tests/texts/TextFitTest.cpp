@@ -25,6 +25,8 @@ struct Case {
     int width, height;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.language << " at " << c.width << "x" << c.height; }
+
 std::string Name(const ::testing::TestParamInfo<Case>& info) {
     std::string name = std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
                        std::to_string(info.param.height);

@@ -29,6 +29,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
+#include "engine/backend/sdl/FrameRecord.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/QuadBatch.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -114,7 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::s
     return backend;
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), uiBatch_(std::make_unique<QuadBatch>()) {}
+SdlBackend::SdlBackend(const Options& options) : options_(options), uiBatch_(std::make_unique<QuadBatch>()), record_(std::make_unique<FrameRecord>()) {}
 
 bool SdlBackend::Start(std::string& reason) {
     if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Core); !problem.empty()) {
@@ -338,8 +339,11 @@ double SdlBackend::FrameSeconds() {
     }
     const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
-    // A stall (a dragged window, a debugger) must not throw the game a quarter-minute frame.
-    return std::clamp(seconds, 0.0, 0.25);
+    // A stall (a dragged window, a debugger) must not throw the game a quarter-minute frame; a rest is
+    // no stall: the frame after it covers it, so that what fell due meanwhile is due.
+    const double longest = 0.25 + restSeconds_;
+    restSeconds_ = 0;
+    return std::clamp(seconds, 0.0, longest);
 }
 
 void SdlBackend::UpdateScreen() {
@@ -471,6 +475,24 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     engine.SendApplicationPause(paused);
 }
 
+bool SdlBackend::MayRest() const {
+    if (paused_ || quit_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
+    if (haptics_ && haptics_->playing()) return false;
+    return std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; });
+}
+
+double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double wait = std::min(seconds, kLongestRestSeconds);
+    // Woken by the window's next event, which stays queued for the next frame to read.
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+    const double waited =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    restSeconds_ += waited;
+    atRest_ = false;
+    return waited;
+}
+
 double SdlBackend::AwaitForeground(Engine& engine, double limit) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -539,8 +561,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreen();
+                    redraw_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone (covered and uncovered, shown again).
+                    redraw_ = true;
                     // A window left in view while the game is away (unfocused) still shows its last frame
                     // when uncovered; no frame is stepped for it.
                     if (paused_ && renderer_ && lastEngine_ == &engine) {
@@ -645,6 +670,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             ClearTextures();
+            redraw_ = true;
             break;
         default:
             break;
@@ -657,20 +683,36 @@ void SdlBackend::Present(Engine& engine) {
     lastEngine_ = &engine;
     const bool prepared = !renderer_;
     if (prepared && !OpenRendererPreparing(engine)) return;
-    DrawFrame(engine, !prepared);
-    SDL_RenderPresent(renderer_);
-    if (finishFrame_) finishFrame_();
+    const long paints = spritePaints_, layouts = textLayouts_;
+    madeDo_ = false;
+    RecordFrame(engine, !prepared);
+    // A frame that would show what the window shows already is not drawn (never in a run of fixed frames,
+    // which presents every one as it always did).
+    const std::uint64_t signature = RecordSignature();
+    const bool same = options_.fixedFrameSeconds <= 0 && !prepared && !redraw_ && signature == shownSignature_ &&
+                      spritePaints_ == paints && textLayouts_ == layouts && !madeDo_;
+    if (!same) {
+        IssueFrame();
+        SDL_RenderPresent(renderer_);
+        if (finishFrame_) finishFrame_();
+        shownSignature_ = signature;
+        redraw_ = false;
+        ++presentedFrames_;
+    }
+    atRest_ = same && MayRest();
     ++frame_;
     Evict();
 
     if (options_.fixedFrameSeconds > 0) return;
     // Pace to the game's frame rate where vsync does not already hold the loop to the display.
     const int target = Application::targetFrameRate();
+    // A frame not presented waits for no display.
+    const bool vsyncHeld = vsyncActive_ && !same;
     SDL_DisplayMode mode;
     const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     double interval = 0;
-    if (target > 0 && (!vsyncActive_ || target < refresh)) interval = 1.0 / target;
-    else if (target <= 0 && !vsyncActive_) interval = 1.0 / 60.0;
+    if (target > 0 && (!vsyncHeld || target < refresh)) interval = 1.0 / target;
+    else if (target <= 0 && !vsyncHeld) interval = 1.0 / 60.0;
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     if (interval > 0 && frameStart_ != 0) {
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(frequency);
@@ -680,14 +722,13 @@ void SdlBackend::Present(Engine& engine) {
 }
 
 void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
+    RecordFrame(engine, newFrame);
+    IssueFrame();
+}
+
+void SdlBackend::RecordFrame(Engine& engine, bool newFrame) {
     if (newFrame) paintedThisFrame_ = 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SetGameViewport(false);
-    SDL_RenderClear(renderer_);
-    SetGameViewport(true);
+    record_->Clear();
     UiDrawList::Collect(engine, uiItems_);
     const std::size_t first = CoveringUiItem();
     if (first == uiItems_.size()) {
@@ -695,20 +736,36 @@ void SdlBackend::DrawFrame(Engine& engine, bool newFrame) {
         DrawWorld(engine);
     }
     DrawUi(first < uiItems_.size() ? first : 0);
+}
+
+void SdlBackend::IssueFrame() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SetGameViewport(false);
+    SDL_RenderClear(renderer_);
+    SetGameViewport(true);
+    record_->Issue(renderer_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SetGameViewport(false);
+}
+
+std::uint64_t SdlBackend::RecordSignature() const {
+    // Where the game lies in the window too: the bars and the viewport are drawn from it.
+    std::uint64_t signature = record_->Signature();
+    for (int v : {area_.x, area_.y, area_.width, area_.height, outputWidth_, outputHeight_})
+        signature = (signature ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))) * 1099511628211ull;
+    return signature;
 }
 
 void SdlBackend::DrawBackground() {
     // Opaque over the cleared window: the same pixels as blending, without reading back every pixel of the
     // window (most of a frame's cost on a software GL driver).
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const float w = static_cast<float>(drawableWidth_), h = static_cast<float>(drawableHeight_);
     const SDL_Color top = ToSdl(options_.backgroundTop), bottom = ToSdl(options_.backgroundBottom);
     const SDL_Vertex v[4] = {Vertex({0, 0}, top), Vertex({w, 0}, top), Vertex({w, h}, bottom), Vertex({0, h}, bottom)};
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, index, 6);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    record_->Add(nullptr, SDL_BLENDMODE_NONE, nullptr, v, 4);
 }
 
 void SdlBackend::GatherWorld(Engine& engine) {
@@ -770,8 +827,6 @@ std::optional<TextRequest> SdlBackend::WorldTextRequest(const TextMesh& t, float
 void SdlBackend::DrawWorld(Engine& engine) {
     GatherWorld(engine);
     const float pixelsPerUnit = 1.0f / Camera::main().unitsPerPixel();
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-
     for (const WorldItem& item : worldItems_) {
         if (item.sprite) {
             const SpriteRenderer& s = *item.sprite;
@@ -785,8 +840,8 @@ void SdlBackend::DrawWorld(Engine& engine) {
             const SDL_Vertex v[4] = {Vertex(p[0], color, {u0, v0}), Vertex(p[1], color, {u0, v1}),
                                      Vertex(p[2], color, {u1, v1}), Vertex(p[3], color, {u1, v0})};
             // The texture's blend mode is the draw's (the UI draws opaque pictures without blending).
-            SDL_SetTextureBlendMode(texture->texture, texture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
+            record_->Add(texture->texture, texture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+                        nullptr, v, 4);
             continue;
         }
         const TextMesh& t = *item.text;
@@ -806,8 +861,7 @@ void SdlBackend::DrawWorld(Engine& engine) {
         const SDL_Color color = ToSdl(t.color);
         const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                                  Vertex(p[3], color, {1, 1})};
-        SDL_SetTextureBlendMode(texture->texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, texture->texture, v, 4, index, 6);
+        record_->Add(texture->texture, SDL_BLENDMODE_BLEND, nullptr, v, 4);
     }
 }
 
@@ -862,26 +916,10 @@ bool SdlBackend::ClipOf(const UiDrawItem& item, SDL_Rect& clip) const {
 void SdlBackend::DrawBatch() {
     QuadBatch& batch = *uiBatch_;
     if (batch.size() == 0) return;
-    const std::vector<std::uint32_t>& order = batch.Order();
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-    bool clipping = false;
-    SDL_Rect clip{};
-    for (std::uint32_t i : order) {
+    for (std::uint32_t i : batch.Order()) {
         const QuadBatch::Quad& q = batch[i];
-        if (q.clipped != clipping || (q.clipped && (q.clip.x != clip.x || q.clip.y != clip.y || q.clip.w != clip.w || q.clip.h != clip.h))) {
-            SDL_RenderSetClipRect(renderer_, q.clipped ? &q.clip : nullptr);
-            clipping = q.clipped;
-            clip = q.clip;
-        }
-        if (q.texture) {
-            SDL_SetTextureBlendMode(q.texture, q.blend);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, q.blend);
-        }
-        SDL_RenderGeometry(renderer_, q.texture, q.vertices, 4, index, 6);
+        record_->Add(q.texture, q.blend, q.clipped ? &q.clip : nullptr, q.vertices, 4);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     batch.Clear();
 }
 
@@ -946,10 +984,8 @@ void SdlBackend::DrawImage(const UiDrawItem& item, const Image& image, const SDL
             index.push_back(static_cast<int>(i + 1));
         }
         DrawBatch();
-        SDL_RenderSetClipRect(renderer_, clip);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), index.data(), static_cast<int>(index.size()));
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        record_->Add(texture, SDL_BLENDMODE_BLEND, clip, v.data(), static_cast<int>(v.size()), index.data(),
+                    static_cast<int>(index.size()));
         return;
     }
     const Vec2 corners[4] = {{rect.x, rect.y}, {rect.x, rect.yMax()}, {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.y}};
@@ -1108,6 +1144,7 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         }
         if (nearest) {
             nearest->lastUsed = frame_;
+            madeDo_ = true;
             return nearest;
         }
     }

@@ -29,6 +29,7 @@ union SDL_Event;
 namespace engine {
 
 class Image;
+class FrameRecord;
 class QuadBatch;
 class SdlAudioDevice;
 class SpriteRenderer;
@@ -104,6 +105,15 @@ public:
     // events, the sound held, and the first frame back covers an ordinary frame time.
     bool HoldsFramesInBackground() const override { return true; }
     double AwaitForeground(Engine& engine, double limit) override;
+    // A window that follows the real clock presents no frame that would show what it shows already; then,
+    // unless a finger is down, a sound is opening or a rumble plays, it is at rest: the next frame waits for
+    // the window's next event or the engine's next timed change (at most kLongestRestSeconds, for what the
+    // engine does not know of).
+    bool AtRest() const override { return atRest_; }
+    double AwaitChange(Engine& engine, double seconds) override;
+    static constexpr double kLongestRestSeconds = 0.5;
+    // Frames drawn and presented (a frame at rest presents none).
+    long presentedFrames() const { return presentedFrames_; }
     // Whether the window has put the application in the background.
     bool paused() const { return paused_; }
 
@@ -195,6 +205,11 @@ private:
 
     // `newFrame` false: the frame PrepareFrame painted for, whose paint budget it has begun.
     void DrawFrame(Engine& engine, bool newFrame = true);
+    // The frame's draw calls into record_, and then to the renderer.
+    void RecordFrame(Engine& engine, bool newFrame);
+    void IssueFrame();
+    std::uint64_t RecordSignature() const;
+    bool MayRest() const;
     void DrawBackground();
     void GatherWorld(Engine& engine);
     Vec2 WorldToWindow(Vec2 world) const;
@@ -269,6 +284,15 @@ private:
     std::vector<WorldItem> worldItems_;  // reused every frame
     std::vector<UiDrawItem> uiItems_;
     std::unique_ptr<QuadBatch> uiBatch_;  // the UI quads of a frame, drawn in runs of one texture
+    std::unique_ptr<FrameRecord> record_;  // the frame's draw calls
+    // What the window shows: the signature of the record last presented (RecordSignature), and whether
+    // the window must be drawn again anyway (shown again, uncovered, resized).
+    std::uint64_t shownSignature_ = 0;
+    bool redraw_ = true;
+    bool atRest_ = false;
+    double restSeconds_ = 0;  // waited by AwaitChange since the last FrameSeconds
+    long presentedFrames_ = 0;
+    bool madeDo_ = false;  // a picture was drawn at another size for now (the paint budget)
     SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     std::set<std::string> unknownSprites_;

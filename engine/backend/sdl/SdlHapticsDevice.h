@@ -25,6 +25,8 @@ public:
     void Stop() override;
     // Starts the segments that are due.
     void Update();
+    // Segments of the pattern are still to start.
+    bool playing() const { return next_ < pattern_.count && next_ < RumblePattern::kMaxSegments; }
     const std::string& name() const { return name_; }
 
 private:
