@@ -1,8 +1,8 @@
 #ifdef GYRELANCE_HAVE_SDL
 #include <benchmark/benchmark.h>
 
-#include "engine/backend/sdl/Raster.h"
-#include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/core/Raster.h"
+#include "engine/backend/core/SpritePainter.h"
 
 namespace {
 

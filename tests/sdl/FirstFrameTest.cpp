@@ -5,7 +5,7 @@
 
 #include "SdlFixture.h"
 #include "engine/Text.h"
-#include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/core/SpritePainter.h"
 
 using namespace engine;
 

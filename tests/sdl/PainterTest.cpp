@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/backend/sdl/Raster.h"
-#include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/core/Raster.h"
+#include "engine/backend/core/SpritePainter.h"
 
 using namespace engine;
 

@@ -29,6 +29,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
+#include "engine/backend/core/DrawnSizes.h"
 #include "engine/backend/sdl/FrameRecord.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/QuadBatch.h"
@@ -71,16 +72,9 @@ SdlBackend*& ActiveBackend() {
     return active;
 }
 
-// Textures painted at one size are kept this many frames after their last use, so that an animation that
-// comes back to a size finds it, while a window resize lets the old sizes go.
-constexpr std::uint64_t kKeepFrames = 90;
-constexpr std::size_t kSoftTextureLimit = 160;
-constexpr int kMaxTextureSide = 4096;
-// Pixels painted per frame before a sprite that has a picture at another size makes do with it for now
-// (scaled): a pop-in or a window resize then costs a few frames of slightly soft pictures, not a hitch.
-constexpr long kPaintBudgetPixels = 300000;
-// Below this a thing is drawn at no size at all (a pop-in's first frame from zero).
-constexpr float kTinyScale = 1e-4f;
+using pictures::kKeepFrames;
+using pictures::kMaxTextureSide;
+using pictures::kTinyScale;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
@@ -401,8 +395,7 @@ void SdlBackend::PollInput(Engine& engine, Input& input) {
     if (frame_ > 0) StartAudioOpening();
     if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptAudio();
     UpdateScreen();
-    for (Finger& f : fingers_) f.wentDownThisPoll = false;
-    keyPressedThisPoll_.fill(false);
+    held_.BeginPoll();
 
     // The on-screen keyboard follows the focused text field.
     const EventSystem* events = EventSystem::current();
@@ -425,48 +418,9 @@ void SdlBackend::PollInput(Engine& engine, Input& input) {
     }
 }
 
-void SdlBackend::FingerDown(Input& input, int slot, Vec2 position) {
-    Finger& f = fingers_[static_cast<std::size_t>(slot)];
-    f.down = true;
-    f.wentDownThisPoll = true;
-    f.position = position;
-    input.FeedFinger(slot, position, true);
-}
-
-void SdlBackend::FingerUp(Input& input, int slot, Vec2 position) {
-    Finger& f = fingers_[static_cast<std::size_t>(slot)];
-    if (!f.down) return;
-    f.down = false;
-    f.position = position;
-    // Down and up between two frames: the frame still sees the press, and its end one frame later.
-    if (f.wentDownThisPoll) input.FeedTap(slot, position);
-    else input.FeedFinger(slot, position, false);
-}
-
-void SdlBackend::Key(Input& input, KeyCode key, bool down) {
-    const auto k = static_cast<std::size_t>(key);
-    if (down) {
-        if (keyDown_[k]) return;
-        keyDown_[k] = true;
-        keyPressedThisPoll_[k] = true;
-        input.FeedKey(key, true);
-        return;
-    }
-    if (!keyDown_[k]) return;
-    keyDown_[k] = false;
-    if (keyPressedThisPoll_[k]) input.FeedKeyPress(key);
-    else input.FeedKey(key, false);
-}
-
-void SdlBackend::ReleaseHeld(Input& input) {
-    // A window that loses the player's attention never hears the button or key come up.
-    for (int slot = 0; slot < Input::kMaxFingers; ++slot)
-        if (fingers_[static_cast<std::size_t>(slot)].down) FingerUp(input, slot, fingers_[static_cast<std::size_t>(slot)].position);
-    for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) Key(input, static_cast<KeyCode>(key), false);
-}
-
 void SdlBackend::SetPaused(Engine& engine, bool paused) {
-    if (paused) ReleaseHeld(engine.input());
+    // A window that loses the player's attention never hears the button or key come up.
+    if (paused) held_.ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
     // The sound and the motor stop with the application, as they do when a phone sends the game to the
@@ -482,7 +436,7 @@ bool SdlBackend::MayRest() const {
     // Typing is the player at work (and a caret blinks).
     if (paused_ || quit_ || textInput_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
     if (haptics_ && haptics_->playing()) return false;
-    return std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; });
+    return !held_.AnyDown();
 }
 
 double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
@@ -592,14 +546,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             // A press on the bars around the game touches nothing.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                 const Vec2 at = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                if (OnGame(at)) FingerDown(input, 0, at);
+                if (OnGame(at)) held_.Down(input, 0, at);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && fingers_[0].down && fingers_[0].sdlFinger == 0) {
-                fingers_[0].position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                input.FeedFinger(0, fingers_[0].position, true);
-            }
+            if (e.motion.which != SDL_TOUCH_MOUSEID && held_.finger(0).down && held_.finger(0).id == 0)
+                held_.Move(input, 0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID) {
@@ -610,8 +562,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && fingers_[0].sdlFinger == 0)
-                FingerUp(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && held_.finger(0).id == 0)
+                held_.Up(input, 0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN: {
             // Touch fingers take slots 1 and up; slot 0 is the mouse.
@@ -619,10 +571,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                                            e.tfinger.y * static_cast<float>(outputHeight_));
             if (!OnGame(at)) break;
             for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
-                Finger& f = fingers_[static_cast<std::size_t>(slot)];
+                HeldInput::Finger& f = held_.finger(slot);
                 if (f.down) continue;
-                f.sdlFinger = static_cast<std::int64_t>(e.tfinger.fingerId);
-                FingerDown(input, slot, at);
+                f.id = static_cast<std::int64_t>(e.tfinger.fingerId);
+                held_.Down(input, slot, at);
                 break;
             }
             break;
@@ -631,17 +583,10 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         case SDL_FINGERUP: {
             const Vec2 at = OutputToScreen(e.tfinger.x * static_cast<float>(outputWidth_),
                                            e.tfinger.y * static_cast<float>(outputHeight_));
-            for (int slot = 1; slot < Input::kMaxFingers; ++slot) {
-                Finger& f = fingers_[static_cast<std::size_t>(slot)];
-                if (!f.down || f.sdlFinger != static_cast<std::int64_t>(e.tfinger.fingerId)) continue;
-                if (e.type == SDL_FINGERUP) {
-                    FingerUp(input, slot, at);
-                } else {
-                    f.position = at;
-                    input.FeedFinger(slot, at, true);
-                }
-                break;
-            }
+            const int slot = held_.SlotOf(static_cast<std::int64_t>(e.tfinger.fingerId), 1);
+            if (slot < 0) break;
+            if (e.type == SDL_FINGERUP) held_.Up(input, slot, at);
+            else held_.Move(input, slot, at);
             break;
         }
         case SDL_KEYDOWN:
@@ -654,20 +599,20 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
                 case SDL_SCANCODE_AC_BACK:
-                    Key(input, KeyCode::Escape, down);
+                    held_.Key(input, KeyCode::Escape, down);
                     break;
                 case SDL_SCANCODE_BACKSPACE:
                     // In a text field Backspace deletes; elsewhere it is the back key.
                     if (typing && down) typing->FeedBackspace();
-                    else if (!typing || !down) Key(input, KeyCode::Escape, down);
+                    else if (!typing || !down) held_.Key(input, KeyCode::Escape, down);
                     break;
                 case SDL_SCANCODE_RETURN:
                 case SDL_SCANCODE_KP_ENTER:
                     if (typing && down) typing->FeedSubmit();
-                    else Key(input, KeyCode::Return, down);
+                    else held_.Key(input, KeyCode::Return, down);
                     break;
                 case SDL_SCANCODE_SPACE:
-                    Key(input, KeyCode::Space, down);
+                    held_.Key(input, KeyCode::Space, down);
                     break;
                 default:
                     break;
@@ -808,19 +753,15 @@ Vec2 SdlBackend::WorldToWindow(Vec2 world) const {
 SdlBackend::Cached* SdlBackend::WorldSpriteTexture(const SpriteRenderer& s, std::array<Vec2, 4>& p) {
     const std::array<Vec2, 4> corners = s.worldCorners();  // lower-left, upper-left, upper-right, lower-right
     for (std::size_t i = 0; i < 4; ++i) p[i] = WorldToWindow(corners[i]);
-    const Vec3 lossy = s.transform().lossyScale();
-    const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
-    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return nullptr;
-    const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
-    const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
-    return SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
+    const std::optional<pictures::PaintSize> size = pictures::WorldSpriteSize(settled_, frame_, s, p);
+    if (!size) return nullptr;
+    return SpriteTexture(*s.sprite, size->width, size->height, size->perSpritePixel);
 }
 
 std::optional<TextRequest> SdlBackend::WorldTextRequest(const TextMesh& t, float& scale) {
-    const float drawn = std::abs(t.transform().lossyScale().y);
-    if (!(drawn > kTinyScale)) return std::nullopt;
-    // Laid out at the scale it rests at; the transform scales the block to the one it has now.
-    scale = settled_.PaintScale(&t, {drawn, drawn}, frame_, {drawn, drawn}).y;
+    const std::optional<float> rest = pictures::WorldTextScale(settled_, frame_, t);
+    if (!rest) return std::nullopt;
+    scale = *rest;
     const float pixelsPerUnit = 1.0f / Camera::main().unitsPerPixel();
     const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
     if (pixelSize < 1 || !Typesetter().ready()) return std::nullopt;
@@ -860,14 +801,8 @@ void SdlBackend::DrawWorld(Engine& engine) {
         if (!request) continue;
         Cached* texture = TextTexture(*request);
         if (!texture || !texture->texture) continue;
-        // The block in the object's own units, placed by its anchor at the object's origin.
-        const Transform& transform = t.transform();
-        const float unit = scale * pixelsPerUnit;
-        const float bw = static_cast<float>(texture->width) / unit, bh = static_cast<float>(texture->height) / unit;
-        const float x0 = -bw * AnchorX(t.anchor), y0 = -bh * AnchorY(t.anchor);
-        const Vec3 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
-        std::array<Vec2, 4> p{};
-        for (std::size_t i = 0; i < 4; ++i) p[i] = WorldToWindow(transform.TransformPoint(local[i]).xy());
+        std::array<Vec2, 4> p = pictures::WorldTextCorners(t, texture->width, texture->height, scale * pixelsPerUnit);
+        for (Vec2& corner : p) corner = WorldToWindow(corner);
         const SDL_Color color = ToSdl(t.color);
         const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                                  Vertex(p[3], color, {1, 1})};
@@ -939,23 +874,9 @@ bool SdlBackend::ImageTexture(const UiDrawItem& item, const Image& image, SDL_Te
     if (cachedOut) *cachedOut = nullptr;
     opaque = true;  // a plain colour, opaque when its colour is
     if (!image.sprite) return true;
-    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
-    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return false;
-    // A pop-in paints the picture at the size it comes to rest at; the quad scales it meanwhile.
-    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
-    const Vec2 toRest{rest.x / drawn.x, rest.y / drawn.y};
-    const Sprite& sprite = *image.sprite;
-    const Affine2D& m = item.localToScreen;
-    const Rect rect = item.drawRect;
-    const float w = rect.width * m.ScaleX() * toRest.x, h = rect.height * m.ScaleY() * toRest.y;
-    float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
-    if (image.type == Image::Type::Sliced) {
-        const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
-        const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-        const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
-        perSpritePixel = item.pixelScale * (toRest.x + toRest.y) / 2 * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
-    }
-    Cached* cached = SpriteTexture(sprite, w, h, perSpritePixel);
+    const std::optional<pictures::PaintSize> size = pictures::UiImageSize(settled_, frame_, item, image);
+    if (!size) return false;
+    Cached* cached = SpriteTexture(*image.sprite, size->width, size->height, size->perSpritePixel);
     // (Before the renderer opens, a picture painted for it counts: PrepareFrame.)
     if (!cached || !cached->painted()) return false;
     texture = cached->texture;
@@ -1054,32 +975,18 @@ TextRequest SdlBackend::LayoutRequest(const Text& text, int size, float pixelSca
 }
 
 int SdlBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
-    const int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
-    const int hi = std::max(lo, text.resizeTextMaxSize);
-    const int width = static_cast<int>(std::floor(rect.width * pixelScale + 0.5f));
-    const int height = static_cast<int>(std::floor(rect.height * pixelScale + 0.5f));
-    const bool wrap = text.horizontalOverflow == Text::HorizontalWrap::Wrap;
-    const TextureKey::View key{text.text,
-                               text.font,
-                               {static_cast<long>(text.fontStyle), lo, hi, width, height, TextureKey::Hundredths(pixelScale),
-                                TextureKey::Hundredths(text.lineSpacing), (wrap ? 1 : 0) + (text.inDisplayOrder ? 2 : 0)}};
-    if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
-    if (bestFit_.size() > 512) bestFit_.clear();
-    const int best = TextFitting::BestFitSize(Typesetter(), text, pixelScale, rect, &textLayouts_);
-    bestFit_.emplace(TextureKey(key), best);
-    return best;
+    return bestFit_.Size(text, pixelScale, rect, [&](int size) {
+        ++textLayouts_;
+        return TextFitting::Fits(Typesetter(), text, size, pixelScale, rect);
+    });
 }
 
 std::optional<TextRequest> SdlBackend::DrawnTextRequest(const UiDrawItem& item, const Text& text, float* toRestOut,
                                                         float* scaleOut) {
     if (text.text.empty() || !Typesetter().ready()) return std::nullopt;
-    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
-    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return std::nullopt;
-    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
-    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
-    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
-    const float scale = item.pixelScale * toRest;
-    if (scale <= 0) return std::nullopt;
+    const std::optional<pictures::TextScale> scaled = pictures::UiTextScale(settled_, frame_, item);
+    if (!scaled) return std::nullopt;
+    const float toRest = scaled->toRest, scale = scaled->scale;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
     TextRequest request = TextFitting::Drawn(text, size, scale, rect);
@@ -1098,28 +1005,10 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Re
     float toRest = 1, scale = 1;
     const std::optional<TextRequest> request = DrawnTextRequest(item, text, &toRest, &scale);
     if (!request) return;
-    const Rect rect = item.localRect;
     Cached* cached = TextTexture(*request);
     if (!cached || !cached->texture) return;
-
-    const float bw = static_cast<float>(cached->width) / scale, bh = static_cast<float>(cached->height) / scale;
-    const float x0 = rect.x + (rect.width - bw) * AnchorX(text.alignment);
-    const float y0 = rect.y + (rect.height - bh) * AnchorY(text.alignment);
-    const Affine2D& m = item.localToScreen;
-    const float screenH = static_cast<float>(drawableHeight_);
-    auto toSdl = [&](Vec2 local) {
-        const Vec2 s = m.Apply(local);
-        return Vec2{s.x, screenH - s.y};
-    };
-    std::array<Vec2, 4> p{toSdl({x0, y0}), toSdl({x0, y0 + bh}), toSdl({x0 + bw, y0 + bh}), toSdl({x0 + bw, y0})};
-    // Upright text at its own size lands on whole pixels, so that its glyphs stay sharp.
-    const bool upright = toRest == 1 && std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
-                         std::abs(m.a - m.d) < 1e-3f * m.a;
-    if (upright) {
-        const Vec2 topLeft{std::round(p[1].x), std::round(p[1].y)};
-        const float w = static_cast<float>(cached->width), h = static_cast<float>(cached->height);
-        p = {Vec2{topLeft.x, topLeft.y + h}, topLeft, Vec2{topLeft.x + w, topLeft.y}, Vec2{topLeft.x + w, topLeft.y + h}};
-    }
+    const std::array<Vec2, 4> p = pictures::UiTextCorners(item, text, cached->width, cached->height, scale, toRest == 1,
+                                                          static_cast<float>(drawableHeight_));
     const SDL_Color color = ToSdl(item.color);
     const SDL_Vertex v[4] = {Vertex(p[0], color, {0, 1}), Vertex(p[1], color, {0, 0}), Vertex(p[2], color, {1, 0}),
                              Vertex(p[3], color, {1, 1})};
@@ -1129,48 +1018,18 @@ void SdlBackend::DrawText(const UiDrawItem& item, const Text& text, const SDL_Re
 // ---------------------------------------------------------------- textures
 
 SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel) {
-    if (!(width >= 0.5f) || !(height >= 0.5f)) return nullptr;  // also turns away NaN
-    const int w = std::clamp(static_cast<int>(std::ceil(width - 0.01f)), 1, kMaxTextureSide);
-    const int h = std::clamp(static_cast<int>(std::ceil(height - 0.01f)), 1, kMaxTextureSide);
-    const SpriteBorder& border = sprite.border();
-    const bool bordered = border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0;
-    const TextureKey::View key{sprite.name(), {}, {w, h, bordered ? TextureKey::Hundredths(pixelsPerSpritePixel) : -1}};
-    if (auto found = sprites_.find(key); found != sprites_.end()) {
-        found->second.lastUsed = frame_;
-        return &found->second;
+    const std::optional<pictures::SpriteSize> size = pictures::SizeOf(sprite, width, height, pixelsPerSpritePixel);
+    if (!size) return nullptr;
+    if (Cached* found = pictures::Find(sprites_, size->key, frame_)) return found;
+    if (Cached* standIn = pictures::StandIn(sprites_, sprite.name(), size->pixels, paintedThisFrame_, frame_)) {
+        madeDo_ = true;
+        return standIn;
     }
-    const long pixels = static_cast<long>(w) * h;
-    // Every frame paints at least its first missing picture: one larger than the whole budget would
-    // otherwise stand in at another size for ever.
-    if (paintedThisFrame_ > 0 && paintedThisFrame_ + pixels > kPaintBudgetPixels) {
-        // Over the budget: the nearest size already painted, if any.
-        Cached* nearest = nullptr;
-        long nearestGap = 0;
-        for (auto& [other, cached] : sprites_) {
-            if (other.first() != sprite.name() || !cached.painted()) continue;
-            const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
-            if (!nearest || gap < nearestGap) {
-                nearest = &cached;
-                nearestGap = gap;
-            }
-        }
-        if (nearest) {
-            nearest->lastUsed = frame_;
-            madeDo_ = true;
-            return nearest;
-        }
-    }
-    paintedThisFrame_ += pixels;
-    std::vector<std::uint8_t> rgba;
-    {
-        // The raster (16 bytes a pixel) goes before the texture is made, so the two are never held at once.
-        Raster raster;
-        const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
-        ++spritePaints_;
-        if (!known && unknownSprites_.insert(sprite.name()).second)
-            Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-        rgba = raster.ToRgba8();
-    }
+    paintedThisFrame_ += size->pixels;
+    // The raster goes before the texture is made, so the two are never held at once.
+    std::vector<std::uint8_t> rgba = pictures::Paint(painter_, sprite, *size, pixelsPerSpritePixel, unknownSprites_);
+    ++spritePaints_;
+    const int w = size->width, h = size->height;
     Cached cached;
     cached.width = w;
     cached.height = h;
@@ -1190,7 +1049,7 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
     } else {
         Upload(cached, rgba);
     }
-    return &sprites_.emplace(TextureKey(key), std::move(cached)).first->second;
+    return &sprites_.emplace(TextureKey(size->key), std::move(cached)).first->second;
 }
 
 SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
@@ -1199,10 +1058,7 @@ SdlBackend::Cached* SdlBackend::TextTexture(const TextRequest& request) {
                                {request.pixelSize, static_cast<long>(request.style), TextureKey::Hundredths(request.lineSpacing),
                                 TextureKey::Hundredths(request.alignX), request.wrapWidth, request.maxHeight,
                                 request.inDisplayOrder ? 1 : 0}};
-    if (auto found = texts_.find(key); found != texts_.end()) {
-        found->second.lastUsed = frame_;
-        return &found->second;
-    }
+    if (Cached* found = pictures::Find(texts_, key, frame_)) return found;
     const TextBlock block = Typesetter().Layout(request, true);
     ++textLayouts_;
     Cached cached;
@@ -1234,45 +1090,13 @@ void SdlBackend::Upload(Cached& cached, const std::vector<std::uint8_t>& rgba) {
 
 void SdlBackend::Evict() {
     if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
-    auto drop = [this](TextureKeyMap<Cached>& cache, TextureKeyMap<Cached>::iterator it) {
-        if (it->second.texture) {
-            textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(it->second.width) *
-                                                         static_cast<std::size_t>(it->second.height) * 4);
-            SDL_DestroyTexture(it->second.texture);
-        }
-        return cache.erase(it);
-    };
-    for (auto* cache : {&sprites_, &texts_}) {
-        if (cache->size() <= kSoftTextureLimit) continue;
-        for (auto it = cache->begin(); it != cache->end();) {
-            if (it->second.lastUsed + kKeepFrames < frame_ || cache->size() > 4 * kSoftTextureLimit) {
-                if (it->second.lastUsed + 1 >= frame_) {
-                    ++it;
-                    continue;
-                }
-                it = drop(*cache, it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    // At least three screenfuls, so that a large window keeps what its screens show.
-    const std::size_t budget = std::max(kTextureBudgetBytes, 3 * static_cast<std::size_t>(drawableWidth_) *
-                                                                 static_cast<std::size_t>(drawableHeight_) * 4);
-    if (textureBytes_ <= budget) return;
-    // Over the budget (pop-ins and resizes leave many sizes behind): the least recently used go first.
-    for (auto* cache : {&sprites_, &texts_}) {
-        evictable_.clear();
-        for (auto it = cache->begin(); it != cache->end(); ++it)
-            if (it->second.lastUsed + 1 < frame_) evictable_.emplace_back(it->second.lastUsed, it);
-        std::sort(evictable_.begin(), evictable_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [used, it] : evictable_) {
-            if (textureBytes_ <= budget / 2) break;
-            drop(*cache, it);
-        }
-    }
-    evictable_.clear();
+    pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_, pictures::TextureBudget(drawableWidth_, drawableHeight_),
+                    evictable_, [this](Cached& cached) {
+                        if (!cached.texture) return;
+                        textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(cached.width) *
+                                                                     static_cast<std::size_t>(cached.height) * 4);
+                        SDL_DestroyTexture(cached.texture);
+                    });
 }
 
 void SdlBackend::ClearTextures() {

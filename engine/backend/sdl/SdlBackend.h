@@ -15,9 +15,12 @@
 #include "engine/Math.h"
 #include "engine/Screen.h"
 #include "engine/UiDrawList.h"
-#include "engine/backend/sdl/SettledScales.h"
-#include "engine/backend/sdl/SpritePainter.h"
-#include "engine/backend/sdl/TextureKey.h"
+#include "engine/backend/core/BestFitSizes.h"
+#include "engine/backend/core/HeldInput.h"
+#include "engine/backend/core/PictureCache.h"
+#include "engine/backend/core/SettledScales.h"
+#include "engine/backend/core/SpritePainter.h"
+#include "engine/backend/core/TextureKey.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -156,7 +159,7 @@ public:
     std::size_t cachedTextureBytes() const { return textureBytes_; }
     // Above this (or three screenfuls of pixels, if more) the least recently used textures go, down to half
     // of it; those drawn in the last two frames stay.
-    static constexpr std::size_t kTextureBudgetBytes = 32u << 20;
+    static constexpr std::size_t kTextureBudgetBytes = pictures::kTextureBudgetBytes;
 
 private:
     struct Cached {
@@ -170,12 +173,6 @@ private:
         std::vector<std::uint8_t> pending;  // RGBA painted before the renderer opened, not yet uploaded
         // A texture, or the bytes that will be one once the renderer is there.
         bool painted() const { return texture || !pending.empty(); }
-    };
-    struct Finger {
-        bool down = false;
-        bool wentDownThisPoll = false;
-        std::int64_t sdlFinger = 0;
-        Vec2 position;
     };
 
     struct AudioOpening {
@@ -194,10 +191,6 @@ private:
     void UpdateScreen();
     void HandleEvent(const SDL_Event& event, Engine& engine, Input& input);
     void SetPaused(Engine& engine, bool paused);
-    void ReleaseHeld(Input& input);
-    void FingerDown(Input& input, int slot, Vec2 position);
-    void FingerUp(Input& input, int slot, Vec2 position);
-    void Key(Input& input, KeyCode key, bool down);
     Vec2 WindowToScreen(float x, float y) const;
     Vec2 OutputToScreen(float x, float y) const;
     bool OnGame(Vec2 screen) const;
@@ -260,9 +253,7 @@ private:
     std::uint64_t frameStart_ = 0;
     std::uint64_t frame_ = 0;
     Engine* lastEngine_ = nullptr;
-    std::array<Finger, Input::kMaxFingers> fingers_{};
-    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyPressedThisPoll_{};
-    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyDown_{};
+    HeldInput held_;  // mouse in slot 0, touches from slot 1 (their SDL finger ids)
 
     SpritePainter painter_;
     std::unique_ptr<TextRenderer> text_;
@@ -273,7 +264,7 @@ private:
     std::unique_ptr<SystemUrlOpener> urlOpener_;
     TextureKeyMap<Cached> sprites_;
     TextureKeyMap<Cached> texts_;
-    TextureKeyMap<int> bestFit_;
+    BestFitSizes bestFit_;
     std::size_t textureBytes_ = 0;
     struct WorldItem {
         int order;

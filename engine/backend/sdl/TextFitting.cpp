@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/core/BestFitSizes.h"
+
 namespace engine {
 
 namespace {
@@ -28,20 +30,10 @@ bool TextFitting::Fits(TextRenderer& renderer, const Text& text, int size, float
 }
 
 int TextFitting::BestFitSize(TextRenderer& renderer, const Text& text, float pixelScale, Rect rect, long* layouts) {
-    const int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
-    const int hi = std::max(lo, text.resizeTextMaxSize);
-    int best = lo, a = lo, b = hi;
-    while (a <= b) {
-        const int mid = (a + b) / 2;
+    return BestFitSizes::Search(BestFitSizes::Least(text), BestFitSizes::Most(text), [&](int size) {
         if (layouts) ++*layouts;
-        if (Fits(renderer, text, mid, pixelScale, rect)) {
-            best = mid;
-            a = mid + 1;
-        } else {
-            b = mid - 1;
-        }
-    }
-    return best;
+        return Fits(renderer, text, size, pixelScale, rect);
+    });
 }
 
 TextRequest TextFitting::Drawn(const Text& text, int size, float pixelScale, Rect rect) {

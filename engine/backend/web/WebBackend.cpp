@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/UiDrawList.h"
 #include "engine/WorldDrawList.h"
+#include "engine/backend/core/DrawnSizes.h"
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebHapticsDevice.h"
@@ -45,16 +46,7 @@ void gyre_web_open_tab(const char* url);
 namespace engine {
 namespace {
 
-// As in the window: pictures unused this many frames go once there are many, and a frame paints at most
-// this many pixels before a sprite makes do with another size of its picture (but always paints one, so
-// that a picture larger than the budget is painted at the next frame that has painted nothing before it).
-// The pictures together keep to a budget of bytes, at least three screenfuls.
-constexpr std::uint64_t kKeepFrames = 90;
-constexpr std::size_t kSoftTextureLimit = 160;
-constexpr int kMaxTextureSide = 4096;
-constexpr long kPaintBudgetPixels = 300000;
-constexpr std::size_t kTextureBudgetBytes = 32u << 20;
-constexpr float kTinyScale = 1e-4f;
+using pictures::kKeepFrames;
 
 // Kinds of the page's queued events (web.js).
 enum EventKind { kNone, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp, kKeyPress, kHidden, kText, kShown };
@@ -69,8 +61,6 @@ int Byte(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.
 unsigned Rgb(Color c) {
     return static_cast<unsigned>(Byte(c.r)) << 16 | static_cast<unsigned>(Byte(c.g)) << 8 | static_cast<unsigned>(Byte(c.b));
 }
-
-std::string Number(float v) { return std::to_string(static_cast<long>(std::lround(v * 100.0f))); }
 
 // The affine map that takes a picture's pixel (0, 0) to `origin`, (w, 0) to `xEnd` and (0, h) to `yEnd`.
 std::array<float, 6> PictureMap(Vec2 origin, Vec2 xEnd, Vec2 yEnd, int w, int h) {
@@ -166,11 +156,11 @@ Vec2 WebBackend::CanvasToScreen(float x, float y) const { return {x, static_cast
 
 void WebBackend::PollInput(Engine& engine, Input& input) {
     UpdateScreen();
-    for (Finger& f : fingers_) f.wentDownThisPoll = false;
-    keyPressedThisPoll_.fill(false);
+    held_.BeginPoll();
     if (releaseHeld_) {
         releaseHeld_ = false;
-        ReleaseHeld(input);
+        // A page sent away never hears the finger or key come up.
+        held_.ReleaseHeld(input);
     }
     const EventSystem* events = EventSystem::current();
     typing_ = events && events->textInputActive();
@@ -185,10 +175,10 @@ void WebBackend::PollInput(Engine& engine, Input& input) {
                 if (!paused_) PointerDown(input, id, CanvasToScreen(e[1], e[2]));
                 break;
             case kPointerMove:
-                PointerMove(input, id, CanvasToScreen(e[1], e[2]));
+                if (const int slot = held_.SlotOf(id); slot >= 0) held_.Move(input, slot, CanvasToScreen(e[1], e[2]));
                 break;
             case kPointerUp:
-                PointerUp(input, id, CanvasToScreen(e[1], e[2]));
+                if (const int slot = held_.SlotOf(id); slot >= 0) held_.Up(input, slot, CanvasToScreen(e[1], e[2]));
                 break;
             case kKeyDown:
             case kKeyUp: {
@@ -198,18 +188,18 @@ void WebBackend::PollInput(Engine& engine, Input& input) {
                 } else if (e[1] != 0) {
                     break;  // a held key repeats only in a text field
                 } else if (id == kBack || id == kBackspace) {
-                    Key(input, KeyCode::Escape, down);
+                    held_.Key(input, KeyCode::Escape, down);
                 } else if (id == kEnter) {
                     if (typing && down) typing->FeedSubmit();
-                    else if (!typing) Key(input, KeyCode::Return, down);
+                    else if (!typing) held_.Key(input, KeyCode::Return, down);
                 } else if (id == kSpaceKey && !typing) {
-                    Key(input, KeyCode::Space, down);
+                    held_.Key(input, KeyCode::Space, down);
                 }
                 break;
             }
             case kKeyPress:
-                Key(input, KeyCode::Escape, true);
-                Key(input, KeyCode::Escape, false);
+                held_.Key(input, KeyCode::Escape, true);
+                held_.Key(input, KeyCode::Escape, false);
                 break;
             case kText:
                 if (typing) typing->FeedText(text);
@@ -228,63 +218,14 @@ void WebBackend::PollInput(Engine& engine, Input& input) {
 
 void WebBackend::PointerDown(Input& input, int pointer, Vec2 position) {
     // While multi-touch is off only the first finger counts: the others are not followed at all.
-    const bool anyDown = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; });
-    if (anyDown && !Input::multiTouchEnabled()) return;
+    if (held_.AnyDown() && !Input::multiTouchEnabled()) return;
     for (int slot = 0; slot < Input::kMaxFingers; ++slot) {
-        Finger& f = fingers_[static_cast<std::size_t>(slot)];
+        HeldInput::Finger& f = held_.finger(slot);
         if (f.down) continue;
-        f.down = true;
-        f.wentDownThisPoll = true;
-        f.pointer = pointer;
-        f.position = position;
-        input.FeedFinger(slot, position, true);
+        f.id = pointer;
+        held_.Down(input, slot, position);
         return;
     }
-}
-
-void WebBackend::PointerMove(Input& input, int pointer, Vec2 position) {
-    for (int slot = 0; slot < Input::kMaxFingers; ++slot) {
-        Finger& f = fingers_[static_cast<std::size_t>(slot)];
-        if (!f.down || f.pointer != pointer) continue;
-        f.position = position;
-        input.FeedFinger(slot, position, true);
-        return;
-    }
-}
-
-void WebBackend::PointerUp(Input& input, int pointer, Vec2 position) {
-    for (int slot = 0; slot < Input::kMaxFingers; ++slot) {
-        Finger& f = fingers_[static_cast<std::size_t>(slot)];
-        if (!f.down || f.pointer != pointer) continue;
-        f.down = false;
-        f.position = position;
-        // Down and up between two frames: the frame still sees the press, and its end one frame later.
-        if (f.wentDownThisPoll) input.FeedTap(slot, position);
-        else input.FeedFinger(slot, position, false);
-        return;
-    }
-}
-
-void WebBackend::Key(Input& input, KeyCode key, bool down) {
-    const auto k = static_cast<std::size_t>(key);
-    if (down) {
-        if (keyDown_[k]) return;
-        keyDown_[k] = true;
-        keyPressedThisPoll_[k] = true;
-        input.FeedKey(key, true);
-        return;
-    }
-    if (!keyDown_[k]) return;
-    keyDown_[k] = false;
-    if (keyPressedThisPoll_[k]) input.FeedKeyPress(key);
-    else input.FeedKey(key, false);
-}
-
-void WebBackend::ReleaseHeld(Input& input) {
-    // A page sent away never hears the finger or key come up.
-    for (Finger& f : fingers_)
-        if (f.down) PointerUp(input, f.pointer, f.position);
-    for (int key = 0; key < static_cast<int>(KeyCode::Count); ++key) Key(input, static_cast<KeyCode>(key), false);
 }
 
 void WebBackend::PageHidden(Engine& engine) {
@@ -297,7 +238,7 @@ void WebBackend::PageHidden(Engine& engine) {
 }
 
 void WebBackend::SetPaused(Engine& engine, bool paused) {
-    if (paused) ReleaseHeld(engine.input());
+    if (paused) held_.ReleaseHeld(engine.input());
     if (paused_ == paused) return;
     paused_ = paused;
     if (audio_) audio_->SetSuspended(paused);
@@ -342,23 +283,17 @@ void WebBackend::DrawWorld(Engine& engine) {
             const SpriteRenderer& s = *item.sprite;
             std::array<Vec2, 4> p{};
             for (std::size_t i = 0; i < 4; ++i) p[i] = Vec2{item.screenCorners[i].x, screenH - item.screenCorners[i].y};
-            const Vec3 lossy = s.transform().lossyScale();
-            const Vec2 drawn{std::abs(lossy.x), std::abs(lossy.y)};
-            if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) continue;
-            // A pulse paints the picture at the size it rests at; the quad scales it meanwhile.
-            const Vec2 rest = settled_.PaintScale(&s, drawn, frame_, drawn);
-            const float w = (p[2] - p[1]).Length() * rest.x / drawn.x, h = (p[1] - p[0]).Length() * rest.y / drawn.y;
-            Cached* picture = SpriteTexture(*s.sprite, w, h, w / std::max(1.0f, s.sprite->pixelSize().x));
+            const std::optional<pictures::PaintSize> size = pictures::WorldSpriteSize(settled_, frame_, s, p);
+            if (!size) continue;
+            Cached* picture = SpriteTexture(*s.sprite, size->width, size->height, size->perSpritePixel);
             if (picture && picture->texture) DrawQuad(*picture, p, s.color, s.flipX, s.flipY);
             continue;
         }
         const TextMesh& t = *item.text;
         if (t.text.empty()) continue;
-        const Transform& transform = t.transform();
-        const float drawnScale = std::abs(transform.lossyScale().y);
-        if (!(drawnScale > kTinyScale)) continue;
-        // Laid out at the scale it rests at; the transform scales the block to the one it has now.
-        const float scale = settled_.PaintScale(&t, {drawnScale, drawnScale}, frame_, {drawnScale, drawnScale}).y;
+        const std::optional<float> rest = pictures::WorldTextScale(settled_, frame_, t);
+        if (!rest) continue;
+        const float scale = *rest;
         const int pixelSize = static_cast<int>(std::lround(t.lineHeight() * scale * pixelsPerUnit));
         if (pixelSize < 1) continue;
         TextSpec spec;
@@ -370,12 +305,8 @@ void WebBackend::DrawWorld(Engine& engine) {
         spec.alignX = t.alignment == TextMesh::Alignment::Left ? 0.0f : (t.alignment == TextMesh::Alignment::Center ? 0.5f : 1.0f);
         Cached* picture = TextTexture(spec);
         if (!picture || !picture->texture) continue;
-        const float unit = scale * pixelsPerUnit;
-        const float bw = static_cast<float>(picture->width) / unit, bh = static_cast<float>(picture->height) / unit;
-        const float x0 = -bw * AnchorX(t.anchor), y0 = -bh * AnchorY(t.anchor);
-        const Vec3 local[4] = {{x0, y0}, {x0, y0 + bh}, {x0 + bw, y0 + bh}, {x0 + bw, y0}};
-        std::array<Vec2, 4> p{};
-        for (std::size_t i = 0; i < 4; ++i) p[i] = toCanvas(transform.TransformPoint(local[i]).xy());
+        std::array<Vec2, 4> p = pictures::WorldTextCorners(t, picture->width, picture->height, scale * pixelsPerUnit);
+        for (Vec2& corner : p) corner = toCanvas(corner);
         DrawQuad(*picture, p, t.color);
     }
 }
@@ -413,21 +344,9 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
     };
     Cached* picture = nullptr;
     if (image.sprite) {
-        const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
-        if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
-        // A pop-in paints the picture at the size it comes to rest at; the quad scales it meanwhile.
-        const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
-        const Vec2 toRest{rest.x / drawn.x, rest.y / drawn.y};
-        const Sprite& sprite = *image.sprite;
-        const float w = rect.width * m.ScaleX() * toRest.x, h = rect.height * m.ScaleY() * toRest.y;
-        float perSpritePixel = w / std::max(1.0f, sprite.pixelSize().x);
-        if (image.type == Image::Type::Sliced) {
-            const Canvas* canvas = item.graphic ? item.graphic->canvas() : nullptr;
-            const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-            const float reference = root ? root->referencePixelsPerUnit() : 100.0f;
-            perSpritePixel = item.pixelScale * (toRest.x + toRest.y) / 2 * reference / std::max(sprite.pixelsPerUnit(), 1e-3f);
-        }
-        picture = SpriteTexture(sprite, w, h, perSpritePixel);
+        const std::optional<pictures::PaintSize> size = pictures::UiImageSize(settled_, frame_, item, image);
+        if (!size) return;
+        picture = SpriteTexture(*image.sprite, size->width, size->height, size->perSpritePixel);
         if (!picture || !picture->texture) return;
     }
     const std::array<Vec2, 4> p{toCanvas({rect.x, rect.y}), toCanvas({rect.x, rect.yMax()}),
@@ -461,50 +380,32 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
 }
 
 int WebBackend::BestFitSize(const Text& text, float pixelScale, Rect rect) {
-    const int lo = std::max(1, std::min(text.resizeTextMinSize, text.resizeTextMaxSize));
-    const int hi = std::max(lo, text.resizeTextMaxSize);
     const int width = static_cast<int>(std::floor(rect.width * pixelScale + 0.5f));
     const int height = static_cast<int>(std::floor(rect.height * pixelScale + 0.5f));
     const bool wrap = text.horizontalOverflow == Text::HorizontalWrap::Wrap;
-    std::string key = text.text;
-    key += '\x1f' + text.font + '\x1f' + std::to_string(static_cast<int>(text.fontStyle)) + ':' + std::to_string(lo) + ':' +
-           std::to_string(hi) + ':' + std::to_string(width) + 'x' + std::to_string(height) + ':' + Number(pixelScale) + ':' +
-           Number(text.lineSpacing) + (wrap ? "w" : "o");
-    if (auto found = bestFit_.find(key); found != bestFit_.end()) return found->second;
-    if (bestFit_.size() > 512) bestFit_.clear();
+    // The page's strings are copied once the size is not known already.
     std::string utf8, family;
-    if (!CopyUtf8(text.text, utf8) || !CopyUtf8(text.font, family)) return lo;
-    auto fits = [&](int size) {
+    bool copied = false, copyable = false;
+    return bestFit_.Size(text, pixelScale, rect, [&](int size) {
+        if (!copied) {
+            copied = true;
+            copyable = CopyUtf8(text.text, utf8) && CopyUtf8(text.font, family);
+        }
+        if (!copyable) return false;
         int block[5] = {};
         const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * pixelScale)));
         gyre_web_text(utf8.c_str(), family.c_str(), pixelSize, static_cast<int>(text.fontStyle), text.lineSpacing, 0,
                       wrap ? std::max(1, width) : 0, 0, 0, block);
         ++textLayouts_;
         return block[1] <= height && block[3] <= width;
-    };
-    int best = lo, a = lo, b = hi;
-    while (a <= b) {
-        const int mid = (a + b) / 2;
-        if (fits(mid)) {
-            best = mid;
-            a = mid + 1;
-        } else {
-            b = mid - 1;
-        }
-    }
-    bestFit_.emplace(std::move(key), best);
-    return best;
+    });
 }
 
 void WebBackend::DrawText(const UiDrawItem& item, const Text& text) {
     if (text.text.empty()) return;
-    const Vec2 drawn{std::abs(item.ownScale.x), std::abs(item.ownScale.y)};
-    if (!(drawn.x > kTinyScale) || !(drawn.y > kTinyScale)) return;
-    // A popping label is laid out at the size it comes to rest at and scaled by the quad meanwhile.
-    const Vec2 rest = settled_.PaintScale(item.graphic, drawn, frame_, {1, 1});
-    const float toRest = (rest.x / drawn.x + rest.y / drawn.y) / 2;
-    const float scale = item.pixelScale * toRest;
-    if (scale <= 0) return;
+    const std::optional<pictures::TextScale> scaled = pictures::UiTextScale(settled_, frame_, item);
+    if (!scaled) return;
+    const float toRest = scaled->toRest, scale = scaled->scale;
     const Rect rect = item.localRect;
     const int size = text.resizeTextForBestFit ? BestFitSize(text, scale, rect) : text.fontSize;
     TextSpec spec;
@@ -521,86 +422,34 @@ void WebBackend::DrawText(const UiDrawItem& item, const Text& text) {
     Cached* picture = TextTexture(spec);
     if (!picture || !picture->texture) return;
 
-    const float bw = static_cast<float>(picture->width) / scale, bh = static_cast<float>(picture->height) / scale;
-    const float x0 = rect.x + (rect.width - bw) * AnchorX(text.alignment);
-    const float y0 = rect.y + (rect.height - bh) * AnchorY(text.alignment);
-    const Affine2D& m = item.localToScreen;
-    const float screenH = static_cast<float>(height_);
-    auto toCanvas = [&](Vec2 local) {
-        const Vec2 s = m.Apply(local);
-        return Vec2{s.x, screenH - s.y};
-    };
-    std::array<Vec2, 4> p{toCanvas({x0, y0}), toCanvas({x0, y0 + bh}), toCanvas({x0 + bw, y0 + bh}), toCanvas({x0 + bw, y0})};
-    // Upright text at its own size lands on whole pixels, so that its glyphs stay sharp.
-    const bool upright = std::abs(toRest - 1) < 1e-3f && std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && m.a > 0 && m.d > 0 &&
-                         std::abs(m.a - m.d) < 1e-3f * m.a;
-    if (upright) {
-        const Vec2 topLeft{std::round(p[1].x), std::round(p[1].y)};
-        const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
-        p = {Vec2{topLeft.x, topLeft.y + h}, topLeft, Vec2{topLeft.x + w, topLeft.y}, Vec2{topLeft.x + w, topLeft.y + h}};
-    }
+    const std::array<Vec2, 4> p = pictures::UiTextCorners(item, text, picture->width, picture->height, scale,
+                                                          std::abs(toRest - 1) < 1e-3f, static_cast<float>(height_));
     DrawQuad(*picture, p, item.color);
 }
 
 // ---------------------------------------------------------------- pictures
 
 WebBackend::Cached* WebBackend::SpriteTexture(const Sprite& sprite, float width, float height, float pixelsPerSpritePixel) {
-    if (!(width >= 0.5f) || !(height >= 0.5f)) return nullptr;  // also turns away NaN
-    const int w = std::clamp(static_cast<int>(std::ceil(width - 0.01f)), 1, kMaxTextureSide);
-    const int h = std::clamp(static_cast<int>(std::ceil(height - 0.01f)), 1, kMaxTextureSide);
-    const SpriteBorder& border = sprite.border();
-    const bool bordered = border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0;
-    std::string key = sprite.name();
-    key += '#' + std::to_string(w) + 'x' + std::to_string(h);
-    if (bordered) key += '@' + Number(pixelsPerSpritePixel);
-    if (auto found = sprites_.find(key); found != sprites_.end()) {
-        found->second.lastUsed = frame_;
-        return &found->second;
+    const std::optional<pictures::SpriteSize> size = pictures::SizeOf(sprite, width, height, pixelsPerSpritePixel);
+    if (!size) return nullptr;
+    if (Cached* found = pictures::Find(sprites_, size->key, frame_)) return found;
+    if (Cached* standIn = pictures::StandIn(sprites_, sprite.name(), size->pixels, paintedThisFrame_, frame_)) {
+        ++standInsThisFrame_;
+        return standIn;
     }
-    const long pixels = static_cast<long>(w) * h;
-    if (paintedThisFrame_ > 0 && paintedThisFrame_ + pixels > kPaintBudgetPixels) {
-        const std::string prefix = sprite.name() + '#';
-        Cached* nearest = nullptr;
-        long nearestGap = 0;
-        for (auto& [other, cached] : sprites_) {
-            if (other.compare(0, prefix.size(), prefix) != 0 || !cached.texture) continue;
-            const long gap = std::abs(static_cast<long>(cached.width) * cached.height - pixels);
-            if (!nearest || gap < nearestGap) {
-                nearest = &cached;
-                nearestGap = gap;
-            }
-        }
-        if (nearest) {
-            nearest->lastUsed = frame_;
-            ++standInsThisFrame_;
-            return nearest;
-        }
-    }
-    paintedThisFrame_ += pixels;
-    Raster raster;
-    const bool known = painter_.Paint({sprite.name(), w, h, pixelsPerSpritePixel, border}, raster);
+    paintedThisFrame_ += size->pixels;
+    const std::vector<std::uint8_t> rgba = pictures::Paint(painter_, sprite, *size, pixelsPerSpritePixel, unknownSprites_);
     ++spritePaints_;
-    if (!known && unknownSprites_.insert(sprite.name()).second)
-        Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-    Cached cached;
-    {
-        const std::vector<std::uint8_t> rgba = raster.ToRgba8();
-        raster = Raster();
-        cached = MakeTexture(w, h, rgba.data());
-    }
-    return &sprites_.emplace(std::move(key), cached).first->second;
+    const Cached cached = MakeTexture(size->width, size->height, rgba.data());
+    return &sprites_.emplace(TextureKey(size->key), cached).first->second;
 }
 
 WebBackend::Cached* WebBackend::TextTexture(const TextSpec& spec) {
-    std::string key(spec.text);
-    key += '\x1f';
-    key += spec.family;
-    key += '\x1f' + std::to_string(spec.pixelSize) + ':' + std::to_string(spec.style) + ':' + Number(spec.lineSpacing) +
-           ':' + Number(spec.alignX) + ':' + std::to_string(spec.wrapWidth) + ':' + std::to_string(spec.maxHeight);
-    if (auto found = texts_.find(key); found != texts_.end()) {
-        found->second.lastUsed = frame_;
-        return &found->second;
-    }
+    const TextureKey::View key{spec.text,
+                               spec.family,
+                               {spec.pixelSize, spec.style, TextureKey::Hundredths(spec.lineSpacing),
+                                TextureKey::Hundredths(spec.alignX), spec.wrapWidth, spec.maxHeight}};
+    if (Cached* found = pictures::Find(texts_, key, frame_)) return found;
     Cached cached;
     cached.lastUsed = frame_;
     std::string utf8, family;
@@ -613,7 +462,7 @@ WebBackend::Cached* WebBackend::TextTexture(const TextSpec& spec) {
         if (cached.texture) textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
         ++textLayouts_;
     }
-    return &texts_.emplace(std::move(key), cached).first->second;
+    return &texts_.emplace(TextureKey(key), cached).first->second;
 }
 
 WebBackend::Cached WebBackend::MakeTexture(int width, int height, const std::uint8_t* rgba) {
@@ -634,33 +483,8 @@ void WebBackend::DropTexture(const Cached& picture) {
 
 void WebBackend::Evict() {
     if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
-    for (auto* cache : {&sprites_, &texts_}) {
-        if (cache->size() <= kSoftTextureLimit) continue;
-        for (auto it = cache->begin(); it != cache->end();) {
-            if ((it->second.lastUsed + kKeepFrames < frame_ || cache->size() > 4 * kSoftTextureLimit) &&
-                it->second.lastUsed + 1 < frame_) {
-                DropTexture(it->second);
-                it = cache->erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    const std::size_t budget = std::max(kTextureBudgetBytes, 3 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    if (textureBytes_ <= budget) return;
-    // Over the budget (pop-ins, turns and resizes leave many sizes behind): the least recently used go first.
-    for (auto* cache : {&sprites_, &texts_}) {
-        evictable_.clear();
-        for (auto it = cache->begin(); it != cache->end(); ++it)
-            if (it->second.lastUsed + 1 < frame_) evictable_.emplace_back(it->second.lastUsed, it);
-        std::sort(evictable_.begin(), evictable_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [used, it] : evictable_) {
-            if (textureBytes_ <= budget / 2) break;
-            DropTexture(it->second);
-            cache->erase(it);
-        }
-    }
-    evictable_.clear();
+    pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_, pictures::TextureBudget(width_, height_), evictable_,
+                    [this](const Cached& picture) { DropTexture(picture); });
 }
 
 void WebBackend::ClearTextures() {

@@ -5,14 +5,16 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
-#include "engine/backend/sdl/SettledScales.h"
-#include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/core/BestFitSizes.h"
+#include "engine/backend/core/HeldInput.h"
+#include "engine/backend/core/PictureCache.h"
+#include "engine/backend/core/SettledScales.h"
+#include "engine/backend/core/SpritePainter.h"
 
 namespace engine {
 
@@ -69,12 +71,7 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
-    };
-    struct Finger {
-        bool down = false;
-        bool wentDownThisPoll = false;
-        int pointer = 0;
-        Vec2 position;
+        bool painted() const { return texture != 0; }
     };
     struct TextSpec {
         std::string_view text;
@@ -89,11 +86,7 @@ private:
 
     void UpdateScreen();
     void SetPaused(Engine& engine, bool paused);
-    void ReleaseHeld(Input& input);
     void PointerDown(Input& input, int pointer, Vec2 position);
-    void PointerMove(Input& input, int pointer, Vec2 position);
-    void PointerUp(Input& input, int pointer, Vec2 position);
-    void Key(Input& input, KeyCode key, bool down);
     Vec2 CanvasToScreen(float x, float y) const;
 
     void DrawWorld(Engine& engine);
@@ -121,24 +114,22 @@ private:
     double lastNow_ = 0;
     double stepMs_ = 0;
     std::uint64_t frame_ = 0;
-    std::array<Finger, Input::kMaxFingers> fingers_{};
-    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyPressedThisPoll_{};
-    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keyDown_{};
+    HeldInput held_;  // the page's pointer ids
 
     SpritePainter painter_;
     SettledScales settled_;
     std::unique_ptr<WebAudioDevice> audio_;
     std::unique_ptr<WebHapticsDevice> haptics_;
-    std::unordered_map<std::string, Cached> sprites_;
-    std::unordered_map<std::string, Cached> texts_;
-    std::unordered_map<std::string, int> bestFit_;
+    TextureKeyMap<Cached> sprites_;
+    TextureKeyMap<Cached> texts_;
+    BestFitSizes bestFit_;
     std::set<std::string> unknownSprites_;
     long spritePaints_ = 0;
     long paintedThisFrame_ = 0;
     // Pictures drawn this frame from a cached copy of another size, their own waiting for the paint budget.
     int standInsThisFrame_ = 0;
     std::size_t textureBytes_ = 0;
-    std::vector<std::pair<std::uint64_t, std::unordered_map<std::string, Cached>::iterator>> evictable_;
+    std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     long textLayouts_ = 0;
 };
 

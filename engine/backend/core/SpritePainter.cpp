@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SpritePainter.h"
+#include "engine/backend/core/SpritePainter.h"
 
 #include <algorithm>
 #include <array>

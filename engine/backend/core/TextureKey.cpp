@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/TextureKey.h"
+#include "engine/backend/core/TextureKey.h"
 
 #include <cmath>
 #include <functional>

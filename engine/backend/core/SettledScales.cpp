@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SettledScales.h"
+#include "engine/backend/core/SettledScales.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "engine/backend/sdl/Raster.h"
+#include "engine/backend/core/Raster.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/Raster.h"
+#include "engine/backend/core/Raster.h"
 
 #include <algorithm>
 #include <cmath>
