@@ -55,6 +55,9 @@ struct UiDrawItem;
 // until they go unused, so a steady frame paints and lays out nothing. While an animation scales a thing
 // (a pop-in, a pulse) its picture is painted once, at the size it rests at, and scaled (SettledScales).
 // What a full-window opaque UI picture covers (the world under a menu) is not drawn.
+//
+// Its sources by concern: SdlBackend.cpp (start and end), SdlBackendFrames.cpp (frame time, present, rest),
+// SdlBackendInput.cpp, SdlBackendDrawing.cpp, SdlBackendTextures.cpp and SdlBackendScreenshots.cpp.
 class SdlBackend final : public Backend {
 public:
     struct Options {
