@@ -1,0 +1,1 @@
+set(TEST_LIBS engine_backend_core engine_headless)
