@@ -51,9 +51,14 @@ void AdScreen::Build() {
     engine::Image& band = StandInUi::MakeImage("AdBand", root, kTop, {0, -60}, {0, 120}, kBand);
     band.rectTransform().anchorMin = {0, 1};
     band.rectTransform().anchorMax = {1, 1};
-    StandInUi::MakeText("AdLabel", band.gameObject(), kCentre, {0, 0}, {1000, 110},
-                        spec_.rewarded ? "ADVERTISEMENT - REWARDED VIDEO" : "ADVERTISEMENT", 56, kInk)
-        .SetBold(true);
+    // One line fitted inside the narrowest screen's width, as the countdown below.
+    engine::Text& label = StandInUi::MakeText("AdLabel", band.gameObject(), kCentre, {0, 0}, {900, 110},
+                                              spec_.rewarded ? "ADVERTISEMENT - REWARDED VIDEO" : "ADVERTISEMENT", 56, kInk);
+    label.SetBold(true);
+    label.horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = 28;
+    label.resizeTextMaxSize = 56;
 
     // The creative: a painted product card of a made-up app.
     engine::Image& card = StandInUi::MakeImage("Creative", root, kCentre, {0, 120}, {880, 1040}, Color::White(),
