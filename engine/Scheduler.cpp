@@ -195,7 +195,11 @@ double Scheduler::SecondsToNextChange(const Clock& clock) const {
             // Another routine's end or a task's comes in a frame something else makes due.
             case detail::WaitKind::Routine:
             case detail::WaitKind::Task: break;
-            // A frame, the end of one, or a condition looked at every frame.
+            // A condition is looked at every frame, but what makes it true mostly comes with input or a timed
+            // change of its own; at rest it is looked at now and then.
+            case detail::WaitKind::Until:
+            case detail::WaitKind::While: next = std::min(next, kConditionRestSeconds); break;
+            // A frame, or the end of one.
             default: return 0;
         }
     }

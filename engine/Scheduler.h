@@ -36,7 +36,9 @@ public:
     // Resumes the routines whose waits are over; with endOfFrame, those waiting for the end of the frame.
     void RunDueRoutines(bool endOfFrame);
     void OnComponentDestroyed(const Component* owner);
-    // Real seconds from the clock's now to the next due invocation or routine wait (Engine::SecondsToNextChange).
+    // Real seconds from the clock's now to the next due invocation or routine wait (Engine::SecondsToNextChange);
+    // a routine waiting for a condition counts as due in kConditionRestSeconds.
+    static constexpr double kConditionRestSeconds = 0.25;
     double SecondsToNextChange(const Clock& clock) const;
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t invocationCount() const { return invocations_.size(); }

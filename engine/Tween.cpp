@@ -391,10 +391,19 @@ void Tweens::Advance(Record& r) {
     }
 }
 
-double Tweens::SecondsToNextChange(const Clock& /*clock*/) const {
-    for (const Slot& s : active_)
-        if (const Record* r = Find(s.index, s.generation); r && !r->paused) return 0;
-    return std::numeric_limits<double>::infinity();
+double Tweens::SecondsToNextChange(const Clock& clock) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Slot& s : active_) {
+        const Record* r = Find(s.index, s.generation);
+        if (!r || r->paused) continue;
+        // A tween on the game clock stands while the time scale is 0; one waiting out its delay starts then.
+        const double scale = r->unscaled ? 1.0 : static_cast<double>(clock.timeScale);
+        if (!(scale > 0)) continue;
+        const double toStart = r->delay - (Now(*r) - r->origin);
+        if (toStart <= kTimeEpsilon) return 0;
+        next = std::min(next, toStart / scale);
+    }
+    return next;
 }
 
 void Tweens::StepTweens(float /*deltaTime*/) {

@@ -126,7 +126,7 @@ class Tweens final : public EngineSystem {
     int poolSize() const { return static_cast<int>(records_.size()); }
 
     void StepTweens(float deltaTime) override;
-    // A tween that plays (or waits out its delay) steps every frame.
+    // A tween that plays steps every frame; one waiting out its delay is due at its start.
     double SecondsToNextChange(const Clock& clock) const override;
     void OnObjectDestroyed(GameObject& object) override;
     void OnComponentDestroyed(Component& component) override;

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Routine.h"
+#include "engine/Scheduler.h"
 #include "engine/Tween.h"
 
 using namespace engine;
@@ -52,12 +53,18 @@ TEST(NextChange, EachTimedChangeAnswersItsRealSeconds) {
         {"a routine's real seconds, clock stopped", 0, [](Engine&, Waiter& w) { w.StartCoroutine(w.RealSeconds(0.75)); }, 0.75},
         {"a routine waiting for another's end", 1, [](Engine&, Waiter& w) { w.StartCoroutine(w.OnAnother()); }, 5},
         {"a routine that runs every frame", 1, [](Engine&, Waiter& w) { w.StartCoroutine(w.EveryFrame()); }, 0},
-        {"a routine looking at a condition", 1, [](Engine&, Waiter& w) { w.StartCoroutine(w.Until()); }, 0},
+        {"a routine looking at a condition", 1, [](Engine&, Waiter& w) { w.StartCoroutine(w.Until()); },
+         Scheduler::kConditionRestSeconds},
         {"a delayed destroy", 1, [](Engine& e, Waiter& w) { e.Destroy(w.gameObject(), 0.25f); }, 0.25},
         {"a destroy at the frame's end", 1, [](Engine& e, Waiter& w) { e.Destroy(w.gameObject()); }, 0},
         {"a start to come", 1, [](Engine& e, Waiter&) { e.CreateObject("late").AddComponent<Starter>(); }, 0},
         {"a tween", 1, [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1); }, 0},
         {"a paused tween", 1, [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1).Pause(); }, kNever},
+        {"a tween waiting out its delay", 1, [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1).SetDelay(0.8f); }, 0.8},
+        {"the same at half speed", 0.5f, [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1).SetDelay(0.8f); }, 1.6},
+        {"a tween on the stopped game clock", 0, [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1); }, kNever},
+        {"a tween on real seconds, game clock stopped", 0,
+         [](Engine&, Waiter& w) { DOScale(w.transform(), 2, 1).SetUpdate(true); }, 0},
     };
     for (const Case& c : cases) {
         Engine engine;

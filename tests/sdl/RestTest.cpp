@@ -106,6 +106,22 @@ TEST_F(RestTest, ATapAtRestIsAnsweredInTheNextFrame) {
     EXPECT_TRUE(StepToRest());
 }
 
+// What the window showed may be gone: an uncovered window is drawn again though nothing in the game changed.
+TEST_F(RestTest, AnUncoveredWindowIsDrawnAgain) {
+    ASSERT_TRUE(StepToRest());
+    const long presented = backend->presentedFrames();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(backend->window());
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    engine.Step();  // reads the event
+    engine.Step();  // draws
+    EXPECT_EQ(backend->presentedFrames(), presented + 1);
+    EXPECT_TRUE(StepToRest());
+    EXPECT_EQ(backend->presentedFrames(), presented + 1);
+}
+
 // A run of fixed frames (a screenshot, a script) is a replay: it presents every frame and never waits.
 class FixedFramesTest : public sdltest::WindowFixture {};
 

@@ -115,7 +115,8 @@ std::unique_ptr<SdlBackend> SdlBackend::TryCreate(const Options& options, std::s
     return backend;
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), uiBatch_(std::make_unique<QuadBatch>()), record_(std::make_unique<FrameRecord>()) {}
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options), uiBatch_(std::make_unique<QuadBatch>()), record_(std::make_unique<FrameRecord>()) {}
 
 bool SdlBackend::Start(std::string& reason) {
     if (const std::string& problem = OpenSdlLibrary(SdlLibrary::Core); !problem.empty()) {
@@ -472,25 +473,34 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     // background (no frame moves a rumble's pattern on there).
     if (audio_) audio_->SetSuspended(paused);
     if (paused && haptics_) haptics_->Stop();
+    // What the window showed may not be there when it comes back.
+    if (!paused) redraw_ = true;
     engine.SendApplicationPause(paused);
 }
 
 bool SdlBackend::MayRest() const {
-    if (paused_ || quit_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
+    // Typing is the player at work (and a caret blinks).
+    if (paused_ || quit_ || textInput_ || audioOpening_.valid() || (options_.audio && !audioStarted_)) return false;
     if (haptics_ && haptics_->playing()) return false;
     return std::none_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; });
 }
 
 double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
     const double wait = std::min(seconds, kLongestRestSeconds);
-    // Woken by the window's next event, which stays queued for the next frame to read.
-    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
-    const double waited =
-        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-    restSeconds_ += waited;
+    // Woken by the window's next event, which stays queued for the next frame to read. A timeout counted in
+    // the event loop's milliseconds can end a little early: the rest of it is waited too, so that the
+    // change is due in the frame after.
+    for (;;) {
+        const double left = wait - waited();
+        if (!(left > 0)) break;
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000.0))))) break;
+    }
+    restSeconds_ += waited();
     atRest_ = false;
-    return waited;
+    return waited();
 }
 
 double SdlBackend::AwaitForeground(Engine& engine, double limit) {
@@ -1130,7 +1140,9 @@ SdlBackend::Cached* SdlBackend::SpriteTexture(const Sprite& sprite, float width,
         return &found->second;
     }
     const long pixels = static_cast<long>(w) * h;
-    if (paintedThisFrame_ + pixels > kPaintBudgetPixels) {
+    // Every frame paints at least its first missing picture: one larger than the whole budget would
+    // otherwise stand in at another size for ever.
+    if (paintedThisFrame_ > 0 && paintedThisFrame_ + pixels > kPaintBudgetPixels) {
         // Over the budget: the nearest size already painted, if any.
         Cached* nearest = nullptr;
         long nearestGap = 0;

@@ -106,7 +106,7 @@ public:
     bool HoldsFramesInBackground() const override { return true; }
     double AwaitForeground(Engine& engine, double limit) override;
     // A window that follows the real clock presents no frame that would show what it shows already; then,
-    // unless a finger is down, a sound is opening or a rumble plays, it is at rest: the next frame waits for
+    // unless a finger is down, a text field takes typing, a sound is opening or a rumble plays, it is at rest: the next frame waits for
     // the window's next event or the engine's next timed change (at most kLongestRestSeconds, for what the
     // engine does not know of).
     bool AtRest() const override { return atRest_; }
