@@ -645,10 +645,12 @@ async function backInWindow(ref) {
   }
   console.log('# the back key in a window (Xvfb)');
   const x = await startXvfb();
-  const {server, port} = await startServer();
-  let browser = null;
+  let server = null, browser = null;
   const xdotool = (...args) => spawnSync('xdotool', args, {env: {...process.env, DISPLAY: x.display}, encoding: 'utf8', timeout: 10000});
   try {
+    const started = await startServer();
+    server = started.server;
+    const port = started.port;
     browser = await Browser.launch({width: 700, height: 1150, headless: false, display: x.display});
     await browser.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 1, mobile: false});
     await browser.navigate(`http://127.0.0.1:${port}/`);
@@ -689,7 +691,7 @@ async function backInWindow(ref) {
     check('two back keys in a row stay on the page', first && second);
   } finally {
     if (browser) await browser.close();
-    server.kill();
+    if (server) server.kill();
     x.stop();
   }
 }
