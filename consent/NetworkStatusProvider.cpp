@@ -6,6 +6,7 @@
 #include "consent/ConnectivityProbe.h"
 #include "consent/UserConsentSettings.h"
 #include "engine/Log.h"
+#include "platform/sdkcore/Answers.h"
 #include "platform/sdkcore/Callbacks.h"
 #include "platform/sdkcore/Simulation.h"
 
@@ -125,10 +126,16 @@ engine::Task<InternetConnectionStatus> NetworkStatusProvider::CheckConnection() 
     }
     const std::shared_ptr<InternetConnectionStatus> status = status_;
     const std::shared_ptr<ConnectivityProbe> probe = ConnectivityProbe::Start(address_, timeoutSeconds_);
-    // A named awaiter: gcc 12 destroys a temporary one holding a capture twice.
-    engine::WaitUntil answered{[probe] { return probe->Answered(); }};
-    co_await answered;
+    // The answer reaches the game at the simulation's delay: in a replayable run on that very frame, however
+    // long the request took (its own time-out bounds the wait).
+    engine::TaskCompletionSource<bool> handed;
+    sdk::Answers::Hand(
+            simulation_.delay, [probe] { return probe->Answered(); },
+            [handed](bool answered) mutable { handed.SetResult(answered); }, "connectivity check",
+            timeoutSeconds_ + 30);
+    const bool answered = co_await handed.task();
     if (!probe->note().empty()) engine::Log::Info("connectivity check: " + probe->note());
-    *status = probe->reachable() ? InternetConnectionStatus::Connected : InternetConnectionStatus::NotConnected;
+    *status = answered && probe->reachable() ? InternetConnectionStatus::Connected
+                                             : InternetConnectionStatus::NotConnected;
     co_return *status;
 }

@@ -32,9 +32,11 @@ struct ConnectivitySimulation {
 };
 
 // Whether the internet can be reached. With an address (the simulation's, else the consent settings'
-// "connectionCheckLink"), an HTTP HEAD request to it with a time-out, made beside the frame loop, which never
-// waits for it; the check completes on the main thread, on the first frame after the answer. Without one,
-// the simulation answers, on a later frame at its own delay.
+// "connectionCheckLink"), an HTTP HEAD request to it with a time-out, made beside the frame loop; its answer
+// reaches the game the simulation's delay after the request (sdk::Answers): in a headless, scripted or
+// pictured run on exactly that frame, which waits for a late answer, so that a replay answers alike; in a
+// person's run on the first frame after both, never waiting. Without an address, the simulation answers, on a
+// later frame at its own delay.
 class NetworkStatusProvider {
 public:
     static constexpr double kTimeoutSeconds = 5.0;

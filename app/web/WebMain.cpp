@@ -25,7 +25,7 @@
 
 // The page's languages, most wanted first, joined by commas ("fr-CA,fr,en").
 EM_JS(void, gyrelance_page_languages, (char* out, int size), {
-    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     stringToUTF8(list.join(','), out, size);
 });
 

@@ -65,6 +65,28 @@ TEST_F(NetworkStatusProviderTest, ASilentServerTimesOutAndARefusedConnectionFail
     EXPECT_EQ(NetworkStatusProvider::kTimeoutSeconds, 5.0);
 }
 
+// A replay: the real request's answer lands at the simulation's delay, on the same frame however long the
+// server took to answer.
+TEST_F(NetworkStatusProviderTest, AReplayTakesTheAnswerOnTheFrameTheDelaySets) {
+    for (const int serverMs : {0, 300}) {
+        SCOPED_TRACE(serverMs);
+        LoopbackServer server(LoopbackServer::Reply(204), serverMs);
+        ConnectivitySimulation simulation;
+        simulation.address = server.url("/connectivity");
+        simulation.delay = 0.5;
+        NetworkStatusProvider provider(simulation);
+        engine::Task<InternetConnectionStatus> check = provider.CheckConnection();
+        int frames = 0;
+        while (!check.IsCompleted() && frames < 200) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(check.IsCompleted());
+        EXPECT_EQ(check.Result(), InternetConnectionStatus::Connected);
+        EXPECT_EQ(frames, 31) << "half a second of frames, and the frame the check's routine resumes on";
+    }
+}
+
 TEST_F(NetworkStatusProviderTest, OnlyWebAddressesAreFetched) {
     for (const char* address : {"", "file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1:70/"}) {
         NetworkStatusProvider provider(address);

@@ -53,6 +53,15 @@ const PHONE_CANCEL = [107, 799];
 const PHONE_BUY = [282, 799];
 const PHONE_QUIT_YES = [278, 501];
 const PHONE_DIALOG_OK = [195, 501];
+const PHONE_PLAY = [195, 468];
+const PHONE_LEVEL_1 = [63, 139];
+const PHONE_SHOOT = [195, 600];
+const PHONE_SKIP = [195, 577];
+const PHONE_AD_CLOSE = [354, 84];
+// The rewarded ad's countdown line (CSS pixels from the top).
+const PHONE_COUNTDOWN_ROWS = [698, 728];
+// Device pixels above the banner's place.
+const PHONE_ABOVE_BANNER = {x: 0, y: 0, width: 1170, height: 2300};
 // A host name that reaches the page's server but is not a secure context (no Web Locks there).
 const PLAIN_HOST = 'gyrelance.test';
 
@@ -141,6 +150,26 @@ const LEVEL = {mean: 4, farShare: 0.03};
 const PARAGRAPH = {mean: 10, farShare: 0.06};
 const same = (d, limits = SAME) => d.mean <= limits.mean && d.farShare <= limits.farShare;
 const describe = (d) => `mean ${d.mean.toFixed(2)}, far ${(100 * d.farShare).toFixed(2)}%`;
+
+// The leftmost and rightmost columns in rows [top, bottom) whose pixels differ from the backdrop (the
+// middle pixel of the row `above`) by more than 48 in a channel; null when none do.
+function inkSpan(picture, top, bottom, above = top - 30) {
+  let min = Infinity, max = -1;
+  const at = (above * picture.width + (picture.width >> 1)) * 4;
+  const bg = [picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2]];
+  for (let y = top; y < bottom; ++y) {
+    const row = y * picture.width * 4;
+    for (let x = 0; x < picture.width; ++x) {
+      const o = row + x * 4;
+      const d = Math.max(Math.abs(picture.rgba[o] - bg[0]), Math.abs(picture.rgba[o + 1] - bg[1]), Math.abs(picture.rgba[o + 2] - bg[2]));
+      if (d > 48) {
+        min = Math.min(min, x);
+        max = Math.max(max, x);
+      }
+    }
+  }
+  return max < 0 ? null : [min, max];
+}
 
 // Screenshots until the page shows `reference` (or time runs out); answers the last picture and its difference.
 // `region` compares only that part (where a banner may come and go below it).
@@ -426,6 +455,38 @@ async function main() {
                                       3000, 'the canvas to follow the viewport').catch(() => null);
     check("on a phone's viewport the canvas fills it at the pixel ratio", !!fit && fit[2] === PHONE.width && fit[3] === PHONE.height,
           fit ? fit.join(' ') : 'not resized');
+    // A rewarded ad on the narrow screen: its countdown line stays off the screen's edges. The level list's
+    // first tile (level 21 now, with more arrows than a rescue is offered for) failed at once by two arrows
+    // into the same place, the failed screen's Skip Level, then the ad's close button.
+    await sleep(1000);
+    const phoneHome = await shot(browser, 'phone-home');
+    await browser.touchTap(...PHONE_PLAY);
+    await sleep(1500);
+    await browser.touchTap(...PHONE_LEVEL_1);
+    await sleep(2500);
+    await browser.touchTap(...PHONE_SHOOT);
+    await sleep(100);
+    await browser.touchTap(...PHONE_SHOOT);
+    await sleep(1500);
+    await shot(browser, 'phone-failed');
+    await browser.touchTap(...PHONE_SKIP);
+    const rewarded = await browser.waitFor(`FS.readFile('/data/journals/admediation.jsonl', {encoding: 'utf8'})
+                                              .includes('"call":"OnAdDisplayed","format":"rewarded"')`, 5000, 'a rewarded ad')
+                                  .catch(() => false);
+    await sleep(1500);
+    const adPicture = await shot(browser, 'phone-rewarded');
+    const span = inkSpan(adPicture, 3 * PHONE_COUNTDOWN_ROWS[0], 3 * PHONE_COUNTDOWN_ROWS[1]);
+    const margin = span ? Math.min(span[0], adPicture.width - 1 - span[1]) / 3 : -1;
+    check("the rewarded ad's countdown keeps off the screen's edges", !!rewarded && margin >= 8,
+          rewarded ? `${margin.toFixed(0)} CSS pixels from the nearer edge` : 'no rewarded ad');
+    await sleep(2000);
+    await browser.touchTap(...PHONE_AD_CLOSE);
+    for (let i = 0; i < 4; ++i) {
+      await sleep(1200);
+      if (same(difference(await shot(browser, 'phone-home-again'), phoneHome, PHONE_ABOVE_BANNER))) break;
+      await browser.evaluate('history.back()');
+    }
+
     await sleep(500);
     await browser.evaluate('Module.gyrelanceStats(true), true');
 
@@ -584,10 +645,12 @@ async function backInWindow(ref) {
   }
   console.log('# the back key in a window (Xvfb)');
   const x = await startXvfb();
-  const {server, port} = await startServer();
-  let browser = null;
+  let server = null, browser = null;
   const xdotool = (...args) => spawnSync('xdotool', args, {env: {...process.env, DISPLAY: x.display}, encoding: 'utf8', timeout: 10000});
   try {
+    const started = await startServer();
+    server = started.server;
+    const port = started.port;
     browser = await Browser.launch({width: 700, height: 1150, headless: false, display: x.display});
     await browser.send('Emulation.setDeviceMetricsOverride', {width: W, height: H, deviceScaleFactor: 1, mobile: false});
     await browser.navigate(`http://127.0.0.1:${port}/`);
@@ -628,7 +691,7 @@ async function backInWindow(ref) {
     check('two back keys in a row stay on the page', first && second);
   } finally {
     if (browser) await browser.close();
-    server.kill();
+    if (server) server.kill();
     x.stop();
   }
 }

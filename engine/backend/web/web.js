@@ -113,8 +113,12 @@ mergeInto(LibraryManager.library, {
         x.drawImage(copy, 0, 0);
         return;
       }
-      if (found) found.frame = GyreWeb.frames;
-      else GyreWeb.tinted.set(key, {id: id, canvas: null, bytes: 0, frame: GyreWeb.frames});
+      if (found) {
+        found.frame = GyreWeb.frames;
+      } else {
+        GyreWeb.forgetOnceTinted();
+        GyreWeb.tinted.set(key, {id: id, canvas: null, bytes: 0, frame: GyreWeb.frames});
+      }
       if (!GyreWeb.tintCanvas) {
         GyreWeb.tintCanvas = document.createElement('canvas');
         GyreWeb.tintCtx = GyreWeb.tintCanvas.getContext('2d');
@@ -153,15 +157,17 @@ mergeInto(LibraryManager.library, {
       var it = GyreWeb.tinted.entries();
       for (var e = it.next(); !e.done && GyreWeb.tintBytes > budget; e = it.next()) {
         var entry = e.value[1];
-        if (entry.frame >= GyreWeb.frames) break;
-        GyreWeb.dropTint(e.value[0], entry);
+        // What this frame draws stays.
+        if (entry.canvas && entry.frame < GyreWeb.frames) GyreWeb.dropTint(e.value[0], entry);
       }
-      // Colours asked for once and not since are forgotten too.
-      if (GyreWeb.tinted.size > 2000) {
-        GyreWeb.tinted.forEach(function(entry, key) {
-          if (!entry.canvas && entry.frame < GyreWeb.frames - 1) GyreWeb.tinted.delete(key);
-        });
-      }
+    },
+
+    // Colours asked for once and not since (a fade's steps) are forgotten once there are many.
+    forgetOnceTinted: function() {
+      if (GyreWeb.tinted.size <= 2000) return;
+      GyreWeb.tinted.forEach(function(entry, key) {
+        if (!entry.canvas && entry.frame < GyreWeb.frames - 1) GyreWeb.tinted.delete(key);
+      });
     },
 
     dropTint: function(key, entry) {
