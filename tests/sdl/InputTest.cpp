@@ -407,6 +407,7 @@ TEST_F(RealClockInputTest, FromAPauseToTheReturnTheWindowWaitsWithoutFramesAndTh
     ASSERT_NE(backend->audioDevice(), nullptr);
     const auto tone = AudioClip::Synthesize("Tone", 2.0f, 22050, [](double) { return 0.1f; });
     const auto voice = backend->audioDevice()->Play(*tone, 1, true, 0);
+    ASSERT_NE(voice, 0u) << "the tone did not sound";
     engine.StepFrames(3);
     counter.StartCoroutine(counter.WaitRealtime());
     Window(SDL_WINDOWEVENT_MINIMIZED);

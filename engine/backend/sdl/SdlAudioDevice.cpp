@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/SoundSynth.h"
 #include "engine/backend/sdl/SdlLibraries.h"
@@ -81,6 +82,10 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Convert(const std::vector<float>& samples, int sampleRate, Sound& sound) const {
+    // The synthesiser's thread converts too, and SDL's audio streams share state across threads that they do
+    // not guard: a clip converted meanwhile on the game's thread could fail and not sound.
+    static std::mutex converting;
+    std::lock_guard lock(converting);
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, sampleRate, format_, static_cast<Uint8>(outChannels_), rate_);
     if (!stream) return false;
     sound.sampleCount = samples.size();
