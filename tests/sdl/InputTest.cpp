@@ -77,6 +77,35 @@ public:
         return {static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
     }
     Input& input() { return engine.input(); }
+
+    // A vertical list filling the window, its content 4000 points tall, under an event system.
+    struct List {
+        ScrollRect& scroll;
+        RectTransform& rows;
+    };
+    List MakeList(float scrollSensitivity = 0) {
+        engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+        GameObject& canvas = PixelCanvas();
+        GameObject& list = engine.CreateObject("LevelScroll", &canvas);
+        RectTransform::Of(list).Stretch();
+        list.AddComponent<Image>().color = Color::Clear();
+        ScrollRect& scroll = list.AddComponent<ScrollRect>();
+        scroll.horizontal = false;
+        if (scrollSensitivity > 0) scroll.scrollSensitivity = scrollSensitivity;
+        GameObject& view = engine.CreateObject("Viewport", &list);
+        RectTransform::Of(view).Stretch();
+        view.AddComponent<RectMask2D>();
+        GameObject& content = engine.CreateObject("Content", &view);
+        RectTransform& rows = RectTransform::Of(content);
+        rows.anchorMin = {0, 1};
+        rows.anchorMax = {1, 1};
+        rows.pivot = {0.5f, 1};
+        rows.sizeDelta = {0, 4000};
+        scroll.viewport = &RectTransform::Of(view);
+        scroll.content = &rows;
+        engine.Step();
+        return {scroll, rows};
+    }
 };
 
 class PauseRecorder : public Component {
@@ -249,25 +278,7 @@ TEST_F(InputTest, ClickWithTheMousePressesTheButtonUnderIt) {
 }
 
 TEST_F(InputTest, MouseDragScrollsTheListWhichCoastsAfterRelease) {
-    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-    GameObject& canvas = PixelCanvas();
-    GameObject& list = engine.CreateObject("LevelScroll", &canvas);
-    RectTransform::Of(list).Stretch();
-    list.AddComponent<Image>().color = Color::Clear();
-    ScrollRect& scroll = list.AddComponent<ScrollRect>();
-    scroll.horizontal = false;
-    GameObject& view = engine.CreateObject("Viewport", &list);
-    RectTransform::Of(view).Stretch();
-    view.AddComponent<RectMask2D>();
-    GameObject& content = engine.CreateObject("Content", &view);
-    RectTransform& rows = RectTransform::Of(content);
-    rows.anchorMin = {0, 1};
-    rows.anchorMax = {1, 1};
-    rows.pivot = {0.5f, 1};
-    rows.sizeDelta = {0, 4000};
-    scroll.viewport = &RectTransform::Of(view);
-    scroll.content = &rows;
-    engine.Step();
+    auto [scroll, rows] = MakeList();
 
     int ww = 0, wh = 0;
     SDL_GetWindowSize(backend->window(), &ww, &wh);
@@ -292,26 +303,7 @@ TEST_F(InputTest, MouseDragScrollsTheListWhichCoastsAfterRelease) {
 }
 
 TEST_F(InputTest, TheMouseWheelScrollsTheListUnderThePointer) {
-    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-    GameObject& canvas = PixelCanvas();
-    GameObject& list = engine.CreateObject("LevelScroll", &canvas);
-    RectTransform::Of(list).Stretch();
-    list.AddComponent<Image>().color = Color::Clear();
-    ScrollRect& scroll = list.AddComponent<ScrollRect>();
-    scroll.horizontal = false;
-    scroll.scrollSensitivity = 100;
-    GameObject& view = engine.CreateObject("Viewport", &list);
-    RectTransform::Of(view).Stretch();
-    view.AddComponent<RectMask2D>();
-    GameObject& content = engine.CreateObject("Content", &view);
-    RectTransform& rows = RectTransform::Of(content);
-    rows.anchorMin = {0, 1};
-    rows.anchorMax = {1, 1};
-    rows.pivot = {0.5f, 1};
-    rows.sizeDelta = {0, 4000};
-    scroll.viewport = &RectTransform::Of(view);
-    scroll.content = &rows;
-    engine.Step();
+    auto [scroll, rows] = MakeList(100);
 
     int ww = 0, wh = 0;
     SDL_GetWindowSize(backend->window(), &ww, &wh);
