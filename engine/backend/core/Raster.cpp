@@ -375,7 +375,7 @@ std::vector<std::uint8_t> Raster::ToRgba8() const {
 std::vector<std::uint8_t> Raster::PaintRgba8(int width, int height, const Painting& paint, std::size_t bandPixels) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
+    const std::size_t rowFloats = static_cast<std::size_t>(width) * 4, rowBytes = rowFloats;
     const int bandRows = width == 0 ? height
                                     : static_cast<int>(std::clamp<std::size_t>(bandPixels / static_cast<std::size_t>(width), 1,
                                                                                static_cast<std::size_t>(std::max(height, 1))));
@@ -384,7 +384,7 @@ std::vector<std::uint8_t> Raster::PaintRgba8(int width, int height, const Painti
         paint(whole);
         return whole.ToRgba8();
     }
-    std::vector<std::uint8_t> out(rowFloats * static_cast<std::size_t>(height), 0);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(height), 0);
     Raster band = Band(width, height, 0, bandRows);
     // The two rows above the band: the colour a transparent pixel takes comes from the rows around it, so a
     // band's last row is finished once the next band is painted, from the row above it and the one below.
@@ -399,9 +399,9 @@ std::vector<std::uint8_t> Raster::PaintRgba8(int width, int height, const Painti
         paint(band);
         const int end = top + band.rows_;
         Straighten(band.pixels_.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(band.rows_),
-                   &out[static_cast<std::size_t>(top) * rowFloats]);
+                   &out[static_cast<std::size_t>(top) * rowBytes]);
         for (int y = std::max(top - 1, 0); y < (end == height ? end : end - 1); ++y)
-            Bleed(row(y - 1), row(y), row(y + 1), width, &out[static_cast<std::size_t>(y) * rowFloats]);
+            Bleed(row(y - 1), row(y), row(y + 1), width, &out[static_cast<std::size_t>(y) * rowBytes]);
         if (end == height) break;
         // Rows end - 2 and end - 1 go on to the next band: the first is this band's or, for a band of one row,
         // the one carried to it.
