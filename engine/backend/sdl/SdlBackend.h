@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -105,6 +106,12 @@ public:
     double FrameSeconds() override;
     void PollInput(Engine& engine, Input& input) override;
     void Present(Engine& engine) override;
+    // A run's start: `firstFrame` (the game's building and its first frame, stepped by an engine drawn in
+    // this window) runs on a thread of its own while this one opens the renderer, as a bare SDL program
+    // does at once; that frame calls no SDL (the window's events wait in SDL's queue for the next frame,
+    // its pictures are painted for textures made here) and is presented here once both are done. The same
+    // frame as the engine stepped here would present.
+    void OpenRendererBeside(Engine& engine, const std::function<void()>& firstFrame);
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() { quit_ = true; }
     // From a pause (hidden, minimised, unfocused) to the return no frame runs: the window waits for its
@@ -188,6 +195,8 @@ private:
     bool OpenRenderer();
     TextRenderer& Typesetter();  // started at its first use
     bool OpenRendererPreparing(Engine& engine);
+    void UploadPrepared();
+    void ShowFrame(Engine& engine, bool prepared);
     void PrepareFrame(Engine& engine);
     void StartAudioOpening();
     void AdoptAudio();
@@ -239,6 +248,10 @@ private:
     std::string drawProblem_;
     // Set while the first frame's painting thread runs beside the renderer's opening (OpenRendererPreparing).
     bool preparing_ = false;
+    // Set while the first frame runs on another thread beside the renderer's opening (OpenRendererBeside),
+    // and once that frame's pictures are painted.
+    bool openingBeside_ = false;
+    bool paintedBeside_ = false;
     void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
