@@ -340,6 +340,10 @@ int Run(const Options& options) {
     // whose threshold for that would otherwise rise to the largest one freed so far.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    // One heap for every thread: the first frame's painting thread (and the remote fetch, the sound's
+    // opening) would each get a heap of their own, whose pages stay with the process once that thread has
+    // done, 1 to 1.5 MiB; the threads allocate little at once, so they hardly wait for each other.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     std::string reason;
     std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::TryCreate(settings, reason);

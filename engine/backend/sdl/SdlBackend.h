@@ -302,6 +302,7 @@ private:
     bool madeDo_ = false;  // a picture was drawn at another size for now (the paint budget)
     SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
+    std::vector<pictures::IdlePicture<Cached>> idle_;
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
     long spritePaints_ = 0;
