@@ -1,4 +1,5 @@
-// The game in a web page: the same scene as the window's, one engine step per animation frame of the page.
+// The game in a web page: the same scene as the window's, one engine step per animation frame of the page, and
+// none while the page is at rest.
 #include <emscripten.h>
 
 #include <filesystem>
@@ -61,7 +62,11 @@ void Frame() {
     const double start = emscripten_get_now();
     game.engine->Step();
     game.backend->SetStepMilliseconds(emscripten_get_now() - start);
-    if (!engine::Application::isQuitting()) return;
+    if (!engine::Application::isQuitting()) {
+        // Nothing on screen changed: no animation frame until input comes or the next timed change.
+        game.backend->Rest(*game.engine);
+        return;
+    }
     // A page cannot close its tab: the game stops, keeps what it saved and says so.
     emscripten_cancel_main_loop();
     game.engine->SendApplicationQuit();
