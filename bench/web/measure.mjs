@@ -94,15 +94,19 @@ function rendererMemory(browserPid) {
   return best;
 }
 
-// CPU seconds (user and system) a process has spent so far.
-const CLOCK_TICKS = 100;
+// CPU seconds a process's threads have spent so far, from the scheduler's own count in nanoseconds (the
+// clock ticks of /proc/PID/stat are 10 ms, as much as a page at rest spends in seconds); threads that ended
+// meanwhile are not counted.
 function cpuSeconds(pid) {
+  let ns = 0;
   try {
-    const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-    return (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS;
-  } catch {
-    return 0;
-  }
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      } catch { /* gone */ }
+    }
+  } catch { /* gone */ }
+  return ns / 1e9;
 }
 const treeSeconds = (browserPid) => [browserPid, ...descendants(browserPid)].reduce((sum, pid) => sum + cpuSeconds(pid), 0);
 
@@ -259,7 +263,7 @@ try {
       home.push(await homeAtRest(port));
       empty.push(await emptyPageCpu());
     }
-    const rounded = (v) => Math.round(v * 100) / 100;
+    const rounded = (v) => Math.round(v * 1000) / 1000;
     const summary = (runs, key) => ({median: rounded(median(runs.map((r) => r[key]))), runs: runs.map((r) => rounded(r[key]))});
     figures.atRest = {
       seconds: restSeconds,

@@ -322,9 +322,10 @@ async function main() {
     check('a new player meets the consent window, as in the window', same(seen.d, PARAGRAPH), describe(seen.d));
     // Accepted by touch: a touch's start is no gesture to the browser's sound, its end is.
     await browser.touchTap(...ACCEPT);
-    const audio = await browser.waitFor(`Module.gyrelanceStats().audio === 'running' && 'running'`, 3000, 'the sound to run')
-                               .catch(() => browser.evaluate('Module.gyrelanceStats().audio'));
-    check('the first touch starts the sound', audio === 'running', audio);
+    // (Set aside again once the page rests with nothing playing: it ran.)
+    const audio = await browser.waitFor(`/^(running|resting)$/.test(Module.gyrelanceStats().audio) && Module.gyrelanceStats().audio`, 3000,
+                                        'the sound to run').catch(() => browser.evaluate('Module.gyrelanceStats().audio'));
+    check('the first touch starts the sound', audio === 'running' || audio === 'resting', audio);
     await sleep(1000);
     seen = await waitForScreen(browser, 'home', ref.home, 10000);
     check('home looks as in the window', same(seen.d), describe(seen.d));

@@ -142,14 +142,15 @@ double WebBackend::FrameSeconds() {
     return rest_.FrameSeconds(seconds);
 }
 
-void WebBackend::Rest(Engine& engine) {
-    if (!atRest_) return;
+bool WebBackend::Rest(Engine& engine) {
+    if (!atRest_) return false;
     const double wait = ScreenRest::Wait(engine.SecondsToNextChange());
-    if (!(wait > 0)) return;
+    if (!(wait > 0)) return false;
     resting_ = true;
     restStart_ = gyre_web_now();
     restPlanned_ = wait;
     gyre_web_rest(wait * 1000.0);
+    return true;
 }
 
 bool WebBackend::MayRest() const {

@@ -66,8 +66,9 @@ public:
     void SetStepMilliseconds(double ms) { stepMs_ = ms; }
     // After a frame: when it showed nothing new and nothing holds the page awake, the page stops asking for
     // animation frames until input comes or the engine's next timed change (at most
-    // ScreenRest::kLongestRestSeconds). The first frame after covers the time waited.
-    void Rest(Engine& engine);
+    // ScreenRest::kLongestRestSeconds); answers whether it rests. The first frame after covers the time
+    // waited.
+    bool Rest(Engine& engine);
     // Whether the last frame showed nothing new, and nothing holds the page awake.
     bool atRest() const { return atRest_; }
     // The page is being hidden or left, between two frames: the application goes to the background now (its

@@ -23,6 +23,7 @@ mergeInto(LibraryManager.library, {
     nextVoice: 1,
     masterVolume: 1,
     audioPaused: false,
+    audioResting: false,  // the sound set aside while the page rests with nothing playing
     frames: 0,  // frames drawn
     steps: 0,  // frames stepped, drawn or not
     busyMs: 0,  // the game's steps' time, drawn or not
@@ -46,11 +47,22 @@ mergeInto(LibraryManager.library, {
       GyreWeb.wake();
     },
 
+    // Input: the animation frames go on, the next one takes it.
     wake: function() {
       if (!GyreWeb.resting) return;
       GyreWeb.resting = false;
       clearTimeout(GyreWeb.restTimer);
       _emscripten_resume_main_loop();
+    },
+
+    // The rest's timer: its frame runs now (WebMain), unless the page is hidden, which gets no frame until
+    // it is shown again.
+    restOver: function() {
+      if (!GyreWeb.resting) return;
+      GyreWeb.resting = false;
+      var frame = Module['_gyrelance_rest_over'];
+      if (frame && !document.hidden) frame();
+      else _emscripten_resume_main_loop();
     },
 
     // The canvas fills the viewport in device pixels, kept portrait (at most 3 wide for 4 high).
@@ -59,8 +71,10 @@ mergeInto(LibraryManager.library, {
       var ratio = window.devicePixelRatio || 1;
       var vw = window.innerWidth, vh = window.innerHeight;
       var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = vh;
-      c.style.width = cssW + 'px';
-      c.style.height = cssH + 'px';
+      // Asked every frame: the style is touched only when it changes, or the browser works out the page's
+      // style again each time.
+      if (c.style.width !== cssW + 'px') c.style.width = cssW + 'px';
+      if (c.style.height !== cssH + 'px') c.style.height = cssH + 'px';
       var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
@@ -88,9 +102,27 @@ mergeInto(LibraryManager.library, {
         GyreWeb.master.connect(GyreWeb.audio.destination);
       }
       if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) {
+        GyreWeb.audioResting = false;
         var resumed = GyreWeb.audio.resume();
         if (resumed && resumed.catch) resumed.catch(function() {});
       }
+    },
+
+    // A running sound renders silence all the time: at rest with nothing playing it is suspended, and
+    // resumed at the next gesture (before its frame) or sound.
+    restAudio: function() {
+      var a = GyreWeb.audio;
+      if (!a || a.state !== 'running' || GyreWeb.audioPaused || GyreWeb.voices.size > 0) return;
+      GyreWeb.audioResting = true;
+      var suspended = a.suspend();
+      if (suspended && suspended.catch) suspended.catch(function() {});
+    },
+    wakeAudio: function() {
+      if (!GyreWeb.audioResting) return;
+      GyreWeb.audioResting = false;
+      if (GyreWeb.audioPaused || document.hidden) return;
+      var resumed = GyreWeb.audio.resume();
+      if (resumed && resumed.catch) resumed.catch(function() {});
     },
 
     // Draws picture `id` at (0, 0) of the context's transform, its colour multiplied by (r, g, b). Tinted
@@ -421,7 +453,7 @@ mergeInto(LibraryManager.library, {
     Module['gyrelanceStats'] = function(restart) {
       if (restart) GyreWeb.standInRunMax = GyreWeb.standInRun;
       return {textureBytes: GyreWeb.textureBytes, tintBytes: GyreWeb.tintBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
-              audio: GyreWeb.audio ? GyreWeb.audio.state : 'none', steps: GyreWeb.steps, drawn: GyreWeb.frames, busyMs: GyreWeb.busyMs,
+              audio: GyreWeb.audio ? (GyreWeb.audioResting ? 'resting' : GyreWeb.audio.state) : 'none', steps: GyreWeb.steps, drawn: GyreWeb.frames, busyMs: GyreWeb.busyMs,
               rests: GyreWeb.rests, resting: GyreWeb.resting, lastDown: GyreWeb.lastDown};
     };
   },
@@ -485,14 +517,16 @@ mergeInto(LibraryManager.library, {
   },
 
   // The frame showed nothing new: no animation frame is asked for until input comes or `ms` have passed
-  // (the engine's next timed change). Called at the end of a frame, so the main loop asks for no other.
+  // (the engine's next timed change). Called at the end of a frame (an animation frame, whose loop then
+  // asks for no other, or the last rest's own).
   gyre_web_rest__deps: ['$GyreWeb', 'emscripten_pause_main_loop'],
   gyre_web_rest: function(ms) {
     if (GyreWeb.resting) return;
     GyreWeb.resting = true;
     GyreWeb.rests++;
     _emscripten_pause_main_loop();
-    GyreWeb.restTimer = setTimeout(GyreWeb.wake, Math.max(0, Math.ceil(ms)));
+    GyreWeb.restAudio();
+    GyreWeb.restTimer = setTimeout(GyreWeb.restOver, Math.max(0, Math.ceil(ms)));
   },
 
   gyre_web_texture_create__deps: ['$GyreWeb'],
@@ -643,6 +677,7 @@ mergeInto(LibraryManager.library, {
     var clip = GyreWeb.clips[clipId];
     var a = GyreWeb.audio;
     if (!clip || !a) return 0;
+    GyreWeb.wakeAudio();
     if (!clip.buffer) {
       clip.buffer = a.createBuffer(1, Math.max(clip.data.length, 1), clip.rate);
       clip.buffer.getChannelData(0).set(clip.data);
@@ -729,8 +764,12 @@ mergeInto(LibraryManager.library, {
   gyre_web_audio_suspend: function(paused) {
     GyreWeb.audioPaused = !!paused;
     if (!GyreWeb.audio) return;
-    if (paused) GyreWeb.audio.suspend();
-    else if (!document.hidden) GyreWeb.audio.resume();
+    if (paused) {
+      GyreWeb.audio.suspend();
+    } else if (!document.hidden) {
+      GyreWeb.audioResting = false;
+      GyreWeb.audio.resume();
+    }
   },
 
   // ---- vibration, links
