@@ -19,6 +19,7 @@
 #include "engine/backend/core/BestFitSizes.h"
 #include "engine/backend/core/HeldInput.h"
 #include "engine/backend/core/PictureCache.h"
+#include "engine/backend/core/ScreenRest.h"
 #include "engine/backend/core/SettledScales.h"
 #include "engine/backend/core/SpritePainter.h"
 #include "engine/backend/core/TextureKey.h"
@@ -124,7 +125,7 @@ public:
     // engine does not know of).
     bool AtRest() const override { return atRest_; }
     double AwaitChange(Engine& engine, double seconds) override;
-    static constexpr double kLongestRestSeconds = 0.5;
+    static constexpr double kLongestRestSeconds = ScreenRest::kLongestRestSeconds;
     // Frames drawn and presented (a frame at rest presents none).
     long presentedFrames() const { return presentedFrames_; }
     // Whether the window has put the application in the background.
@@ -292,12 +293,11 @@ private:
     std::vector<UiDrawItem> uiItems_;
     std::unique_ptr<QuadBatch> uiBatch_;  // the UI quads of a frame, drawn in runs of one texture
     std::unique_ptr<FrameRecord> record_;  // the frame's draw calls
-    // What the window shows: the signature of the record last presented (RecordSignature), and whether
-    // the window must be drawn again anyway (shown again, uncovered, resized).
-    std::uint64_t shownSignature_ = 0;
-    bool redraw_ = true;
+    // What the window shows (the signature of the record last presented, RecordSignature), whether it must
+    // be drawn again anyway (shown again, uncovered, resized), and the time waited at rest since the last
+    // FrameSeconds.
+    ScreenRest rest_;
     bool atRest_ = false;
-    double restSeconds_ = 0;  // waited by AwaitChange since the last FrameSeconds
     long presentedFrames_ = 0;
     bool madeDo_ = false;  // a picture was drawn at another size for now (the paint budget)
     SettledScales settled_;
