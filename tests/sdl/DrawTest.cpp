@@ -299,14 +299,14 @@ TEST_F(DrawTest, SteadyFramePaintsAndLaysOutNothingNew) {
     EXPECT_EQ(backend->textLayouts(), layouts + 1);
 }
 
-// A closed screen's large picture leaves the driver's memory a moment later, however few the window holds,
-// while a little of what it drew last stays; the screen opened again is painted as it was.
-TEST_F(DrawTest, AClosedScreensPanelGoesAndItsReopeningPaintsTheSamePixels) {
+// A closed screen's large picture leaves the driver's memory when the next screen's pictures come, however
+// few the window holds, while a little of what it drew last stays; steady frames let nothing go. The screen
+// opened again is painted as it was.
+TEST_F(DrawTest, AClosedScreensPanelGoesWhenNewPicturesComeAndItsReopeningPaintsTheSamePixels) {
     GameObject& canvas = PixelCanvas();
     GameObject& panel = engine.CreateObject("Panel", &canvas);
     const int side = width() - 20;  // more than the half screenful of idle pictures kept
-    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(),
-                                   {static_cast<float>(side), static_cast<float>(side)});
+    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(), {static_cast<float>(side), static_cast<float>(side)});
     GameObject& faceObject = engine.CreateObject("Face", &panel);
     RectTransform::Of(faceObject).Stretch();
     faceObject.AddComponent<Image>().sprite = Sprite::Create("level_current", {400, 400});
@@ -324,21 +324,21 @@ TEST_F(DrawTest, AClosedScreensPanelGoesAndItsReopeningPaintsTheSamePixels) {
     ASSERT_GT(panelBytes, pictures::IdleBudget(width(), height()));
 
     panel.SetActive(false);
-    // Kept a while, for a screen that closes and opens again at once.
-    for (std::uint64_t i = 0; i < pictures::kKeepFrames / 2; ++i)
-        engine.Step();
-    EXPECT_EQ(backend->cachedTextureBytes(), openBytes);
-    for (std::uint64_t i = 0; i < 2 * pictures::kKeepFrames; ++i)
-        engine.Step();
-    EXPECT_EQ(backend->cachedTextures(), 2u) << "the disc on show and the label, within the idle budget";
-    EXPECT_EQ(backend->cachedTextureBytes() + panelBytes, openBytes);
+    for (std::uint64_t i = 0; i < 2 * pictures::kKeepFrames; ++i) engine.Step();
+    EXPECT_EQ(backend->cachedTextureBytes(), openBytes) << "steady frames let nothing go";
+    // The next screen: a picture painted, and the panel, idle for more than kKeepFrames, goes.
+    Image& badge = ImageAt(canvas, "Badge", Centre() + Vec2{0, -300}, {60, 60}, Color::White());
+    badge.sprite = Sprite::Create("level_locked", {60, 60});
+    engine.Step();
+    EXPECT_EQ(backend->cachedTextures(), 3u) << "the disc and the badge on show, the label within the idle budget";
+    EXPECT_EQ(backend->cachedTextureBytes() + panelBytes, openBytes + 60u * 60u * 4u);
 
+    badge.gameObject().SetActive(false);
     panel.SetActive(true);
     const long paints = backend->spritePaints(), layouts = backend->textLayouts();
     const auto reopened = Frame();
     EXPECT_EQ(backend->spritePaints(), paints + 1);
     EXPECT_EQ(backend->textLayouts(), layouts);
-    EXPECT_EQ(backend->cachedTextureBytes(), openBytes);
     EXPECT_EQ(reopened.rgba, open.rgba);
 }
 

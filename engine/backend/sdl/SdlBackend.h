@@ -283,6 +283,8 @@ private:
     TextureKeyMap<Cached> texts_;
     BestFitSizes bestFit_;
     std::size_t textureBytes_ = 0;
+    long texturesMade_ = 0;         // textures made since the window opened
+    long texturesMadeAtSweep_ = 0;  // ... when idle ones were last let go
     struct WorldItem {
         int order;
         std::size_t seq;

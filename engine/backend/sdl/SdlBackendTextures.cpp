@@ -82,6 +82,7 @@ void SdlBackend::Upload(Cached& cached, const std::vector<std::uint8_t>& rgba) {
     cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, cached.width, cached.height);
     if (!cached.texture) return;
     textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
+    ++texturesMade_;
     SDL_UpdateTexture(cached.texture, nullptr, rgba.data(), cached.width * 4);
     SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
@@ -95,9 +96,12 @@ void SdlBackend::Evict() {
                                   static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4);
         SDL_DestroyTexture(cached.texture);
     };
-    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) {
-        settled_.ForgetOlderThan(frame_ - kKeepFrames);
-        // What the screens on show draw stays in the driver's memory, and a little of what they drew before.
+    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
+    // What the screens on show draw stays in the driver's memory, and a little of what they drew before. The
+    // rest goes when new pictures come (a screen has opened), never in the steady frames of a level: a texture
+    // let go there had the GL driver allocate in a frame that allocates nothing.
+    if (texturesMade_ != texturesMadeAtSweep_) {
+        texturesMadeAtSweep_ = texturesMade_;
         pictures::EvictIdle({&sprites_, &texts_}, frame_, pictures::IdleBudget(drawableWidth_, drawableHeight_), idle_,
                             drop);
     }
