@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -106,6 +107,12 @@ public:
     double FrameSeconds() override;
     void PollInput(Engine& engine, Input& input) override;
     void Present(Engine& engine) override;
+    // A run's start: `firstFrame` (the game's building and its first frame, stepped by an engine drawn in
+    // this window) runs on a thread of its own while this one opens the renderer, as a bare SDL program
+    // does at once; that frame calls no SDL (the window's events wait in SDL's queue for the next frame,
+    // its pictures are painted for textures made here) and is presented here once both are done. The same
+    // frame as the engine stepped here would present.
+    void OpenRendererBeside(Engine& engine, const std::function<void()>& firstFrame);
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() { quit_ = true; }
     // From a pause (hidden, minimised, unfocused) to the return no frame runs: the window waits for its
@@ -189,6 +196,8 @@ private:
     bool OpenRenderer();
     TextRenderer& Typesetter();  // started at its first use
     bool OpenRendererPreparing(Engine& engine);
+    void UploadPrepared();
+    void ShowFrame(Engine& engine, bool prepared);
     void PrepareFrame(Engine& engine);
     void StartAudioOpening();
     void AdoptAudio();
@@ -240,6 +249,10 @@ private:
     std::string drawProblem_;
     // Set while the first frame's painting thread runs beside the renderer's opening (OpenRendererPreparing).
     bool preparing_ = false;
+    // Set while the first frame runs on another thread beside the renderer's opening (OpenRendererBeside),
+    // and once that frame's pictures are painted.
+    bool openingBeside_ = false;
+    bool paintedBeside_ = false;
     void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
@@ -289,6 +302,7 @@ private:
     bool madeDo_ = false;  // a picture was drawn at another size for now (the paint budget)
     SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
+    std::vector<pictures::IdlePicture<Cached>> idle_;
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
     long spritePaints_ = 0;

@@ -31,8 +31,21 @@ double SdlBackend::FrameSeconds() {
 
 void SdlBackend::Present(Engine& engine) {
     lastEngine_ = &engine;
+    if (openingBeside_) {
+        // The renderer opens on the window's thread meanwhile (OpenRendererBeside): the pictures are painted
+        // for it, and the frame is shown there.
+        preparing_ = true;
+        PrepareFrame(engine);
+        preparing_ = false;
+        paintedBeside_ = true;
+        return;
+    }
     const bool prepared = !renderer_;
     if (prepared && !OpenRendererPreparing(engine)) return;
+    ShowFrame(engine, prepared);
+}
+
+void SdlBackend::ShowFrame(Engine& engine, bool prepared) {
     const long paints = spritePaints_, layouts = textLayouts_;
     madeDo_ = false;
     RecordFrame(engine, !prepared);

@@ -22,6 +22,12 @@ void SdlBackend::PollInput(Engine& engine, Input& input) {
     // system's answer for a device (ALSA reads its configuration and loads its plugins), took the process's
     // memory map from under the window's start and made its first frame about 8 ms later. Nothing sounds in
     // the first second but what the player taps, and the music comes a second in.
+    // The first frame's input while the renderer opens on the window's thread (OpenRendererBeside): SDL is
+    // that thread's, and the window's events wait in SDL's queue for the next frame.
+    if (openingBeside_) {
+        held_.BeginPoll();
+        return;
+    }
     if (frame_ > 0) StartAudioOpening();
     if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptAudio();
     UpdateScreen();
