@@ -29,8 +29,8 @@ void gyre_web_start();
 int gyre_web_next_event(float* out, char* text, int capacity);
 void gyre_web_canvas_size(void* out);
 double gyre_web_now();
-void gyre_web_begin_frame(unsigned top, unsigned bottom);
-void gyre_web_end_frame(double stepMs, int standIns, double textureBytes);
+int gyre_web_begin_frame(unsigned top, unsigned bottom);
+void gyre_web_end_frame(double stepMs, int standIns, double textureBytes, double paints);
 int gyre_web_texture_create(int width, int height, const std::uint8_t* rgba);
 void gyre_web_texture_destroy(int id);
 void gyre_web_draw(int id, float a, float b, float c, float d, float e, float f, int r, int g, int bl, float alpha);
@@ -251,10 +251,11 @@ void WebBackend::SetPaused(Engine& engine, bool paused) {
 void WebBackend::Present(Engine& engine) {
     paintedThisFrame_ = 0;
     standInsThisFrame_ = 0;
-    gyre_web_begin_frame(Rgb(options_.backgroundTop), Rgb(options_.backgroundBottom));
+    if (gyre_web_begin_frame(Rgb(options_.backgroundTop), Rgb(options_.backgroundBottom)) != 0) ForgetTextures();
     DrawWorld(engine);
     DrawUi(engine);
-    gyre_web_end_frame(stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_));
+    gyre_web_end_frame(stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_),
+                       static_cast<double>(spritePaints_ + textPaints_));
     ++frame_;
     Evict();
 }
@@ -353,11 +354,11 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
                                 toCanvas({rect.xMax(), rect.yMax()}), toCanvas({rect.xMax(), rect.y})};
     const Color color = item.color;
     if (image.type == Image::Type::Filled || !picture) {
-        std::vector<float> points;
+        std::vector<float>& points = fanPoints_;
+        points.clear();
         if (image.type == Image::Type::Filled) {
             const std::vector<Vec2> fan = image.FillFan(rect);
             if (fan.size() < 3) return;
-            points.reserve(fan.size() * 2);
             for (Vec2 local : fan) {
                 const Vec2 at = toCanvas(local);
                 points.push_back(at.x);
@@ -461,6 +462,7 @@ WebBackend::Cached* WebBackend::TextTexture(const TextSpec& spec) {
         cached.height = block[1];
         if (cached.texture) textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
         ++textLayouts_;
+        ++textPaints_;
     }
     return &texts_.emplace(TextureKey(key), cached).first->second;
 }
@@ -485,6 +487,12 @@ void WebBackend::Evict() {
     if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
     pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_, pictures::TextureBudget(width_, height_), evictable_,
                     [this](const Cached& picture) { DropTexture(picture); });
+}
+
+void WebBackend::ForgetTextures() {
+    // The page has none of them any more: nothing to give back.
+    for (auto* cache : {&sprites_, &texts_}) cache->clear();
+    textureBytes_ = 0;
 }
 
 void WebBackend::ClearTextures() {

@@ -103,6 +103,8 @@ private:
     void DropTexture(const Cached& picture);
     void Evict();
     void ClearTextures();
+    // The page lost its pictures (a WebGL context given back): they are painted again as they are drawn.
+    void ForgetTextures();
 
     Options options_;
     int width_ = 1;
@@ -131,6 +133,8 @@ private:
     std::size_t textureBytes_ = 0;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     long textLayouts_ = 0;
+    long textPaints_ = 0;  // texts drawn into a picture
+    std::vector<float> fanPoints_;  // a filled image's points, kept from frame to frame
 };
 
 }  // namespace engine
