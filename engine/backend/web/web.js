@@ -10,11 +10,14 @@ mergeInto(LibraryManager.library, {
     events: [],
     textures: [null],  // id -> canvas (2D) or {texture, width, height} (WebGL); 0 is no picture
     free: [],
-    tinted: null,  // 'id:rgb' -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
+    tinted: null,  // id * 2^24 + rgb -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
     tintBytes: 0,
     tintCanvas: null,  // where a picture tinted only once is made just before it is drawn
     tintCtx: null,
     scratch: null,
+    backdrop: null,  // the 2D canvas's gradient: {top, bottom, height, gradient}
+    styles: null,  // rgb -> CSS colour
+    fitted: null,  // the canvas's last CSS size: [width, height]
     textCanvas: null,  // where a text is drawn before it becomes a texture (WebGL)
     letterCanvas: null,
     clipped: false,
@@ -46,8 +49,13 @@ mergeInto(LibraryManager.library, {
       var ratio = window.devicePixelRatio || 1;
       var vw = window.innerWidth, vh = window.innerHeight;
       var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = vh;
-      c.style.width = cssW + 'px';
-      c.style.height = cssH + 'px';
+      // Asked every frame: the style is written only when it changes.
+      if (GyreWeb.fitted[0] !== cssW || GyreWeb.fitted[1] !== cssH) {
+        c.style.width = cssW + 'px';
+        c.style.height = cssH + 'px';
+        GyreWeb.fitted[0] = cssW;
+        GyreWeb.fitted[1] = cssH;
+      }
       var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
@@ -91,7 +99,8 @@ mergeInto(LibraryManager.library, {
         x.drawImage(src, 0, 0);
         return;
       }
-      var key = id + ':' + ((r << 16) | (g << 8) | b);
+      // A number, not a string: a frame's draws leave nothing for the collector.
+      var key = id * 16777216 + ((r << 16) | (g << 8) | b);
       var found = GyreWeb.tinted.get(key);
       if (found && found.canvas) {
         // Most recently used last: the map keeps its order of insertion.
@@ -141,7 +150,7 @@ mergeInto(LibraryManager.library, {
       tx.globalCompositeOperation = 'source-over';
       tx.clearRect(0, 0, w, h);
       tx.drawImage(src, 0, 0);
-      tx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      tx.fillStyle = GyreWeb.fillStyle(r, g, b);
       if (src.gyreWhite) {
         // A white picture (text) is its coverage: the colour where it covers.
         tx.globalCompositeOperation = 'source-in';
@@ -263,6 +272,18 @@ mergeInto(LibraryManager.library, {
       return !!m && /[\u0590-\u05ff\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/.test(m[0]);
     },
 
+    // The CSS colour of (r, g, b), kept for the last few asked, so that a frame's fills make no new strings.
+    fillStyle: function(r, g, b) {
+      var key = (r << 16) | (g << 8) | b, styles = GyreWeb.styles;
+      var found = styles.get(key);
+      if (found === undefined) {
+        if (styles.size >= 64) styles.clear();
+        found = 'rgb(' + r + ',' + g + ',' + b + ')';
+        styles.set(key, found);
+      }
+      return found;
+    },
+
     newTexture: function(canvas) {
       var id = GyreWeb.free.length ? GyreWeb.free.pop() : GyreWeb.textures.length;
       GyreWeb.textures[id] = canvas;
@@ -273,14 +294,17 @@ mergeInto(LibraryManager.library, {
   gyre_web_start__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_start: function() {
     GyreWeb.tinted = new Map();
+    GyreWeb.styles = new Map();
+    GyreWeb.fitted = [0, 0];
     GyreWeb.downPointers = new Map();
     GyreWeb.voices = new Map();
     var c = Module['canvas'] || document.getElementById('screen');
     GyreWeb.canvas = c;
-    // WebGL where the browser has it (`?draw=2d` asks for the 2D canvas), else the 2D canvas.
+    // WebGL where the browser draws it with a GPU, else the 2D canvas; `?draw=2d` asks for the 2D canvas,
+    // `?draw=webgl` for WebGL even in software.
     var wanted = Module['gyrelanceDraw'];
     if (!wanted) { try { wanted = new URLSearchParams(location.search).get('draw'); } catch (e) {} }
-    if (wanted !== '2d' && GyreGL.init(c)) {
+    if (wanted !== '2d' && GyreGL.init(c, wanted === 'webgl')) {
       GyreWeb.drawer = 'webgl';
     } else {
       GyreWeb.ctx = c.getContext('2d', {alpha: false});
@@ -444,11 +468,16 @@ mergeInto(LibraryManager.library, {
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
     x.imageSmoothingEnabled = true;
-    var g = x.createLinearGradient(0, 0, 0, c.height);
-    var css = function(v) { return 'rgb(' + ((v >> 16) & 255) + ',' + ((v >> 8) & 255) + ',' + (v & 255) + ')'; };
-    g.addColorStop(0, css(top));
-    g.addColorStop(1, css(bottom));
-    x.fillStyle = g;
+    // The backdrop's gradient is made again only when its colours or the canvas's height change.
+    var kept = GyreWeb.backdrop;
+    if (!kept || kept.top !== top || kept.bottom !== bottom || kept.height !== c.height) {
+      var g = x.createLinearGradient(0, 0, 0, c.height);
+      var css = function(v) { return 'rgb(' + ((v >> 16) & 255) + ',' + ((v >> 8) & 255) + ',' + (v & 255) + ')'; };
+      g.addColorStop(0, css(top));
+      g.addColorStop(1, css(bottom));
+      kept = GyreWeb.backdrop = {top: top, bottom: bottom, height: c.height, gradient: g};
+    }
+    x.fillStyle = kept.gradient;
     x.fillRect(0, 0, c.width, c.height);
     return 0;
   },
@@ -544,7 +573,7 @@ mergeInto(LibraryManager.library, {
         GyreWeb.drawTinted(x, id, r, g, bl);
       }
     } else {
-      x.fillStyle = 'rgb(' + r + ',' + g + ',' + bl + ')';
+      x.fillStyle = GyreWeb.fillStyle(r, g, bl);
       x.fill();
     }
     x.restore();
@@ -822,10 +851,13 @@ mergeInto(LibraryManager.library, {
   $GyreGL: {
     gl: null,
     webgl2: false,
-    program: null,
     buffer: null,
-    white: null,  // a 1x1 white texture: plain fills and the backdrop
+    program: null,  // pictures
+    plain: null,  // plain fills and the backdrop
+    using: null,
+    PLAIN: {},  // what a batch of plain fills is drawn with, in place of a texture
     uSize: null,
+    uPlainSize: null,
     verts: null,  // x, y, u, v, r, g, b, a per vertex, premultiplied colour
     count: 0,  // floats in verts
     bound: null,  // the texture of the quads in verts
@@ -844,10 +876,13 @@ mergeInto(LibraryManager.library, {
     clears: 0,
     CAPACITY: 6 * 4096,  // vertices per call
 
-    init: function(canvas) {
+    // WebGL on `canvas`, unless it is drawn in software (`anyway` takes that too): false when not taken.
+    init: function(canvas, anyway) {
       var options = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
                      preserveDrawingBuffer: false, powerPreference: 'low-power'};
       var gl = null;
+      // Asked on a canvas of its own: one that took WebGL can no longer take the 2D context.
+      if (!anyway && GyreGL.software()) return false;
       try {
         gl = canvas.getContext('webgl2', options);
         GyreGL.webgl2 = !!gl;
@@ -877,6 +912,24 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
+    // WebGL without a GPU (the CPU rasterising it) fills the screen more slowly than the 2D canvas does in
+    // software (a fifth of the frames fewer here): such a browser keeps the 2D canvas.
+    software: function() {
+      var renderer = '';
+      try {
+        var probe = document.createElement('canvas');
+        probe.width = 1;
+        probe.height = 1;
+        var gl = probe.getContext('webgl2') || probe.getContext('webgl');
+        if (!gl) return true;
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      } catch (e) {}
+      return /SwiftShader|llvmpipe|softpipe|Software|Basic Render/i.test(renderer);
+    },
+
     setup: function() {
       var gl = GyreGL.gl;
       var shader = function(kind, source) {
@@ -885,27 +938,37 @@ mergeInto(LibraryManager.library, {
         gl.compileShader(s);
         return s;
       };
-      var program = gl.createProgram();
-      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      var vertex = shader(gl.VERTEX_SHADER,
         'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s; varying vec2 vt; varying vec4 vc;\n' +
-        'void main() { vt = t; vc = c; gl_Position = vec4(p.x * 2.0 / s.x - 1.0, 1.0 - p.y * 2.0 / s.y, 0.0, 1.0); }'));
+        'void main() { vt = t; vc = c; gl_Position = vec4(p.x * 2.0 / s.x - 1.0, 1.0 - p.y * 2.0 / s.y, 0.0, 1.0); }');
       // A large picture needs more than half floats to find its pixels.
-      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
-        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-        'uniform sampler2D i; varying vec2 vt; varying vec4 vc;\n' +
-        'void main() { gl_FragColor = texture2D(i, vt) * vc; }'));
-      gl.bindAttribLocation(program, 0, 'p');
-      gl.bindAttribLocation(program, 1, 't');
-      gl.bindAttribLocation(program, 2, 'c');
-      gl.linkProgram(program);
-      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
-        if (!gl.isContextLost()) err('gyrelance: WebGL refused the page\'s shader: ' + gl.getProgramInfoLog(program));
-        return false;
-      }
+      var precision = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n';
+      var link = function(fragment) {
+        var program = gl.createProgram();
+        gl.attachShader(program, vertex);
+        gl.attachShader(program, shader(gl.FRAGMENT_SHADER, precision + fragment));
+        gl.bindAttribLocation(program, 0, 'p');
+        gl.bindAttribLocation(program, 1, 't');
+        gl.bindAttribLocation(program, 2, 'c');
+        gl.linkProgram(program);
+        if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+          if (!gl.isContextLost()) err('gyrelance: WebGL refused the page\'s shader: ' + gl.getProgramInfoLog(program));
+          return null;
+        }
+        return program;
+      };
+      var program = link('uniform sampler2D i; varying vec2 vt; varying vec4 vc;\n' +
+                         'void main() { gl_FragColor = texture2D(i, vt) * vc; }');
+      // Plain fills and the backdrop read no texture: a drawer without a GPU fills them faster.
+      var plain = link('varying vec4 vc;\nvoid main() { gl_FragColor = vc; }');
+      if (!program || !plain) return false;
       GyreGL.program = program;
-      gl.useProgram(program);
+      GyreGL.plain = plain;
       GyreGL.uSize = gl.getUniformLocation(program, 's');
+      GyreGL.uPlainSize = gl.getUniformLocation(plain, 's');
+      gl.useProgram(program);
       gl.uniform1i(gl.getUniformLocation(program, 'i'), 0);
+      GyreGL.using = program;
       GyreGL.buffer = gl.createBuffer();
       gl.bindBuffer(gl.ARRAY_BUFFER, GyreGL.buffer);
       gl.bufferData(gl.ARRAY_BUFFER, GyreGL.verts.byteLength, gl.DYNAMIC_DRAW);
@@ -923,7 +986,6 @@ mergeInto(LibraryManager.library, {
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
       gl.activeTexture(gl.TEXTURE0);
-      GyreGL.white = GyreGL.upload(1, 1, new Uint8Array([255, 255, 255, 255]));
       GyreGL.count = 0;
       GyreGL.bound = null;
       return true;
@@ -948,7 +1010,12 @@ mergeInto(LibraryManager.library, {
     flush: function() {
       var gl = GyreGL.gl;
       if (GyreGL.count === 0) return;
-      gl.bindTexture(gl.TEXTURE_2D, GyreGL.bound);
+      var wanted = GyreGL.bound === GyreGL.PLAIN ? GyreGL.plain : GyreGL.program;
+      if (GyreGL.using !== wanted) {
+        gl.useProgram(wanted);
+        GyreGL.using = wanted;
+      }
+      if (wanted === GyreGL.program) gl.bindTexture(gl.TEXTURE_2D, GyreGL.bound);
       if (GyreGL.webgl2) gl.bufferSubData(gl.ARRAY_BUFFER, 0, GyreGL.verts, 0, GyreGL.count);
       else gl.bufferSubData(gl.ARRAY_BUFFER, 0, GyreGL.verts.subarray(0, GyreGL.count));
       gl.drawArrays(gl.TRIANGLES, 0, GyreGL.count / GyreGL.FLOATS);
@@ -978,7 +1045,11 @@ mergeInto(LibraryManager.library, {
       gl.viewport(0, 0, c.width, c.height);
       gl.disable(gl.SCISSOR_TEST);
       GyreGL.scissored = false;
+      gl.useProgram(GyreGL.plain);
+      gl.uniform2f(GyreGL.uPlainSize, c.width, c.height);
+      gl.useProgram(GyreGL.program);
       gl.uniform2f(GyreGL.uSize, c.width, c.height);
+      GyreGL.using = GyreGL.program;
       // The backdrop waits for the frame's first draw: a screen whose first is an opaque panel over all of it
       // does not need it.
       GyreGL.top = top;
@@ -991,7 +1062,7 @@ mergeInto(LibraryManager.library, {
       GyreGL.backdropDue = false;
       var tr = ((top >> 16) & 255) / 255, tg = ((top >> 8) & 255) / 255, tb = (top & 255) / 255;
       var br = ((bottom >> 16) & 255) / 255, bg = ((bottom >> 8) & 255) / 255, bb = (bottom & 255) / 255;
-      GyreGL.reserve(GyreGL.white, 6);
+      GyreGL.reserve(GyreGL.PLAIN, 6);
       var V = GyreGL.vertex;
       V(0, 0, 0.5, 0.5, tr, tg, tb, 1); V(w, 0, 0.5, 0.5, tr, tg, tb, 1); V(0, h, 0.5, 0.5, br, bg, bb, 1);
       V(w, 0, 0.5, 0.5, tr, tg, tb, 1); V(w, h, 0.5, 0.5, br, bg, bb, 1); V(0, h, 0.5, 0.5, br, bg, bb, 1);
@@ -1065,7 +1136,7 @@ mergeInto(LibraryManager.library, {
       if (p && !(Math.abs(det) > 1e-12)) return;
       var sx = p ? 1 / (det * p.width) : 0, sy = p ? 1 / (det * p.height) : 0;
       var base = points >> 2, heap = HEAPF32;
-      var t = p ? p.texture : GyreGL.white;
+      var t = p ? p.texture : GyreGL.PLAIN;
       for (var i = 1; i + 1 < n; ++i) {
         GyreGL.reserve(t, 3);
         for (var j = 0; j < 3; ++j) {
