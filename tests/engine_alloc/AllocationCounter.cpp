@@ -1,8 +1,10 @@
 #include "AllocationCounter.h"
 
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -29,6 +31,15 @@ AllocationCounter::Tally tally;
 void* firstStack[32];
 int firstDepth = 0;
 
+long heldBytes = 0;
+
+// The bytes of a block coming (+1) or going (-1).
+void Hold(void* pointer, long sign) {
+    if (!counting || inBacktrace || !pointer) return;
+    heldBytes += sign * static_cast<long>(malloc_usable_size(pointer));
+    tally.peakBytes = std::max(tally.peakBytes, heldBytes);
+}
+
 void Note(long& counter) {
     if (!counting || inBacktrace) return;
     ++counter;
@@ -53,17 +64,24 @@ void RawFree(void* pointer) { std::free(pointer); }
 
 void* New(std::size_t size) {
     Note(tally.news);
-    if (void* p = RawMalloc(size ? size : 1)) return p;
+    if (void* p = RawMalloc(size ? size : 1)) {
+        Hold(p, 1);
+        return p;
+    }
     throw std::bad_alloc();
 }
 void* NewAligned(std::size_t size, std::align_val_t alignment) {
     Note(tally.news);
-    if (void* p = RawAligned(static_cast<std::size_t>(alignment), size ? size : 1)) return p;
+    if (void* p = RawAligned(static_cast<std::size_t>(alignment), size ? size : 1)) {
+        Hold(p, 1);
+        return p;
+    }
     throw std::bad_alloc();
 }
 void Delete(void* pointer) {
     if (!pointer) return;
     Note(tally.frees);
+    Hold(pointer, -1);
     RawFree(pointer);
 }
 
@@ -74,6 +92,7 @@ void AllocationCounter::Start() {
     void* warm[4];
     backtrace(warm, 4);
     tally = {};
+    heldBytes = 0;
     firstDepth = 0;
     counting = true;
 }
@@ -143,33 +162,47 @@ void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) n
 extern "C" {
 void* malloc(std::size_t size) noexcept {
     Note(tally.cAllocs);
-    return __libc_malloc(size);
+    void* p = __libc_malloc(size);
+    Hold(p, 1);
+    return p;
 }
 void* calloc(std::size_t count, std::size_t size) noexcept {
     Note(tally.cAllocs);
-    return __libc_calloc(count, size);
+    void* p = __libc_calloc(count, size);
+    Hold(p, 1);
+    return p;
 }
 void* realloc(void* pointer, std::size_t size) noexcept {
     Note(tally.cAllocs);
-    return __libc_realloc(pointer, size);
+    const long before = pointer && counting && !inBacktrace ? static_cast<long>(malloc_usable_size(pointer)) : 0;
+    void* p = __libc_realloc(pointer, size);
+    if (p || size == 0) heldBytes -= before;
+    Hold(p, 1);
+    return p;
 }
 void free(void* pointer) noexcept {
     if (pointer) Note(tally.frees);
+    Hold(pointer, -1);
     __libc_free(pointer);
 }
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
     Note(tally.cAllocs);
-    return __libc_memalign(alignment, size);
+    void* p = __libc_memalign(alignment, size);
+    Hold(p, 1);
+    return p;
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
     Note(tally.cAllocs);
-    return __libc_memalign(alignment, size);
+    void* p = __libc_memalign(alignment, size);
+    Hold(p, 1);
+    return p;
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
     if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
     Note(tally.cAllocs);
     void* p = __libc_memalign(alignment, size);
     if (!p) return ENOMEM;
+    Hold(p, 1);
     *out = p;
     return 0;
 }

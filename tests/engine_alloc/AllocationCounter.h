@@ -9,6 +9,9 @@ public:
         long news = 0;     // operator new, any form
         long cAllocs = 0;  // malloc, calloc, realloc, aligned_alloc, posix_memalign, memalign
         long frees = 0;    // operator delete and free
+        // The most bytes held at once by what was allocated while counting (as the allocator sizes the blocks),
+        // less what was freed meanwhile of blocks from before.
+        long peakBytes = 0;
         long total() const { return news + cAllocs; }
     };
 

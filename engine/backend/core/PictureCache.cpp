@@ -21,11 +21,12 @@ std::optional<SpriteSize> SizeOf(const Sprite& sprite, float width, float height
 
 std::vector<std::uint8_t> Paint(const SpritePainter& painter, const Sprite& sprite, const SpriteSize& size,
                                 float pixelsPerSpritePixel, std::set<std::string>& unknown) {
-    Raster raster;
-    const bool known = painter.Paint({sprite.name(), size.width, size.height, pixelsPerSpritePixel, sprite.border()}, raster);
+    bool known = false;
+    std::vector<std::uint8_t> rgba =
+        painter.PaintRgba8({sprite.name(), size.width, size.height, pixelsPerSpritePixel, sprite.border()}, &known);
     if (!known && unknown.insert(sprite.name()).second)
         Log::Dev("no painter for sprite '" + sprite.name() + "': drawn as a plain rounded rectangle");
-    return raster.ToRgba8();
+    return rgba;
 }
 
 std::size_t TextureBudget(int screenWidth, int screenHeight) {

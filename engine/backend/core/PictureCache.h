@@ -76,8 +76,9 @@ Entry* StandIn(TextureKeyMap<Entry>& cache, std::string_view sprite, long pixels
     return nearest;
 }
 
-// Paints the sprite at its size as RGBA bytes (the raster, 16 bytes a pixel, gone before they are
-// returned); a sprite no painter knows is a plain rounded rectangle, said once in `unknown`'s name.
+// Paints the sprite at its size as RGBA bytes (a large one in bands of rows, whose raster of 16 bytes a
+// pixel is gone before they are returned); a sprite no painter knows is a plain rounded rectangle, said once
+// in `unknown`'s name.
 std::vector<std::uint8_t> Paint(const SpritePainter& painter, const Sprite& sprite, const SpriteSize& size,
                                 float pixelsPerSpritePixel, std::set<std::string>& unknown);
 

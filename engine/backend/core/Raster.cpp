@@ -30,15 +30,97 @@ Rect BoundsOf(const std::vector<Vec2>& points, float grow) {
     return Grow({x0, y0, x1 - x0, y1 - y0}, grow);
 }
 
+// Straight-alpha bytes of `count` premultiplied pixels; fully transparent ones are left as they are.
+void Straighten(const float* pixels, std::size_t count, std::uint8_t* out) {
+#if defined(__SSE2__)
+    // A pixel's four channels at once, with ToByte's very rounding: the same IEEE quotients, clamped (NaN
+    // as 0), scaled, truncated, and one more from a fraction of a half.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* p = &pixels[i * 4];
+        if (p[3] <= 0) continue;
+        const __m128 v = _mm_loadu_ps(p);
+        const __m128 straight = _mm_div_ps(v, _mm_set1_ps(p[3]));
+        const __m128 c = _mm_or_ps(_mm_and_ps(alphaLane, v), _mm_andnot_ps(alphaLane, straight));
+        // maxps answers its second operand where the first is NaN.
+        const __m128 scaled = _mm_mul_ps(_mm_min_ps(_mm_max_ps(c, zero), one), full);
+        __m128i whole = _mm_cvttps_epi32(scaled);
+        const __m128 up = _mm_cmpge_ps(_mm_sub_ps(scaled, _mm_cvtepi32_ps(whole)), half);
+        whole = _mm_sub_epi32(whole, _mm_castps_si128(up));
+        const __m128i words = _mm_packs_epi32(whole, whole);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(&out[i * 4], &bytes, 4);
+    }
+#else
+    const auto byte = &Raster::ToByte;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* p = &pixels[i * 4];
+        if (p[3] <= 0) continue;
+        out[i * 4 + 0] = byte(p[0] / p[3]);
+        out[i * 4 + 1] = byte(p[1] / p[3]);
+        out[i * 4 + 2] = byte(p[2] / p[3]);
+        out[i * 4 + 3] = byte(p[3]);
+    }
+#endif
+}
+
+// Bleed: a transparent pixel of `row` next to visible ones takes their average colour (alpha stays 0). The
+// rows above and below are null at the picture's edges.
+void Bleed(const float* above, const float* row, const float* below, int width, std::uint8_t* out) {
+    const auto byte = &Raster::ToByte;
+    const float* lines[3] = {above, row, below};
+    for (int x = 0; x < width; ++x) {
+        if (row[static_cast<std::size_t>(x) * 4 + 3] > 0) continue;
+        float r = 0, g = 0, b = 0, w = 0;
+        for (const float* line : lines) {
+            if (!line) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx;
+                if (nx < 0 || nx >= width) continue;
+                const float* q = &line[static_cast<std::size_t>(nx) * 4];
+                if (q[3] <= 0) continue;
+                r += q[0];
+                g += q[1];
+                b += q[2];
+                w += q[3];
+            }
+        }
+        if (w <= 0) continue;
+        std::uint8_t* o = &out[static_cast<std::size_t>(x) * 4];
+        o[0] = byte(r / w);
+        o[1] = byte(g / w);
+        o[2] = byte(b / w);
+    }
+}
+
 }  // namespace
 
 Raster::Raster(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), rows_(height_),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0.0f) {}
 
+Raster Raster::Band(int width, int height, int top, int rows) {
+    Raster band;
+    band.width_ = std::max(width, 0);
+    band.height_ = std::max(height, 0);
+    band.MoveBand(top, rows);
+    return band;
+}
+
+void Raster::MoveBand(int top, int rows) {
+    top_ = std::clamp(top, 0, height_);
+    rows_ = std::clamp(rows, 0, height_ - top_);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_) * 4, 0.0f);
+}
+
+const float* Raster::Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) * 4;
+}
+
 Color Raster::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    const float* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    if (x < 0 || y < top_ || x >= width_ || y >= top_ + rows_) return Color::Clear();
+    const float* p = Row(y) + static_cast<std::size_t>(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -75,7 +157,7 @@ Raster::Paint Raster::Radial(Vec2 centre, float radius, Color inner, Color outer
 }
 
 void Raster::Blend(int x, int y, Color c, Mode mode) {
-    float* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    float* p = &pixels_[(static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     if (mode == Mode::Erase) {
         const float keep = 1 - c.a;
         for (int i = 0; i < 4; ++i) p[i] *= keep;
@@ -102,9 +184,9 @@ void Raster::Fill(Rect box, const Distance& distance, const Paint& paint, float 
     // is then 0 (or 1) exactly, so their distances need not be asked. The margin is far above float error.
     constexpr float kSure = 0.6f;
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+    const int y0 = std::max(top_, static_cast<int>(std::floor(box.y)));
     const int x1 = std::min(width_, static_cast<int>(std::ceil(box.xMax())));
-    const int y1 = std::min(height_, static_cast<int>(std::ceil(box.yMax())));
+    const int y1 = std::min(top_ + rows_, static_cast<int>(std::ceil(box.yMax())));
     const bool rowPaint = SameAlongRows(paint);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
@@ -266,7 +348,7 @@ void Raster::FillMask(const std::vector<float>& mask, int maskWidth, int maskHei
     if (mask.size() < static_cast<std::size_t>(maskWidth) * static_cast<std::size_t>(maskHeight)) return;
     for (int my = 0; my < maskHeight; ++my) {
         const int py = y + my;
-        if (py < 0 || py >= height_) continue;
+        if (py < top_ || py >= top_ + rows_) continue;
         for (int mx = 0; mx < maskWidth; ++mx) {
             const int px = x + mx;
             if (px < 0 || px >= width_) continue;
@@ -280,61 +362,57 @@ void Raster::FillMask(const std::vector<float>& mask, int maskWidth, int maskHei
 }
 
 std::vector<std::uint8_t> Raster::ToRgba8() const {
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    std::vector<std::uint8_t> out(count * 4, 0);
-    const auto byte = &Raster::ToByte;
-#if defined(__SSE2__)
-    // A pixel's four channels at once, with ToByte's very rounding: the same IEEE quotients, clamped (NaN
-    // as 0), scaled, truncated, and one more from a fraction of a half.
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
-    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* p = &pixels_[i * 4];
-        if (p[3] <= 0) continue;
-        const __m128 v = _mm_loadu_ps(p);
-        const __m128 straight = _mm_div_ps(v, _mm_set1_ps(p[3]));
-        const __m128 c = _mm_or_ps(_mm_and_ps(alphaLane, v), _mm_andnot_ps(alphaLane, straight));
-        // maxps answers its second operand where the first is NaN.
-        const __m128 scaled = _mm_mul_ps(_mm_min_ps(_mm_max_ps(c, zero), one), full);
-        __m128i whole = _mm_cvttps_epi32(scaled);
-        const __m128 up = _mm_cmpge_ps(_mm_sub_ps(scaled, _mm_cvtepi32_ps(whole)), half);
-        whole = _mm_sub_epi32(whole, _mm_castps_si128(up));
-        const __m128i words = _mm_packs_epi32(whole, whole);
-        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-        std::memcpy(&out[i * 4], &bytes, 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(rows_), 0);
+    if (out.empty()) return out;
+    Straighten(pixels_.data(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_), out.data());
+    for (int y = top_; y < top_ + rows_; ++y)
+        Bleed(y > top_ ? Row(y - 1) : nullptr, Row(y), y + 1 < top_ + rows_ ? Row(y + 1) : nullptr, width_,
+              &out[static_cast<std::size_t>(y - top_) * rowBytes]);
+    return out;
+}
+
+std::vector<std::uint8_t> Raster::PaintRgba8(int width, int height, const Painting& paint, std::size_t bandPixels) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const std::size_t rowFloats = static_cast<std::size_t>(width) * 4, rowBytes = rowFloats;
+    const int bandRows = width == 0 ? height
+                                    : static_cast<int>(std::clamp<std::size_t>(bandPixels / static_cast<std::size_t>(width), 1,
+                                                                               static_cast<std::size_t>(std::max(height, 1))));
+    if (bandRows >= height) {
+        Raster whole(width, height);
+        paint(whole);
+        return whole.ToRgba8();
     }
-#else
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* p = &pixels_[i * 4];
-        if (p[3] <= 0) continue;
-        out[i * 4 + 0] = byte(p[0] / p[3]);
-        out[i * 4 + 1] = byte(p[1] / p[3]);
-        out[i * 4 + 2] = byte(p[2] / p[3]);
-        out[i * 4 + 3] = byte(p[3]);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(height), 0);
+    Raster band = Band(width, height, 0, bandRows);
+    // The two rows above the band: the colour a transparent pixel takes comes from the rows around it, so a
+    // band's last row is finished once the next band is painted, from the row above it and the one below.
+    std::vector<float> carry(rowFloats * 2, 0.0f);
+    auto row = [&](int y) -> const float* {
+        if (y < 0 || y >= height) return nullptr;
+        if (y >= band.top_) return band.Row(y);
+        return &carry[static_cast<std::size_t>(y - (band.top_ - 2)) * rowFloats];
+    };
+    for (int top = 0; top < height; top += bandRows) {
+        if (top > 0) band.MoveBand(top, bandRows);
+        paint(band);
+        const int end = top + band.rows_;
+        Straighten(band.pixels_.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(band.rows_),
+                   &out[static_cast<std::size_t>(top) * rowBytes]);
+        for (int y = std::max(top - 1, 0); y < (end == height ? end : end - 1); ++y)
+            Bleed(row(y - 1), row(y), row(y + 1), width, &out[static_cast<std::size_t>(y) * rowBytes]);
+        if (end == height) break;
+        // Rows end - 2 and end - 1 go on to the next band: the first is this band's or, for a band of one row,
+        // the one carried to it.
+        float* above = carry.data();
+        float* last = carry.data() + rowFloats;
+        if (band.rows_ >= 2)
+            std::memcpy(above, band.Row(end - 2), rowFloats * sizeof(float));
+        else
+            std::memcpy(above, last, rowFloats * sizeof(float));
+        std::memcpy(last, band.Row(end - 1), rowFloats * sizeof(float));
     }
-#endif
-    // Bleed: a transparent pixel next to visible ones takes their average colour (alpha stays 0).
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-            if (pixels_[i * 4 + 3] > 0) continue;
-            float r = 0, g = 0, b = 0, w = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-                    const float* q = &pixels_[(static_cast<std::size_t>(ny) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(nx)) * 4];
-                    if (q[3] <= 0) continue;
-                    r += q[0];
-                    g += q[1];
-                    b += q[2];
-                    w += q[3];
-                }
-            if (w <= 0) continue;
-            out[i * 4 + 0] = byte(r / w);
-            out[i * 4 + 1] = byte(g / w);
-            out[i * 4 + 2] = byte(b / w);
-        }
     return out;
 }
 

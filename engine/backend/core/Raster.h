@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -11,6 +12,10 @@ namespace engine {
 // A small software canvas for pictures made by code: shapes given as signed distances (negative inside,
 // in pixels), so every edge gets one pixel of smooth coverage at any size. Pixel coordinates run from the
 // top-left corner, y down, pixel centres at +0.5. Colours are kept premultiplied while painting.
+//
+// A raster may hold a band of a picture's rows only: it then paints and keeps those rows, shapes and paints
+// still given in the whole picture's pixels, and each pixel gets the very value painting the whole picture
+// gives it (a fill's pixels depend on their own row only).
 class Raster {
 public:
     // The colour of a fill at a point (straight alpha).
@@ -19,13 +24,24 @@ public:
     using Distance = std::function<float(float x, float y)>;
     enum class Mode { Over, Erase };
 
+    // Paints a whole picture (or one band of it) into a raster.
+    using Painting = std::function<void(Raster&)>;
+    // A band's floats: pictures up to this many pixels are painted whole, larger ones in bands of at most
+    // this many (512 KiB of floats).
+    static constexpr std::size_t kBandPixels = std::size_t{1} << 15;
+
     Raster() = default;
     Raster(int width, int height);
+    // Rows [top, top + rows) of a width x height picture, clipped to it.
+    static Raster Band(int width, int height, int top, int rows);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The rows kept: all of them but in a band.
+    int top() const { return top_; }
+    int rows() const { return rows_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
-    // Premultiplied RGBA at a pixel.
+    // Premultiplied RGBA at a pixel (clear outside the rows kept).
     Color At(int x, int y) const;
 
     static Paint Solid(Color color);
@@ -60,9 +76,14 @@ public:
     void FillMask(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y, const Paint& paint,
                   float opacity = 1);
 
-    // Straight-alpha RGBA bytes, top row first. Fully transparent pixels take the colour of their visible
-    // neighbours, so a filtered texture does not grow dark fringes.
+    // Straight-alpha RGBA bytes of the rows kept, top row first. Fully transparent pixels take the colour of
+    // their visible neighbours, so a filtered texture does not grow dark fringes.
     std::vector<std::uint8_t> ToRgba8() const;
+    // ToRgba8's bytes of the picture `paint` paints: above `bandPixels` pixels, band by band into one raster
+    // of at most that many that each band reuses, so that the picture's floats are never all held at once
+    // and its bytes are the only buffer of its size. `paint` is called once a band.
+    static std::vector<std::uint8_t> PaintRgba8(int width, int height, const Painting& paint,
+                                                std::size_t bandPixels = kBandPixels);
     // A channel of 0..1 as a byte: std::lround(Clamp01(v) * 255), halves away from zero and NaN as 0, without
     // the library call (a first frame converts millions of channels).
     static std::uint8_t ToByte(float v) {
@@ -87,10 +108,15 @@ private:
     struct LinearPaint;
     void Fill(Rect box, const Distance& distance, const Paint& paint, float opacity, Mode mode, bool field);
     void Blend(int x, int y, Color premultiplied, Mode mode);
+    // Moves a band to other rows, cleared, in the storage it has.
+    void MoveBand(int top, int rows);
+    const float* Row(int y) const;
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<float> pixels_;  // premultiplied RGBA
+    int top_ = 0;
+    int rows_ = 0;
+    std::vector<float> pixels_;  // premultiplied RGBA of rows [top_, top_ + rows_)
 };
 
 }  // namespace engine

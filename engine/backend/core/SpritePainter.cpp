@@ -43,13 +43,18 @@ using Paint = Raster::Paint;
 
 Color Alpha(Color c, float a) { return c.WithAlpha(a); }
 
-struct Canvas {
-    Raster& r;
+// A picture's size, as its painter measures it.
+struct Frame {
     float w, h, s;  // size and the shorter side
     Vec2 c;         // centre
-    explicit Canvas(Raster& raster)
-        : r(raster), w(static_cast<float>(raster.width())), h(static_cast<float>(raster.height())),
-          s(std::min(w, h)), c{w / 2, h / 2} {}
+    Frame(int width, int height)
+        : w(static_cast<float>(width)), h(static_cast<float>(height)), s(std::min(w, h)), c{w / 2, h / 2} {}
+};
+
+// The raster painted (the whole picture or a band of it) and the whole picture's size.
+struct Canvas : Frame {
+    Raster& r;
+    explicit Canvas(Raster& raster) : Frame(raster.width(), raster.height()), r(raster) {}
     Vec2 P(float fx, float fy) const { return {fx * w, fy * h}; }
     // A point of the centred square of side s.
     Vec2 Q(float fx, float fy) const { return {c.x + (fx - 0.5f) * s, c.y + (fy - 0.5f) * s}; }
@@ -522,25 +527,49 @@ std::vector<float> Dilate(const std::vector<float>& mask, int w, int h, int radi
     return out;
 }
 
-void PaintLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
-    Raster& r = k.r;
-    const bool stacked = k.h > k.w * 0.55f;
+// A word of lettering, fitted to its room once a picture however many bands paint it; none when the font
+// gave none.
+struct Word {
     std::vector<float> mask;
-    int tw = 0, th = 0;
-    const char* word = "Gyrelance";
-    if (lettering) {
-        int height = static_cast<int>(stacked ? k.h * 0.3f : k.h * 0.72f);
-        for (int tries = 0; tries < 6 && height > 4; ++tries) {
-            if (!lettering(word, height, true, mask, tw, th)) {
-                mask.clear();
-                break;
-            }
-            const float room = stacked ? k.w * 0.94f : k.w - k.h * 1.05f;
-            if (static_cast<float>(tw) <= room) break;
-            height = static_cast<int>(static_cast<float>(height) * room / static_cast<float>(tw) * 0.98f);
+    std::vector<float> thick;  // the mask grown by `outline`, where asked for
+    int tw = 0, th = 0, outline = 0;
+    bool present() const { return !mask.empty() && tw > 0 && th > 0; }
+};
+
+// Letters `text` from `height` pixels down, a few tries, until it fits `room`.
+Word FitWord(const SpritePainter::Lettering& lettering, const char* text, int height, float room) {
+    Word word;
+    if (!lettering) return word;
+    for (int tries = 0; tries < 6 && height > 4; ++tries) {
+        if (!lettering(text, height, true, word.mask, word.tw, word.th)) {
+            word.mask.clear();
+            break;
         }
+        if (static_cast<float>(word.tw) <= room) break;
+        height = static_cast<int>(static_cast<float>(height) * room / static_cast<float>(word.tw) * 0.98f);
     }
-    const bool withWord = !mask.empty() && tw > 0 && th > 0;
+    return word;
+}
+
+bool LogoStacked(const Frame& k) { return k.h > k.w * 0.55f; }
+
+Word LogoWord(const Frame& k, const SpritePainter::Lettering& lettering) {
+    const bool stacked = LogoStacked(k);
+    Word word = FitWord(lettering, "Gyrelance", static_cast<int>(stacked ? k.h * 0.3f : k.h * 0.72f),
+                        stacked ? k.w * 0.94f : k.w - k.h * 1.05f);
+    if (word.present()) {
+        word.outline = std::max(1, word.th / 16);
+        word.thick = Dilate(word.mask, word.tw, word.th, word.outline);
+    }
+    return word;
+}
+
+void PaintLogo(Canvas& k, const Word& word) {
+    Raster& r = k.r;
+    const bool stacked = LogoStacked(k);
+    const std::vector<float>& mask = word.mask;
+    const int tw = word.tw, th = word.th;
+    const bool withWord = word.present();
     const float emblem = withWord ? (stacked ? std::min(k.w, k.h * 0.62f) : k.h) : k.s;
     float tx = 0, ty = 0;
     if (!withWord) {
@@ -558,8 +587,8 @@ void PaintLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
         tx = x0 + emblem * 1.02f;
         ty = (k.h - static_cast<float>(th)) / 2;
     }
-    const int outline = std::max(1, th / 16);
-    const std::vector<float> thick = Dilate(mask, tw, th, outline);
+    const int outline = word.outline;
+    const std::vector<float>& thick = word.thick;
     const int ix = static_cast<int>(std::lround(tx)), iy = static_cast<int>(std::lround(ty));
     r.FillMask(thick, tw, th, ix, iy + outline, Raster::Solid(Alpha(kNavyDeep, 0.6f)));
     r.FillMask(thick, tw, th, ix, iy, Raster::Solid(kNavyDeep));
@@ -569,25 +598,20 @@ void PaintLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
 
 // ---------------------------------------------------------------- publisher
 
+float CompanyMark(const Frame& k) { return std::min(k.h, k.w * 0.3f); }
+
+Word CompanyWord(const Frame& k, const SpritePainter::Lettering& lettering) {
+    const float mark = CompanyMark(k);
+    return FitWord(lettering, "BRENVIK GAMES", static_cast<int>(mark * 0.42f), k.w - mark * 1.15f);
+}
+
 // The publisher's mark: an amber disc pierced by a cream arrow, and its name in cream beside it.
-void PaintCompanyLogo(Canvas& k, const SpritePainter::Lettering& lettering) {
+void PaintCompanyLogo(Canvas& k, const Word& word) {
     Raster& r = k.r;
-    const float mark = std::min(k.h, k.w * 0.3f);
-    std::vector<float> mask;
-    int tw = 0, th = 0;
-    if (lettering) {
-        int height = static_cast<int>(mark * 0.42f);
-        for (int tries = 0; tries < 6 && height > 4; ++tries) {
-            if (!lettering("BRENVIK GAMES", height, true, mask, tw, th)) {
-                mask.clear();
-                break;
-            }
-            const float room = k.w - mark * 1.15f;
-            if (static_cast<float>(tw) <= room) break;
-            height = static_cast<int>(static_cast<float>(height) * room / static_cast<float>(tw) * 0.98f);
-        }
-    }
-    const bool withWord = !mask.empty() && tw > 0 && th > 0;
+    const float mark = CompanyMark(k);
+    const std::vector<float>& mask = word.mask;
+    const int tw = word.tw, th = word.th;
+    const bool withWord = word.present();
     const float total = withWord ? mark * 1.15f + static_cast<float>(tw) : mark;
     const Vec2 centre{(k.w - total) / 2 + mark / 2, k.c.y};
     const float radius = mark * 0.46f;
@@ -687,43 +711,78 @@ const std::vector<std::string_view>& SpritePainter::Names() {
     return names;
 }
 
-bool SpritePainter::Paint(const SpritePaintRequest& request, Raster& out) const {
-    out = Raster(std::max(request.width, 1), std::max(request.height, 1));
-    Canvas k(out);
+Raster::Painting SpritePainter::Prepare(const SpritePaintRequest& request, bool& known) const {
     const auto found = Table().find(Key(request.name));
-    if (found == Table().end()) {
-        PaintNeutral(k);
-        return false;
-    }
+    known = found != Table().end();
+    if (!known) return [](Raster& r) { Canvas k(r); PaintNeutral(k); };
+    const Frame frame(std::max(request.width, 1), std::max(request.height, 1));
+    auto plain = [](void (*painter)(Canvas&)) -> Raster::Painting {
+        return [painter](Raster& r) {
+            Canvas k(r);
+            painter(k);
+        };
+    };
     switch (found->second) {
-        case Picture::Disc: PaintDisc(k); break;
-        case Picture::DiscOverlay: PaintWhiteDisc(k); break;
-        case Picture::Arrow: PaintArrow(k); break;
-        case Picture::Bow: PaintBow(k); break;
-        case Picture::StringAtRest: PaintStringAtRest(k); break;
-        case Picture::StringDrawn: PaintStringDrawn(k); break;
-        case Picture::Burst: PaintBurst(k); break;
-        case Picture::LevelLocked: PaintLevelLocked(k); break;
-        case Picture::LevelCompleted: PaintLevelCompleted(k); break;
-        case Picture::LevelCurrent: PaintLevelCurrent(k); break;
-        case Picture::SoundOn: PaintSoundOn(k); break;
-        case Picture::SoundOff: PaintSoundOff(k); break;
-        case Picture::HapticOn: PaintHapticOn(k); break;
-        case Picture::HapticOff: PaintHapticOff(k); break;
-        case Picture::Logo: PaintLogo(k, lettering_); break;
-        case Picture::Button: PaintButton(k, request); break;
-        case Picture::Panel: PaintPanel(k, request); break;
-        case Picture::Ring: PaintRing(k); break;
-        case Picture::Circle: PaintCircle(k); break;
-        case Picture::VideoMark: PaintVideoMark(k); break;
-        case Picture::IconBack: PaintIconBack(k); break;
-        case Picture::IconShop: PaintIconShop(k); break;
-        case Picture::IconSettings: PaintIconSettings(k); break;
-        case Picture::IconInfo: PaintIconInfo(k); break;
-        case Picture::IconClose: PaintIconClose(k); break;
-        case Picture::CompanyLogo: PaintCompanyLogo(k, lettering_); break;
+        case Picture::Disc: return plain(PaintDisc);
+        case Picture::DiscOverlay: return plain(PaintWhiteDisc);
+        case Picture::Arrow: return plain(PaintArrow);
+        case Picture::Bow: return plain(PaintBow);
+        case Picture::StringAtRest: return plain(PaintStringAtRest);
+        case Picture::StringDrawn: return plain(PaintStringDrawn);
+        case Picture::Burst: return plain(PaintBurst);
+        case Picture::LevelLocked: return plain(PaintLevelLocked);
+        case Picture::LevelCompleted: return plain(PaintLevelCompleted);
+        case Picture::LevelCurrent: return plain(PaintLevelCurrent);
+        case Picture::SoundOn: return plain(PaintSoundOn);
+        case Picture::SoundOff: return plain(PaintSoundOff);
+        case Picture::HapticOn: return plain(PaintHapticOn);
+        case Picture::HapticOff: return plain(PaintHapticOff);
+        case Picture::Logo:
+            return [word = LogoWord(frame, lettering_)](Raster& r) {
+                Canvas k(r);
+                PaintLogo(k, word);
+            };
+        case Picture::Button:
+            return [request](Raster& r) {
+                Canvas k(r);
+                PaintButton(k, request);
+            };
+        case Picture::Panel:
+            return [request](Raster& r) {
+                Canvas k(r);
+                PaintPanel(k, request);
+            };
+        case Picture::Ring: return plain(PaintRing);
+        case Picture::Circle: return plain(PaintCircle);
+        case Picture::VideoMark: return plain(PaintVideoMark);
+        case Picture::IconBack: return plain(PaintIconBack);
+        case Picture::IconShop: return plain(PaintIconShop);
+        case Picture::IconSettings: return plain(PaintIconSettings);
+        case Picture::IconInfo: return plain(PaintIconInfo);
+        case Picture::IconClose: return plain(PaintIconClose);
+        case Picture::CompanyLogo:
+            return [word = CompanyWord(frame, lettering_)](Raster& r) {
+                Canvas k(r);
+                PaintCompanyLogo(k, word);
+            };
     }
-    return true;
+    return [](Raster& r) { Canvas k(r); PaintNeutral(k); };
+}
+
+bool SpritePainter::Paint(const SpritePaintRequest& request, Raster& out) const {
+    bool known = false;
+    const Raster::Painting painting = Prepare(request, known);
+    out = Raster(std::max(request.width, 1), std::max(request.height, 1));
+    painting(out);
+    return known;
+}
+
+std::vector<std::uint8_t> SpritePainter::PaintRgba8(const SpritePaintRequest& request, bool* known,
+                                                    std::size_t bandPixels) const {
+    bool found = false;
+    const Raster::Painting painting = Prepare(request, found);
+    if (known) *known = found;
+    return Raster::PaintRgba8(std::max(request.width, 1), std::max(request.height, 1), painting, bandPixels);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,10 @@ public:
     // Paints the picture into `out` (made at the requested size). Answers false when no painter knows the
     // name; a neutral rounded rectangle is painted instead.
     bool Paint(const SpritePaintRequest& request, Raster& out) const;
+    // The same picture as texture bytes (Raster::ToRgba8's), a large one painted in bands of rows
+    // (Raster::PaintRgba8); `known` as Paint answers.
+    std::vector<std::uint8_t> PaintRgba8(const SpritePaintRequest& request, bool* known = nullptr,
+                                         std::size_t bandPixels = Raster::kBandPixels) const;
 
     static bool Knows(std::string_view name);
     // The lookup key of a name: lower case, no folders, no separators.
@@ -53,6 +59,9 @@ public:
     static const std::vector<std::string_view>& Names();
 
 private:
+    // What paints the picture, at any band of it; the lettering is fitted here, once.
+    Raster::Painting Prepare(const SpritePaintRequest& request, bool& known) const;
+
     Lettering lettering_;
 };
 
