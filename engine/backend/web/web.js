@@ -1,5 +1,5 @@
 // The page's side of the browser backend (engine/backend/web/WebBackend.h): the canvas, pictures and text
-// drawn with the page's 2D context, input queued for the next frame, the page's sound, vibration and tabs.
+// drawn with WebGL (GyreGL, below) or the page's 2D context, input queued for the next frame, the page's sound, vibration and tabs.
 // Linked into the module with --js-library; the C++ side declares each gyre_web_* function extern "C".
 
 mergeInto(LibraryManager.library, {
