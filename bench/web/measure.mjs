@@ -155,9 +155,10 @@ async function playOnPhone(port) {
     const wasmBytes = await browser.evaluate("typeof HEAP8 !== 'undefined' ? HEAP8.length : null");
     const heap = await browser.send('Runtime.getHeapUsage');
     const drawer = await browser.evaluate("Module.gyrelanceStats ? Module.gyrelanceStats().drawer : null");
+    const tintBytes = await browser.evaluate('Module.gyrelanceStats ? Module.gyrelanceStats().tintBytes : null');
     await browser.screenshot().then((png) => writeFileSync(join(root, 'build', 'web-measure-last.png'), png)).catch(() => {});
     return {rounds: levels, frames, paintsPerRound, textureMB: textureBytes === null ? null : textureBytes / 1048576,
-            wasmMemoryMB: wasmBytes === null ? null : wasmBytes / 1048576, jsHeapMB: heap.usedSize / 1048576, drawer,
+            wasmMemoryMB: wasmBytes === null ? null : wasmBytes / 1048576, jsHeapMB: heap.usedSize / 1048576, drawer, tintMB: tintBytes === null ? null : tintBytes / 1048576,
             renderer: rendererMemory(browser.child.pid), gpu: rendererMemory(browser.child.pid, 'gpu-process')};
   } finally {
     await browser.close();

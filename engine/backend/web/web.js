@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     tinted: null,  // id * 2^24 + rgb -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
     tintBytes: 0,
     tintCanvas: null,  // where a picture tinted only once is made just before it is drawn
+    tintCanvasUsed: 0,  // the frame it was last used in: unused for long, it lets its pixels go
     tintCtx: null,
     scratch: null,
     backdrop: null,  // the 2D canvas's gradient: {top, bottom, height, gradient}
@@ -137,6 +138,7 @@ mergeInto(LibraryManager.library, {
         GyreWeb.tintCtx = GyreWeb.tintCanvas.getContext('2d');
       }
       var t = GyreWeb.tintCanvas;
+      GyreWeb.tintCanvasUsed = GyreWeb.frames;
       if (t.width < w || t.height < h) {
         t.width = Math.max(t.width, w);
         t.height = Math.max(t.height, h);
@@ -490,6 +492,11 @@ mergeInto(LibraryManager.library, {
       GyreWeb.clipped = false;
     }
     GyreWeb.frames++;
+    var t = GyreWeb.tintCanvas;
+    if (t && t.width > 1 && GyreWeb.frames - GyreWeb.tintCanvasUsed > 90) {
+      t.width = 1;
+      t.height = 1;
+    }
     GyreWeb.standInRun = standIns > 0 ? GyreWeb.standInRun + 1 : 0;
     GyreWeb.standInRunMax = Math.max(GyreWeb.standInRunMax, GyreWeb.standInRun);
     GyreWeb.textureBytes = textureBytes;
