@@ -244,18 +244,25 @@ int RunInWindow(std::unique_ptr<engine::SdlBackend> window, const Options& optio
     // A person's run goes at the pace of real time; a scripted or pictured one is a replay, whose answers
     // from workers land on the frames their simulation sets.
     sdk::Answers::SetReplayable(!person);
-    GameScene::Build(engine);
     const WindowProbes probes = WindowProbes::FromEnvironment();
     FrameTimes times;
     int status = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const auto frameStart = std::chrono::steady_clock::now();
         // A picture due while the game is in the background shows the last frame before it.
         double limit = kForever;
         if (screenshot) limit = std::max(options.screenshotAfter - engine.runSeconds(), 0.0);
         if (options.seconds >= 0) limit = std::min(limit, std::max(options.seconds - engine.runSeconds(), 0.0));
         const std::int64_t frames = engine.clock().frameCount;
-        engine.Advance(limit);
+        if (first) {
+            // The game is built and its first frame stepped while the window's renderer opens beside them.
+            window->OpenRendererBeside(engine, [&engine, limit] {
+                GameScene::Build(engine);
+                engine.Advance(limit);
+            });
+        } else {
+            engine.Advance(limit);
+        }
         const bool stepped = engine.clock().frameCount != frames;
         if (!window->drawProblem().empty()) {
             drawProblem = window->drawProblem();
@@ -333,6 +340,10 @@ int Run(const Options& options) {
     // whose threshold for that would otherwise rise to the largest one freed so far.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    // One heap for every thread: the first frame's painting thread (and the remote fetch, the sound's
+    // opening) would each get a heap of their own, whose pages stay with the process once that thread has
+    // done, 1 to 1.5 MiB; the threads allocate little at once, so they hardly wait for each other.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     std::string reason;
     std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::TryCreate(settings, reason);

@@ -1,4 +1,5 @@
-// The game in a web page: the same scene as the window's, one engine step per animation frame of the page.
+// The game in a web page: the same scene as the window's, one engine step per animation frame of the page, and
+// none while the page is at rest.
 #include <emscripten.h>
 
 #include <filesystem>
@@ -56,12 +57,17 @@ Game& TheGame() {
     return game;
 }
 
-void Frame() {
+enum class After { Runs, Rests, Stopped };
+
+After Frame() {
     Game& game = TheGame();
     const double start = emscripten_get_now();
     game.engine->Step();
     game.backend->SetStepMilliseconds(emscripten_get_now() - start);
-    if (!engine::Application::isQuitting()) return;
+    if (!engine::Application::isQuitting()) {
+        // Nothing on screen changed: no animation frame until input comes or the next timed change.
+        return game.backend->Rest(*game.engine) ? After::Rests : After::Runs;
+    }
     // A page cannot close its tab: the game stops, keeps what it saved and says so.
     emscripten_cancel_main_loop();
     game.engine->SendApplicationQuit();
@@ -69,7 +75,22 @@ void Frame() {
     EM_ASM({
         if (Module['gyrelanceStopped']) Module['gyrelanceStopped']();
     });
+    return After::Stopped;
 }
+
+void AnimationFrame() { Frame(); }
+
+}  // namespace
+
+// The end of a rest that no input cut short (the page's timer, web.js): the frame runs at once, outside the
+// animation frames, so that a page at rest costs the browser no rendering of its own; unless it rests again,
+// the animation frames go on.
+extern "C" EMSCRIPTEN_KEEPALIVE void gyrelance_rest_over() {
+    if (!TheGame().engine) return;
+    if (Frame() == After::Runs) emscripten_resume_main_loop();
+}
+
+namespace {
 
 }  // namespace
 
@@ -118,6 +139,6 @@ int main() {
     admediation::AdMediation::SetPlayerCloses(true);
     TakePageLanguage();
     GameScene::Build(*game.engine);
-    emscripten_set_main_loop(Frame, 0, false);
+    emscripten_set_main_loop(AnimationFrame, 0, false);
     return 0;
 }

@@ -1,11 +1,12 @@
 // Figures of the browser build, in Debian's chromium (headless, loopback only): what a phone downloads, the
 // first frame on loopback and on a throttled link (1.6 Mbps down, 150 ms), and the page's renderer memory
 // after minutes of play on a phone's viewport (390x844 CSS pixels at a pixel ratio of 3, touch), beside the
-// renderer of an empty page (what any page holds). The ad network's "nofill" simulation keeps ads out of the
+// renderer of an empty page (what any page holds); and the CPU time of the page's renderer over 10 s on the home
+// screen at rest (540x960), beside an empty page's. The ad network's "nofill" simulation keeps ads out of the
 // play, so that two builds play the same.
 //
-// usage: node measure.mjs --page build/web [--runs 5] [--slow-runs 3] [--play-seconds 300] [--out figures.json]
-//                         [--query '?draw=2d']
+// usage: node measure.mjs --page build/web [--runs 5] [--slow-runs 3] [--play-seconds 300] [--rest-seconds 10]
+//                         [--rest-runs 3] [--query '?draw=2d'] [--out figures.json]
 // Prints one JSON object (also written to --out).
 import {spawn} from 'node:child_process';
 import {readdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -26,6 +27,8 @@ const page = resolve(option('--page', join(root, 'build', 'web')));
 const runs = Number(option('--runs', '5'));
 const slowRuns = Number(option('--slow-runs', '3'));
 const playSeconds = Number(option('--play-seconds', '300'));
+const restSeconds = Number(option('--rest-seconds', '10'));
+const restRuns = Number(option('--rest-runs', '3'));
 const outFile = option('--out', '');
 // Added to the page's address: '?draw=2d' or '?draw=webgl' picks the drawer.
 const query = option('--query', '');
@@ -59,9 +62,8 @@ function served(port, path) {
   });
 }
 
-// The page's renderer: the descendant of the browser's process with --type=renderer holding the most memory
-// (with `type` 'gpu-process', the GPU process, where WebGL's textures live).
-function rendererMemory(browserPid, type = 'renderer') {
+// Every process below the browser's.
+function descendants(browserPid) {
   const children = new Map();
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
@@ -75,6 +77,13 @@ function rendererMemory(browserPid, type = 'renderer') {
   const all = [];
   const walk = (pid) => { for (const c of children.get(pid) ?? []) { all.push(c); walk(c); } };
   walk(browserPid);
+  return all;
+}
+
+// The page's renderer: the descendant of the browser's process with --type=renderer holding the most memory
+// (with `type` 'gpu-process', the GPU process, where WebGL's textures live).
+function rendererMemory(browserPid, type = 'renderer') {
+  const all = descendants(browserPid);
   let best = null;
   for (const pid of all) {
     try {
@@ -88,6 +97,70 @@ function rendererMemory(browserPid, type = 'renderer') {
   return best;
 }
 
+// CPU seconds a process's threads have spent so far, from the scheduler's own count in nanoseconds (the
+// clock ticks of /proc/PID/stat are 10 ms, as much as a page at rest spends in seconds); threads that ended
+// meanwhile are not counted.
+function cpuSeconds(pid) {
+  let ns = 0;
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      } catch { /* gone */ }
+    }
+  } catch { /* gone */ }
+  return ns / 1e9;
+}
+const treeSeconds = (browserPid) => [browserPid, ...descendants(browserPid)].reduce((sum, pid) => sum + cpuSeconds(pid), 0);
+
+// The renderer's and the whole browser's CPU seconds over `seconds` of the page as it stands.
+async function cpuOver(browser, seconds) {
+  const renderer = rendererMemory(browser.child.pid).pid;
+  const before = {renderer: cpuSeconds(renderer), browser: treeSeconds(browser.child.pid)};
+  await sleep(seconds * 1000);
+  return {rendererSeconds: cpuSeconds(renderer) - before.renderer, browserSeconds: treeSeconds(browser.child.pid) - before.browser};
+}
+
+// Home at rest: a new player's consent accepted, then the home screen left alone for a while (the stand-ins'
+// first answers and the banner come), then measured.
+async function homeAtRest(port) {
+  const browser = await Browser.launch({width: 540, height: 960});
+  try {
+    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
+    await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
+                              FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
+                              return new Promise((done) => FS.syncfs(false, () => done(true))); })()`);
+    await browser.reload();
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
+    await sleep(1000);
+    await browser.touchTap(270, 800);
+    await sleep(6000);
+    const stats = () => browser.evaluate('Module.gyrelanceStats ? Module.gyrelanceStats() : {}');
+    const framesFrom = await browser.evaluate('window.gyrelance.frames');
+    const from = await stats();
+    const cpu = await cpuOver(browser, restSeconds);
+    const to = await stats();
+    const framesTo = await browser.evaluate('window.gyrelance.frames');
+    // A page from before the rest steps a frame for each one it draws, and counts only those.
+    return {...cpu, stepped: to.steps === undefined ? framesTo - framesFrom : to.steps - from.steps, drawn: framesTo - framesFrom,
+            busyMs: to.busyMs === undefined ? null : to.busyMs - from.busyMs};
+  } finally {
+    await browser.close();
+  }
+}
+
+async function emptyPageCpu() {
+  const browser = await Browser.launch({width: 540, height: 960});
+  try {
+    await browser.navigate('data:text/html,<body style="margin:0;background:%23000"></body>');
+    await sleep(3000);
+    return await cpuOver(browser, restSeconds);
+  } finally {
+    await browser.close();
+  }
+}
+
 // A fresh profile each time: nothing cached, a new player.
 async function firstFrame(port, throttled) {
   const browser = await Browser.launch({width: 390, height: 844});
@@ -98,7 +171,7 @@ async function firstFrame(port, throttled) {
       await browser.send('Network.emulateNetworkConditions',
                          {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
     }
-    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
     return await browser.waitFor('window.gyrelance.firstFrameMs', 120000, 'the first frame');
   } finally {
     await browser.close();
@@ -194,6 +267,24 @@ try {
   if (playSeconds > 0) {
     figures.play = await playOnPhone(port);
     figures.emptyPageRenderer = await emptyPage();
+  }
+  if (restSeconds > 0 && restRuns > 0) {
+    const home = [], empty = [];
+    // Turn about, so that the machine's load falls on both alike.
+    for (let i = 0; i < restRuns; ++i) {
+      home.push(await homeAtRest(port));
+      empty.push(await emptyPageCpu());
+    }
+    const rounded = (v) => Math.round(v * 1000) / 1000;
+    const summary = (runs, key) => ({median: rounded(median(runs.map((r) => r[key]))), runs: runs.map((r) => rounded(r[key]))});
+    figures.atRest = {
+      seconds: restSeconds,
+      homeRendererSeconds: summary(home, 'rendererSeconds'),
+      homeBrowserSeconds: summary(home, 'browserSeconds'),
+      emptyRendererSeconds: summary(empty, 'rendererSeconds'),
+      emptyBrowserSeconds: summary(empty, 'browserSeconds'),
+      homeFrames: home.map((r) => ({stepped: r.stepped, drawn: r.drawn, busyMs: r.busyMs === null ? null : rounded(r.busyMs)})),
+    };
   }
 } finally {
   server.kill();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -116,6 +117,51 @@ TEST(PictureCache, EvictionLetsTheOldAndThenTheLeastRecentlyUsedGoButNeverTheLas
     EXPECT_LE(bytes, budget);
     EXPECT_EQ(pictures::TextureBudget(10, 10), pictures::kTextureBudgetBytes);
     EXPECT_EQ(pictures::TextureBudget(4000, 4000), 3u * 4000 * 4000 * 4);
+}
+
+TEST(PictureCache, IdlePicturesGoHoweverFewTheCachesHoldButTheLatestWithinTheBudget) {
+    const std::uint64_t frame = 1000, idle = frame - pictures::kKeepFrames - 1;
+    Cache sprites, texts;
+    Put(sprites, "Panel", 480, 800, idle - 300);                     // the consent window's, long closed
+    Put(sprites, "Overlay", 240, 240, idle - 10);                    // the last level's end
+    Put(sprites, "String", 192, 4, idle);                            // shown now and then in play
+    Put(sprites, "Disc", 240, 240, frame - 1);                       // on show
+    Put(sprites, "Button", 100, 40, frame - pictures::kKeepFrames);  // just within the frames kept
+    Put(texts, "Accept", 90, 20, idle - 200);
+    Put(texts, "Empty", 0, 0, idle, false);  // a text with no pixels
+    Put(texts, "Level 1", 80, 20, frame);
+    std::vector<pictures::IdlePicture<Entry>> scratch;
+    std::vector<int> dropped;
+    const auto drop = [&](Entry& e) { dropped.push_back(e.width); };
+    const auto widths = [](const Cache& cache) {
+        std::vector<int> w;
+        for (const auto& [key, e] : cache)
+            w.push_back(e.width);
+        std::sort(w.begin(), w.end());
+        return w;
+    };
+
+    // Within a budget of the overlay and the string, the newest idle pictures stay, whatever their order.
+    pictures::EvictIdle({&sprites, &texts}, frame, 240u * 240 * 4 + 192 * 4 * 4, scratch, drop);
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, (std::vector<int>{0, 90, 480}));
+    EXPECT_EQ(widths(sprites), (std::vector<int>{100, 192, 240, 240}));
+    EXPECT_EQ(widths(texts), (std::vector<int>{80}));
+
+    // Without one, every idle picture goes; those drawn within kKeepFrames stay.
+    dropped.clear();
+    pictures::EvictIdle({&sprites, &texts}, frame, 0, scratch, drop);
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, (std::vector<int>{192, 240}));
+    EXPECT_EQ(widths(sprites), (std::vector<int>{100, 240}));
+
+    // Nothing is idle at the start of a run.
+    dropped.clear();
+    Cache first;
+    Put(first, "Panel", 480, 800, 0);
+    pictures::EvictIdle({&first}, pictures::kKeepFrames, 0, scratch, drop);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_EQ(pictures::IdleBudget(540, 960), 540u * 960 * 2);
 }
 
 }  // namespace

@@ -1,1 +1,1 @@
-set(TEST_LIBS engine_backend_core engine_headless)
+set(TEST_LIBS engine_backend_core engine_headless gyrelance_allocation_counter)

@@ -299,6 +299,48 @@ TEST_F(DrawTest, SteadyFramePaintsAndLaysOutNothingNew) {
     EXPECT_EQ(backend->textLayouts(), layouts + 1);
 }
 
+// A closed screen's large picture leaves the driver's memory a moment later, however few the window holds,
+// while a little of what it drew last stays; the screen opened again is painted as it was.
+TEST_F(DrawTest, AClosedScreensPanelGoesAndItsReopeningPaintsTheSamePixels) {
+    GameObject& canvas = PixelCanvas();
+    GameObject& panel = engine.CreateObject("Panel", &canvas);
+    const int side = width() - 20;  // more than the half screenful of idle pictures kept
+    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(),
+                                   {static_cast<float>(side), static_cast<float>(side)});
+    GameObject& faceObject = engine.CreateObject("Face", &panel);
+    RectTransform::Of(faceObject).Stretch();
+    faceObject.AddComponent<Image>().sprite = Sprite::Create("level_current", {400, 400});
+    GameObject& labelObject = engine.CreateObject("Label", &panel);
+    RectTransform::Of(labelObject).Stretch();
+    Text& label = labelObject.AddComponent<Text>();
+    label.text = "Level 7";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    SpriteAt("Disc", "Gameplay/Disc", {1.5f, 1.5f}, {0, 3, 0});
+    const auto open = Frame();
+    const std::size_t openBytes = backend->cachedTextureBytes();
+    ASSERT_EQ(backend->cachedTextures(), 3u);
+    const std::size_t panelBytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+    ASSERT_GT(panelBytes, pictures::IdleBudget(width(), height()));
+
+    panel.SetActive(false);
+    // Kept a while, for a screen that closes and opens again at once.
+    for (std::uint64_t i = 0; i < pictures::kKeepFrames / 2; ++i)
+        engine.Step();
+    EXPECT_EQ(backend->cachedTextureBytes(), openBytes);
+    for (std::uint64_t i = 0; i < 2 * pictures::kKeepFrames; ++i)
+        engine.Step();
+    EXPECT_EQ(backend->cachedTextures(), 2u) << "the disc on show and the label, within the idle budget";
+    EXPECT_EQ(backend->cachedTextureBytes() + panelBytes, openBytes);
+
+    panel.SetActive(true);
+    const long paints = backend->spritePaints(), layouts = backend->textLayouts();
+    const auto reopened = Frame();
+    EXPECT_EQ(backend->spritePaints(), paints + 1);
+    EXPECT_EQ(backend->textLayouts(), layouts);
+    EXPECT_EQ(backend->cachedTextureBytes(), openBytes);
+    EXPECT_EQ(reopened.rgba, open.rgba);
+}
 
 // Pop-ins and pulses: a picture or text whose drawn scale changes from frame to frame is painted (laid out)
 // once, at the scale it rests at, and the quad scales it; what rests at a scale is painted at exactly it.

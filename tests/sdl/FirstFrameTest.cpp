@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "SdlFixture.h"
 #include "engine/Text.h"
 #include "engine/backend/core/SpritePainter.h"
@@ -107,6 +109,36 @@ public:
         return out;
     }
 
+    // A run's start: the screen built and its first frame stepped on a thread of their own while the renderer
+    // opens on this one.
+    FirstFrame Beside(bool large, bool everyPicture = false) {
+        FirstFrame out;
+        Engine engine;
+        std::unique_ptr<SdlBackend> window = Open();
+        if (!window) return out;
+        engine.SetBackend(window.get());
+        {
+            sdltest::DriverAllocations drivers;
+            window->OpenRendererBeside(engine, [&engine, large, everyPicture] {
+                BuildScreen(engine, large, everyPicture);
+                engine.Step();
+            });
+        }
+        EXPECT_EQ(engine.clock().frameCount, 1);
+        EXPECT_NE(window->renderer(), nullptr);
+        EXPECT_TRUE(window->drawProblem().empty());
+        out.paints = window->spritePaints();
+        out.layouts = window->textLayouts();
+        out.frame = window->CaptureFrame(engine);
+        out.paintsAfter = window->spritePaints();
+        out.layoutsAfter = window->textLayouts();
+        engine.Clear();
+        engine.SetBackend(nullptr);
+        sdltest::DriverAllocations drivers;
+        window.reset();
+        return out;
+    }
+
     // The plain way: the renderer opened first, every picture painted as the frame is drawn.
     FirstFrame Plain(bool large, bool everyPicture = false) {
         FirstFrame out;
@@ -167,6 +199,98 @@ TEST_F(FirstFrameTest, AFirstFrameBeyondThePaintBudgetLeavesTheSamePictureForLat
     EXPECT_EQ(prepared.paints, 3);
     EXPECT_EQ(plain.paints, 3);
     EXPECT_EQ(prepared.paintsAfter, 4);  // a new frame's budget: the panel that stood in is painted
+}
+
+// The game's start: its building and first frame on a thread of their own while the renderer opens: the
+// same frame, to the last pixel, with nothing painted twice, whether that frame's painting fits in one frame's
+// budget, goes beyond it, or outlasts the renderer's opening.
+TEST_F(FirstFrameTest, AFirstFrameSteppedBesideTheRenderersOpeningIsThePlainOne) {
+    struct Case {
+        const char* name;
+        bool large, everyPicture;
+    };
+    for (const Case c : {Case{"one frame's pictures", false, false}, Case{"beyond the paint budget", true, false},
+                         Case{"outlasting the renderer", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const FirstFrame beside = Beside(c.large, c.everyPicture), prepared = Presented(c.large, c.everyPicture);
+        EXPECT_EQ(beside.paints, prepared.paints);
+        EXPECT_EQ(beside.layouts, prepared.layouts);
+        EXPECT_EQ(beside.paintsAfter, prepared.paintsAfter);
+        EXPECT_EQ(beside.layoutsAfter, prepared.layoutsAfter);
+        ASSERT_EQ(beside.frame.width, prepared.frame.width);
+        ASSERT_EQ(beside.frame.height, prepared.frame.height);
+        ASSERT_FALSE(beside.frame.rgba.empty());
+        EXPECT_TRUE(beside.frame.rgba == prepared.frame.rgba);
+    }
+}
+
+// The first frame's thread calls no SDL: what the window heard before it (a press, the window closed) waits in
+// SDL's queue and reaches the game at the next frame, none of it lost.
+TEST_F(FirstFrameTest, TheWindowsEventsBeforeTheFirstFrameReachTheNextOne) {
+    Engine engine;
+    std::unique_ptr<SdlBackend> window = Open();
+    ASSERT_TRUE(window);
+    engine.SetBackend(window.get());
+    const Uint32 id = SDL_GetWindowID(window->window());
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = id;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.clicks = 1;
+    press.button.x = 100;
+    press.button.y = 200;
+    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = id;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+    {
+        sdltest::DriverAllocations drivers;
+        window->OpenRendererBeside(engine, [&engine] {
+            BuildScreen(engine, false);
+            engine.Step();
+        });
+    }
+    EXPECT_EQ(engine.input().count(), 0);
+    EXPECT_FALSE(window->QuitRequested());
+    EXPECT_EQ(window->presentedFrames(), 1);
+    engine.Step();
+    ASSERT_EQ(engine.input().count(), 1);
+    EXPECT_EQ(engine.input().touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(window->QuitRequested());
+    engine.Clear();
+    engine.SetBackend(nullptr);
+    sdltest::DriverAllocations drivers;
+    window.reset();
+}
+
+// A start whose first frame never came to be presented (nothing stepped beside) still leaves the renderer
+// open, and the next frame is drawn the ordinary way.
+TEST_F(FirstFrameTest, AStartWithoutAFrameLeavesTheRendererForTheNext) {
+    Engine engine;
+    std::unique_ptr<SdlBackend> window = Open();
+    ASSERT_TRUE(window);
+    engine.SetBackend(window.get());
+    {
+        sdltest::DriverAllocations drivers;
+        window->OpenRendererBeside(engine, [&engine] { BuildScreen(engine, false); });
+    }
+    EXPECT_NE(window->renderer(), nullptr);
+    EXPECT_EQ(window->presentedFrames(), 0);
+    engine.Step();
+    EXPECT_EQ(window->presentedFrames(), 1);
+    const SdlBackend::Capture frame = window->CaptureFrame(engine);
+    engine.Clear();
+    engine.SetBackend(nullptr);
+    {
+        sdltest::DriverAllocations drivers;
+        window.reset();
+    }
+    const FirstFrame plain = Plain(false);
+    ASSERT_EQ(frame.width, plain.frame.width);
+    EXPECT_TRUE(frame.rgba == plain.frame.rgba);
 }
 
 }  // namespace

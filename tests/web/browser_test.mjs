@@ -183,6 +183,10 @@ async function waitForScreen(browser, name, reference, ms, limits = SAME, region
   }
 }
 
+// Frames the page has stepped (drawn or not), as an expression for the page: 0 before the game runs.
+const STEPS = '(Module.gyrelanceStats ? Module.gyrelanceStats().steps : 0)';
+const stats = (browser) => browser.evaluate('Module.gyrelanceStats()');
+
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : 0;
@@ -318,9 +322,10 @@ async function main() {
     check('a new player meets the consent window, as in the window', same(seen.d, PARAGRAPH), describe(seen.d));
     // Accepted by touch: a touch's start is no gesture to the browser's sound, its end is.
     await browser.touchTap(...ACCEPT);
-    const audio = await browser.waitFor(`Module.gyrelanceStats().audio === 'running' && 'running'`, 3000, 'the sound to run')
-                               .catch(() => browser.evaluate('Module.gyrelanceStats().audio'));
-    check('the first touch starts the sound', audio === 'running', audio);
+    // (Set aside again once the page rests with nothing playing: it ran.)
+    const audio = await browser.waitFor(`/^(running|resting)$/.test(Module.gyrelanceStats().audio) && Module.gyrelanceStats().audio`, 3000,
+                                        'the sound to run').catch(() => browser.evaluate('Module.gyrelanceStats().audio'));
+    check('the first touch starts the sound', audio === 'running' || audio === 'resting', audio);
     await sleep(1000);
     seen = await waitForScreen(browser, 'home', ref.home, 10000);
     check('home looks as in the window', same(seen.d), describe(seen.d));
@@ -330,9 +335,9 @@ async function main() {
       if (!g) return null; const info = g.getExtension('WEBGL_debug_renderer_info');
       return String(g.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : g.RENDERER)); })()`);
     const withGpu = !!renderer && !/SwiftShader|llvmpipe|softpipe|Software|Basic Render/i.test(renderer);
-    const stats = await browser.evaluate('Module.gyrelanceStats()');
-    check('the page draws with WebGL on a GPU, else with its 2D canvas', stats.drawer === (withGpu ? 'webgl' : '2d'),
-          `${renderer ?? 'no WebGL'}: ${stats.drawer}`);
+    const picked = await browser.evaluate('Module.gyrelanceStats()');
+    check('the page draws with WebGL on a GPU, else with its 2D canvas', picked.drawer === (withGpu ? 'webgl' : '2d'),
+          `${renderer ?? 'no WebGL'}: ${picked.drawer}`);
 
     await browser.mouseTap(...PLAY);
     seen = await waitForScreen(browser, 'levels', ref.levels, 10000);
@@ -344,8 +349,13 @@ async function main() {
     check('level 1 (a touch) starts as in the window', same(seen.d, LEVEL), describe(seen.d));
 
     // Three arrows, 1.2 s apart: at 45 degrees a second they land 54 degrees apart. The first waits, as the
-    // window's run does, until the level has settled and takes taps.
+    // window's run does, until the level has settled and takes taps. Meanwhile the disc turns: no rest.
+    const playFrom = await stats(browser);
     await sleep(1500);
+    const playTo = await stats(browser);
+    check('a level in play never rests: its frames are drawn', playTo.rests === playFrom.rests && !playTo.resting &&
+          playTo.drawn - playFrom.drawn >= 30,
+          `${playTo.drawn - playFrom.drawn} of ${playTo.steps - playFrom.steps} frames drawn in 1.5 s, ${playTo.rests - playFrom.rests} rests`);
     const flushesBefore = await browser.evaluate('Module.gyrelanceFlushes || 0');
     await browser.evaluate('window.gyrelance.steps = []');
     for (let i = 0; i < 3; ++i) {
@@ -377,10 +387,28 @@ async function main() {
     seen = await waitForScreen(browser, 'back-escape', ref.home, 10000);
     check('Escape is the back key: home again', same(seen.d), describe(seen.d));
 
+    // Home after its pop-ins is at rest: over 2 s the page asks for (almost) no animation frame, where it
+    // would step 120 at 60 Hz: one at least every half second, or a quarter while a routine waits on a
+    // condition, and one that draws when the banner comes. (Here, not before the first level: that level's
+    // end must come before the run's first ad is due.)
+    const rested = await browser.waitFor('Module.gyrelanceStats().resting', 5000, 'the page at rest').catch(() => false);
+    const restFrom = await stats(browser);
+    await sleep(2000);
+    const restTo = await stats(browser);
+    const restSteps = restTo.steps - restFrom.steps, restDrawn = restTo.drawn - restFrom.drawn;
+    check('home at rest: the page steps almost no frame and draws almost none', !!rested && restSteps <= 20 && restDrawn <= 2,
+          `${restSteps} frames stepped, ${restDrawn} drawn in 2 s`);
+    // A press then is taken in the very next frame, which draws its change, and the button works.
     await browser.mouseTap(...PLAY);
-    await waitForScreen(browser, 'levels-again', ref.levelsAfter, 10000);
+    const press = await browser.waitFor(`(() => { const d = Module.gyrelanceStats().lastDown;
+                                           return d && d.takenIn > ${restTo.steps} && d; })()`, 3000, 'the press to be taken')
+                               .catch(() => null);
+    check('a press at rest is taken and drawn in the next frame', !!press && press.takenIn === press.queuedAfter + 1 && press.drawn,
+          JSON.stringify(press));
+    seen = await waitForScreen(browser, 'levels-again', ref.levelsAfter, 10000, SAME, ABOVE_BANNER);
+    check('and the level selection opens', same(seen.d), describe(seen.d));
     await browser.evaluate('history.back()');
-    seen = await waitForScreen(browser, 'back-browser', ref.home, 10000);
+    seen = await waitForScreen(browser, 'back-browser', ref.home, 10000, SAME, ABOVE_BANNER);
     const stillHere = await browser.evaluate('location.pathname === "/"');
     check("the browser's back is the back key and stays on the page", same(seen.d) && stillHere, describe(seen.d));
 
@@ -437,11 +465,13 @@ async function main() {
     await storePrefs(browser, theirs);
     const flushesNow = await browser.evaluate('Module.gyrelanceFlushes || 0');
     const framesNow = await browser.evaluate('window.gyrelance.frames');
+    const drawnBefore = (await stats(browser)).drawn;
     const other = await browser.openSecondPage('about:blank');
     const visibility = await browser.evaluate('document.visibilityState');
     const hiddenFlush = await browser.waitFor(`(Module.gyrelanceFlushes || 0) > ${flushesNow}`, 5000, 'a flush when hidden')
                                      .catch(() => false);
     const framesHidden = await browser.evaluate('window.gyrelance.frames');
+    const stepsHidden = await browser.evaluate(STEPS);
     const whileHidden = await storedPrefs(browser, join(out, 'stored-hidden.sqlite3'));
     const kept = whileHidden ? prefsOf(whileHidden) : {};
     check('another tab shown: the page is hidden, and hands its store to IndexedDB while hidden',
@@ -451,7 +481,9 @@ async function main() {
     check("a save never lowers the progress another tab stored", !!hiddenFlush && decodeProgress(kept[PROGRESS_KEY]) === 30,
           `stored progress ${decodeProgress(kept[PROGRESS_KEY])}`);
     await browser.closePage(other);
-    const resumed = await browser.waitFor(`window.gyrelance.frames > ${framesHidden + 5}`, 5000, 'frames once shown').catch(() => false);
+    // Home is at rest: the page steps a frame at least every half second, and draws the canvas once again.
+    const resumed = await browser.waitFor(`${STEPS} > ${stepsHidden + 5} && Module.gyrelanceStats().drawn > ${drawnBefore}`, 5000,
+                                          'frames once shown').catch(() => false);
     check('shown again, the game goes on', !!resumed && (await browser.evaluate('document.visibilityState')) === 'visible');
 
     console.log("# a phone's viewport");
@@ -549,7 +581,7 @@ async function main() {
     // A second tab of the same profile does not start a second game over the same saved data.
     const second = await browser.openSecondPage(`http://127.0.0.1:${port}/`);
     await sleep(1500);
-    const secondState = await browser.evaluate(`({frames: window.gyrelance.frames,
+    const secondState = await browser.evaluate(`({frames: ${STEPS},
                                                  status: document.getElementById('status').textContent})`, second);
     check('a second tab waits instead of starting a second game', secondState.frames === 0 && /another tab/.test(secondState.status),
           JSON.stringify(secondState));
@@ -558,12 +590,12 @@ async function main() {
     // The same over plain http from another machine's point of view: no secure context, no Web Locks.
     const plainUrl = `http://${PLAIN_HOST}:${port}/`;
     const plainFirst = await browser.openSecondPage(plainUrl);
-    const plainFrames = await browser.waitForOn(plainFirst, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000,
+    const plainFrames = await browser.waitForOn(plainFirst, `${STEPS} > 5 && ${STEPS}`, 30000,
                                                 'the plain page to play').catch(() => 0);
     const plainContext = await browser.evaluate('({secure: window.isSecureContext, locks: !!navigator.locks})', plainFirst);
     const plainSecond = await browser.openSecondPage(plainUrl);
     await sleep(2000);
-    const plainState = await browser.evaluate(`({frames: window.gyrelance.frames,
+    const plainState = await browser.evaluate(`({frames: ${STEPS},
                                                  status: document.getElementById('status').textContent})`, plainSecond);
     check('on a plain http page (no Web Locks) a second tab waits too',
           plainFrames > 0 && !plainContext.secure && !plainContext.locks && plainState.frames === 0 && /another tab/.test(plainState.status),
@@ -572,7 +604,7 @@ async function main() {
     await browser.closePage(plainFirst);
     // Closed, the first leaves the game to a new tab.
     const plainAgain = await browser.openSecondPage(plainUrl);
-    const againFrames = await browser.waitForOn(plainAgain, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000,
+    const againFrames = await browser.waitForOn(plainAgain, `${STEPS} > 5 && ${STEPS}`, 30000,
                                                 'the plain page to play again').catch(() => 0);
     check('once that tab is closed, a new one plays', againFrames > 0);
     await browser.closePage(plainAgain);
@@ -585,7 +617,7 @@ async function main() {
        Object.defineProperty(window, "localStorage", {configurable: true, get() { throw new DOMException('Access is denied', 'SecurityError'); }});`],
     ]) {
       const bare = await browser.openSecondPage(`http://127.0.0.1:${port}/`, {isolated: true, script});
-      const frames = await browser.waitForOn(bare, 'window.gyrelance.frames > 5 && window.gyrelance.frames', 30000, 'the game to play')
+      const frames = await browser.waitForOn(bare, `${STEPS} > 5 && ${STEPS}`, 30000, 'the game to play')
                                   .catch(() => 0);
       const notice = await browser.evaluate(`(() => { const n = document.getElementById('notice');
                                                       return getComputedStyle(n).display !== 'none' ? n.textContent : ''; })()`, bare);
@@ -665,11 +697,11 @@ async function drawnWith(port, ref, drawer) {
     check(`${name} draws the level selection as the window does`, same(seen.d), describe(seen.d));
     await browser.touchTap(...LEVEL_1);
     seen = await waitForScreen(browser, `${drawer}-level`, ref.level, 10000, LEVEL);
-    const stats = await browser.evaluate('Module.gyrelanceStats()');
-    const tints = drawer === 'webgl' ? stats.tintBytes === 0 : stats.tintBytes > 0;
+    const seenStats = await browser.evaluate('Module.gyrelanceStats()');
+    const tints = drawer === 'webgl' ? seenStats.tintBytes === 0 : seenStats.tintBytes > 0;
     check(`${name} starts level 1 as the window does, ${drawer === 'webgl' ? 'keeping no tinted copies' : 'with tinted copies'}`,
-          same(seen.d, LEVEL) && stats.drawer === drawer && tints,
-          `${describe(seen.d)}; ${stats.drawer}, ${stats.tintBytes} bytes of tinted copies`);
+          same(seen.d, LEVEL) && seenStats.drawer === drawer && tints,
+          `${describe(seen.d)}; ${seenStats.drawer}, ${seenStats.tintBytes} bytes of tinted copies`);
     const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));
     check(`${name} logged no error`, errors.length === 0, errors.slice(0, 3).join(' | '));
   } finally {

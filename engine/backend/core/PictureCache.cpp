@@ -1,5 +1,6 @@
 #include "engine/backend/core/PictureCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -32,6 +33,10 @@ std::vector<std::uint8_t> Paint(const SpritePainter& painter, const Sprite& spri
 std::size_t TextureBudget(int screenWidth, int screenHeight) {
     return std::max(kTextureBudgetBytes,
                     3 * static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight) * 4);
+}
+
+std::size_t IdleBudget(int screenWidth, int screenHeight) {
+    return static_cast<std::size_t>(std::max(screenWidth, 1)) * static_cast<std::size_t>(std::max(screenHeight, 1)) * 2;
 }
 
 }  // namespace engine::pictures

@@ -121,5 +121,46 @@ void Evict(std::initializer_list<TextureKeyMap<Entry>*> caches, std::uint64_t fr
     evictable.clear();
 }
 
+// A picture no frame has drawn for kKeepFrames, as EvictIdle sees it.
+template <class Entry>
+struct IdlePicture {
+    std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
+    TextureKeyMap<Entry>* cache = nullptr;
+    typename TextureKeyMap<Entry>::iterator entry;
+};
+
+// Bytes of pictures that no frame draws which stay painted: half a screenful of pixels.
+std::size_t IdleBudget(int screenWidth, int screenHeight);
+
+// Lets the pictures go that no frame has drawn for kKeepFrames, however few the caches hold, but for the
+// most recently drawn of them within `budget` bytes: a screen that has closed (the consent window, a result
+// screen) would otherwise keep its textures in the GL driver's memory for the rest of the run, megabytes of
+// them, while a picture that a level shows now and then (the bow's slack string) stays painted.
+template <class Entry, class Drop>
+void EvictIdle(std::initializer_list<TextureKeyMap<Entry>*> caches, std::uint64_t frame, std::size_t budget,
+               std::vector<IdlePicture<Entry>>& idle, Drop drop) {
+    idle.clear();
+    for (auto* cache : caches)
+        for (auto it = cache->begin(); it != cache->end(); ++it)
+            if (it->second.lastUsed + kKeepFrames < frame)
+                idle.push_back({it->second.lastUsed,
+                                it->second.painted() ? static_cast<std::size_t>(it->second.width) *
+                                                               static_cast<std::size_t>(it->second.height) * 4
+                                                     : 0,
+                                cache, it});
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.lastUsed > b.lastUsed; });
+    std::size_t kept = 0;
+    for (auto& picture : idle) {
+        if (picture.bytes > 0 && kept + picture.bytes <= budget) {
+            kept += picture.bytes;
+            continue;
+        }
+        drop(picture.entry->second);
+        picture.cache->erase(picture.entry);
+    }
+    idle.clear();
+}
+
 }  // namespace pictures
 }  // namespace engine

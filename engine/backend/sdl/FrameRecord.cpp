@@ -2,23 +2,12 @@
 
 #include <cstring>
 
+#include "engine/backend/core/Signature.h"
+
 namespace engine {
 namespace {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-
-// FNV-1a, 64 bits.
-struct Hash {
-    std::uint64_t value = 14695981039346656037ull;
-    void Bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-};
 
 }  // namespace
 
@@ -46,7 +35,7 @@ void FrameRecord::Add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect*
 }
 
 std::uint64_t FrameRecord::Signature() const {
-    Hash hash;
+    engine::Signature hash;
     hash.Value(calls_.size());
     for (const Call& call : calls_) {
         // Field by field: the struct's padding says nothing.

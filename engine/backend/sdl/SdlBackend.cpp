@@ -27,8 +27,9 @@
 #include "engine/backend/sdl/SystemUrlOpener.h"
 #include "engine/backend/sdl/TextRenderer.h"
 
-// The window's start: SDL and the window opened, the renderer at the first frame (beside the painting of its
-// pictures), the text renderer at its first use, the sound output after the first frame; and its end.
+// The window's start: SDL and the window opened, the renderer at the first frame (beside the game's building
+// and first frame, or beside the painting of its pictures), the text renderer at its first use, the sound
+// output after the first frame; and its end.
 
 namespace engine {
 namespace {
@@ -189,6 +190,35 @@ bool SdlBackend::OpenRendererPreparing(Engine& engine) {
         ClearTextures();
         return false;
     }
+    UploadPrepared();
+    return true;
+}
+
+void SdlBackend::OpenRendererBeside(Engine& engine, const std::function<void()>& firstFrame) {
+    if (renderer_ || !drawProblem_.empty()) {
+        firstFrame();
+        return;
+    }
+    // The renderer opens on this thread, the process's first, as in a bare SDL program: the GL driver's
+    // allocations then come from the main heap, which grows in large steps, where another thread's heap
+    // grows a page at a time (thousands of calls into the kernel while the driver loads). Everything the
+    // first frame's thread touches here is left alone until it has done.
+    openingBeside_ = true;
+    paintedBeside_ = false;
+    std::future<void> building = std::async(std::launch::async, firstFrame);
+    const bool opened = OpenRenderer();
+    building.wait();
+    openingBeside_ = false;
+    if (!opened) {
+        ClearTextures();
+    } else if (paintedBeside_) {
+        UploadPrepared();
+        ShowFrame(engine, true);
+    }
+    building.get();  // what the first frame threw, once the window is whole again
+}
+
+void SdlBackend::UploadPrepared() {
     UpdateScreen();
     for (auto* cache : {&sprites_, &texts_})
         for (auto& entry : *cache)
@@ -196,7 +226,6 @@ bool SdlBackend::OpenRendererPreparing(Engine& engine) {
                 Upload(entry.second, entry.second.pending);
                 std::vector<std::uint8_t>().swap(entry.second.pending);
             }
-    return true;
 }
 
 void SdlBackend::PrepareFrame(Engine& engine) {

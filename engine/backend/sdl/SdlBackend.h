@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/backend/core/BestFitSizes.h"
 #include "engine/backend/core/HeldInput.h"
 #include "engine/backend/core/PictureCache.h"
+#include "engine/backend/core/ScreenRest.h"
 #include "engine/backend/core/SettledScales.h"
 #include "engine/backend/core/SpritePainter.h"
 #include "engine/backend/core/TextureKey.h"
@@ -105,6 +107,12 @@ public:
     double FrameSeconds() override;
     void PollInput(Engine& engine, Input& input) override;
     void Present(Engine& engine) override;
+    // A run's start: `firstFrame` (the game's building and its first frame, stepped by an engine drawn in
+    // this window) runs on a thread of its own while this one opens the renderer, as a bare SDL program
+    // does at once; that frame calls no SDL (the window's events wait in SDL's queue for the next frame,
+    // its pictures are painted for textures made here) and is presented here once both are done. The same
+    // frame as the engine stepped here would present.
+    void OpenRendererBeside(Engine& engine, const std::function<void()>& firstFrame);
     bool QuitRequested() const override { return quit_; }
     void RequestQuit() { quit_ = true; }
     // From a pause (hidden, minimised, unfocused) to the return no frame runs: the window waits for its
@@ -117,7 +125,7 @@ public:
     // engine does not know of).
     bool AtRest() const override { return atRest_; }
     double AwaitChange(Engine& engine, double seconds) override;
-    static constexpr double kLongestRestSeconds = 0.5;
+    static constexpr double kLongestRestSeconds = ScreenRest::kLongestRestSeconds;
     // Frames drawn and presented (a frame at rest presents none).
     long presentedFrames() const { return presentedFrames_; }
     // Whether the window has put the application in the background.
@@ -188,6 +196,8 @@ private:
     bool OpenRenderer();
     TextRenderer& Typesetter();  // started at its first use
     bool OpenRendererPreparing(Engine& engine);
+    void UploadPrepared();
+    void ShowFrame(Engine& engine, bool prepared);
     void PrepareFrame(Engine& engine);
     void StartAudioOpening();
     void AdoptAudio();
@@ -239,6 +249,10 @@ private:
     std::string drawProblem_;
     // Set while the first frame's painting thread runs beside the renderer's opening (OpenRendererPreparing).
     bool preparing_ = false;
+    // Set while the first frame runs on another thread beside the renderer's opening (OpenRendererBeside),
+    // and once that frame's pictures are painted.
+    bool openingBeside_ = false;
+    bool paintedBeside_ = false;
     void (*finishFrame_)() = nullptr;  // glFinish, where frames are never swapped to a display
     bool vsyncActive_ = false;
     int drawableWidth_ = 0;
@@ -279,16 +293,16 @@ private:
     std::vector<UiDrawItem> uiItems_;
     std::unique_ptr<QuadBatch> uiBatch_;  // the UI quads of a frame, drawn in runs of one texture
     std::unique_ptr<FrameRecord> record_;  // the frame's draw calls
-    // What the window shows: the signature of the record last presented (RecordSignature), and whether
-    // the window must be drawn again anyway (shown again, uncovered, resized).
-    std::uint64_t shownSignature_ = 0;
-    bool redraw_ = true;
+    // What the window shows (the signature of the record last presented, RecordSignature), whether it must
+    // be drawn again anyway (shown again, uncovered, resized), and the time waited at rest since the last
+    // FrameSeconds.
+    ScreenRest rest_;
     bool atRest_ = false;
-    double restSeconds_ = 0;  // waited by AwaitChange since the last FrameSeconds
     long presentedFrames_ = 0;
     bool madeDo_ = false;  // a picture was drawn at another size for now (the paint budget)
     SettledScales settled_;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
+    std::vector<pictures::IdlePicture<Cached>> idle_;
     std::set<std::string> unknownSprites_;
     bool textWarned_ = false;
     long spritePaints_ = 0;

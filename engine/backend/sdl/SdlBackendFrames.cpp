@@ -26,29 +26,39 @@ double SdlBackend::FrameSeconds() {
     lastCounter_ = now;
     // A stall (a dragged window, a debugger) must not throw the game a quarter-minute frame; a rest is
     // no stall: the frame after it covers it, so that what fell due meanwhile is due.
-    const double longest = 0.25 + restSeconds_;
-    restSeconds_ = 0;
-    return std::clamp(seconds, 0.0, longest);
+    return rest_.FrameSeconds(seconds);
 }
 
 void SdlBackend::Present(Engine& engine) {
     lastEngine_ = &engine;
+    if (openingBeside_) {
+        // The renderer opens on the window's thread meanwhile (OpenRendererBeside): the pictures are painted
+        // for it, and the frame is shown there.
+        preparing_ = true;
+        PrepareFrame(engine);
+        preparing_ = false;
+        paintedBeside_ = true;
+        return;
+    }
     const bool prepared = !renderer_;
     if (prepared && !OpenRendererPreparing(engine)) return;
+    ShowFrame(engine, prepared);
+}
+
+void SdlBackend::ShowFrame(Engine& engine, bool prepared) {
     const long paints = spritePaints_, layouts = textLayouts_;
     madeDo_ = false;
     RecordFrame(engine, !prepared);
     // A frame that would show what the window shows already is not drawn (never in a run of fixed frames,
     // which presents every one as it always did).
     const std::uint64_t signature = RecordSignature();
-    const bool same = options_.fixedFrameSeconds <= 0 && !prepared && !redraw_ && signature == shownSignature_ &&
-                      spritePaints_ == paints && textLayouts_ == layouts && !madeDo_;
+    const bool same = options_.fixedFrameSeconds <= 0 && !prepared &&
+                      rest_.Shows(signature, spritePaints_ != paints || textLayouts_ != layouts || madeDo_);
     if (!same) {
         IssueFrame();
         SDL_RenderPresent(renderer_);
         if (finishFrame_) finishFrame_();
-        shownSignature_ = signature;
-        redraw_ = false;
+        rest_.Presented(signature);
         ++presentedFrames_;
     }
     atRest_ = same && MayRest();
@@ -84,7 +94,7 @@ double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto waited = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
-    const double wait = std::min(seconds, kLongestRestSeconds);
+    const double wait = ScreenRest::Wait(seconds);
     // Woken by the window's next event, which stays queued for the next frame to read. A timeout counted in
     // the event loop's milliseconds can end a little early: the rest of it is waited too, so that the
     // change is due in the frame after.
@@ -93,7 +103,7 @@ double SdlBackend::AwaitChange(Engine& /*engine*/, double seconds) {
         if (!(left > 0)) break;
         if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000.0))))) break;
     }
-    restSeconds_ += waited();
+    rest_.Rested(waited());
     atRest_ = false;
     return waited();
 }

@@ -22,6 +22,12 @@ void SdlBackend::PollInput(Engine& engine, Input& input) {
     // system's answer for a device (ALSA reads its configuration and loads its plugins), took the process's
     // memory map from under the window's start and made its first frame about 8 ms later. Nothing sounds in
     // the first second but what the player taps, and the music comes a second in.
+    // The first frame's input while the renderer opens on the window's thread (OpenRendererBeside): SDL is
+    // that thread's, and the window's events wait in SDL's queue for the next frame.
+    if (openingBeside_) {
+        held_.BeginPoll();
+        return;
+    }
     if (frame_ > 0) StartAudioOpening();
     if (audioOpening_.valid() && audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptAudio();
     UpdateScreen();
@@ -58,7 +64,7 @@ void SdlBackend::SetPaused(Engine& engine, bool paused) {
     if (audio_) audio_->SetSuspended(paused);
     if (paused && haptics_) haptics_->Stop();
     // What the window showed may not be there when it comes back.
-    if (!paused) redraw_ = true;
+    if (!paused) rest_.Redraw();
     engine.SendApplicationPause(paused);
 }
 
@@ -106,11 +112,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreen();
-                    redraw_ = true;
+                    rest_.Redraw();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     // What the window showed may be gone (covered and uncovered, shown again).
-                    redraw_ = true;
+                    rest_.Redraw();
                     // A window left in view while the game is away (unfocused) still shows its last frame
                     // when uncovered; no frame is stepped for it.
                     if (paused_ && renderer_ && lastEngine_ == &engine) {
@@ -206,7 +212,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, Engine& engine, Input& input) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             ClearTextures();
-            redraw_ = true;
+            rest_.Redraw();
             break;
         default:
             break;

@@ -88,14 +88,21 @@ void SdlBackend::Upload(Cached& cached, const std::vector<std::uint8_t>& rgba) {
 }
 
 void SdlBackend::Evict() {
-    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
-    pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_, pictures::TextureBudget(drawableWidth_, drawableHeight_),
-                    evictable_, [this](Cached& cached) {
-                        if (!cached.texture) return;
-                        textureBytes_ -= std::min(textureBytes_, static_cast<std::size_t>(cached.width) *
-                                                                     static_cast<std::size_t>(cached.height) * 4);
-                        SDL_DestroyTexture(cached.texture);
-                    });
+    const auto drop = [this](Cached& cached) {
+        if (!cached.texture)
+            return;
+        textureBytes_ -= std::min(textureBytes_,
+                                  static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4);
+        SDL_DestroyTexture(cached.texture);
+    };
+    if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) {
+        settled_.ForgetOlderThan(frame_ - kKeepFrames);
+        // What the screens on show draw stays in the driver's memory, and a little of what they drew before.
+        pictures::EvictIdle({&sprites_, &texts_}, frame_, pictures::IdleBudget(drawableWidth_, drawableHeight_), idle_,
+                            drop);
+    }
+    pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_,
+                    pictures::TextureBudget(drawableWidth_, drawableHeight_), evictable_, drop);
 }
 
 void SdlBackend::ClearTextures() {

@@ -29,8 +29,9 @@ void gyre_web_start();
 int gyre_web_next_event(float* out, char* text, int capacity);
 void gyre_web_canvas_size(void* out);
 double gyre_web_now();
-int gyre_web_begin_frame(unsigned top, unsigned bottom);
-void gyre_web_end_frame(double stepMs, int standIns, double textureBytes, double paints);
+void gyre_web_begin_frame(unsigned top, unsigned bottom);
+void gyre_web_end_frame(int drawn, double stepMs, int standIns, double textureBytes, double paints);
+void gyre_web_rest(double ms);
 int gyre_web_texture_create(int width, int height, const std::uint8_t* rgba);
 void gyre_web_texture_destroy(int id);
 void gyre_web_draw(int id, float a, float b, float c, float d, float e, float f, int r, int g, int bl, float alpha);
@@ -125,6 +126,12 @@ WebBackend::~WebBackend() {
 
 double WebBackend::FrameSeconds() {
     const double now = gyre_web_now();
+    if (resting_) {
+        // Woken by input or by the timer: what was waited is covered, never more than was planned (a timer
+        // of a page in the background comes late).
+        resting_ = false;
+        rest_.Rested(std::min((now - restStart_) / 1000.0, restPlanned_));
+    }
     if (lastNow_ == 0) {
         lastNow_ = now;
         return 1.0 / 60.0;
@@ -132,7 +139,24 @@ double WebBackend::FrameSeconds() {
     const double seconds = (now - lastNow_) / 1000.0;
     lastNow_ = now;
     // A page that was in the background hands the game no quarter-minute frame.
-    return std::clamp(seconds, 0.0, 0.25);
+    return rest_.FrameSeconds(seconds);
+}
+
+bool WebBackend::Rest(Engine& engine) {
+    if (!atRest_) return false;
+    const double wait = ScreenRest::Wait(engine.SecondsToNextChange());
+    if (!(wait > 0)) return false;
+    resting_ = true;
+    restStart_ = gyre_web_now();
+    restPlanned_ = wait;
+    gyre_web_rest(wait * 1000.0);
+    return true;
+}
+
+bool WebBackend::MayRest() const {
+    // Typing is the player at work; a hidden page gets no animation frame anyway.
+    if (paused_ || typing_) return false;
+    return !held_.AnyDown();
 }
 
 void WebBackend::UpdateScreen() {
@@ -140,8 +164,12 @@ void WebBackend::UpdateScreen() {
         int width;
         int height;
         float ratio;
-    } size{1, 1, 1};
+        int cleared;  // the canvas was resized (and so cleared) since the last frame
+        int lost;  // the page's pictures were lost since (a WebGL context given back without them)
+    } size{1, 1, 1, 0, 0};
     gyre_web_canvas_size(&size);
+    if (size.lost) ForgetTextures();
+    if (size.cleared || size.lost) rest_.Redraw();
     width_ = std::max(size.width, 1);
     height_ = std::max(size.height, 1);
     pixelRatio_ = size.ratio > 0 ? size.ratio : 1.0f;
@@ -230,6 +258,10 @@ void WebBackend::PointerDown(Input& input, int pointer, Vec2 position) {
 
 void WebBackend::PageHidden(Engine& engine) {
     releaseHeld_ = true;
+    // A rest the page is hidden in is no wait for a change: the frame after the return covers no more than
+    // after a stall.
+    resting_ = false;
+    rest_.ForgetRest();
     if (paused_) return;
     paused_ = true;
     if (audio_) audio_->SetSuspended(true);
@@ -238,7 +270,14 @@ void WebBackend::PageHidden(Engine& engine) {
 }
 
 void WebBackend::SetPaused(Engine& engine, bool paused) {
-    if (paused) held_.ReleaseHeld(engine.input());
+    if (paused) {
+        held_.ReleaseHeld(engine.input());
+        resting_ = false;
+        rest_.ForgetRest();
+    } else {
+        // What the canvas showed may not have been kept while the page was hidden.
+        rest_.Redraw();
+    }
     if (paused_ == paused) return;
     paused_ = paused;
     if (audio_) audio_->SetSuspended(paused);
@@ -248,16 +287,53 @@ void WebBackend::SetPaused(Engine& engine, bool paused) {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+// The record's calls made on the page's canvas.
+struct PageCanvas {
+    void Draw(int texture, const CanvasRecord::Map& m, int r, int g, int b, float alpha) {
+        gyre_web_draw(texture, m[0], m[1], m[2], m[3], m[4], m[5], r, g, b, alpha);
+    }
+    void Polygon(int texture, const float* points, int count, const CanvasRecord::Map& m, int r, int g, int b,
+                 float alpha) {
+        gyre_web_draw_polygon(texture, points, count, m[0], m[1], m[2], m[3], m[4], m[5], r, g, b, alpha);
+    }
+    void Clip(float left, float top, float width, float height) { gyre_web_clip(1, left, top, width, height); }
+    void Unclip() { gyre_web_clip(0, 0, 0, 0, 0); }
+};
+
+}  // namespace
+
 void WebBackend::Present(Engine& engine) {
     paintedThisFrame_ = 0;
     standInsThisFrame_ = 0;
-    if (gyre_web_begin_frame(Rgb(options_.backgroundTop), Rgb(options_.backgroundBottom)) != 0) ForgetTextures();
+    const long paints = spritePaints_, layouts = textLayouts_;
+    record_.Clear();
     DrawWorld(engine);
     DrawUi(engine);
-    gyre_web_end_frame(stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_),
+    // A frame that would show what the canvas shows already makes no canvas call. One that drew a picture
+    // from a copy of another size is drawn again once its own is painted.
+    const std::uint64_t signature = RecordSignature();
+    const bool same = rest_.Shows(signature, spritePaints_ != paints || textLayouts_ != layouts || standInsThisFrame_ > 0);
+    if (!same) {
+        gyre_web_begin_frame(Rgb(options_.backgroundTop), Rgb(options_.backgroundBottom));
+        PageCanvas canvas;
+        record_.Issue(canvas);
+        rest_.Presented(signature);
+    }
+    gyre_web_end_frame(same ? 0 : 1, stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_),
                        static_cast<double>(spritePaints_ + textPaints_));
+    atRest_ = same && MayRest();
     ++frame_;
     Evict();
+}
+
+std::uint64_t WebBackend::RecordSignature() const {
+    // The canvas's size too: the backdrop fills it.
+    std::uint64_t signature = record_.Signature();
+    for (int v : {width_, height_})
+        signature = (signature ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))) * 1099511628211ull;
+    return signature;
 }
 
 void WebBackend::DrawQuad(const Cached& picture, const std::array<Vec2, 4>& p, Color color, bool flipX, bool flipY) {
@@ -265,9 +341,8 @@ void WebBackend::DrawQuad(const Cached& picture, const std::array<Vec2, 4>& p, C
     const std::size_t origin = flipX ? (flipY ? 3 : 2) : (flipY ? 0 : 1);
     const std::size_t xEnd = flipX ? (flipY ? 0 : 1) : (flipY ? 3 : 2);
     const std::size_t yEnd = flipX ? (flipY ? 2 : 3) : (flipY ? 1 : 0);
-    const auto m = PictureMap(p[origin], p[xEnd], p[yEnd], picture.width, picture.height);
-    gyre_web_draw(picture.texture, m[0], m[1], m[2], m[3], m[4], m[5], Byte(color.r), Byte(color.g), Byte(color.b),
-                  Mathf::Clamp01(color.a));
+    record_.Draw(picture.texture, PictureMap(p[origin], p[xEnd], p[yEnd], picture.width, picture.height), Byte(color.r),
+                 Byte(color.g), Byte(color.b), Mathf::Clamp01(color.a));
 }
 
 void WebBackend::DrawWorld(Engine& engine) {
@@ -313,25 +388,25 @@ void WebBackend::DrawWorld(Engine& engine) {
 }
 
 void WebBackend::DrawUi(Engine& engine) {
-    const std::vector<UiDrawItem> items = UiDrawList::Collect(engine);
+    UiDrawList::Collect(engine, uiItems_);
     bool clipping = false;
-    for (const UiDrawItem& item : items) {
+    for (const UiDrawItem& item : uiItems_) {
         if (item.clipped) {
             const Rect c = item.clipRect;
             const float x0 = std::floor(c.x), x1 = std::ceil(c.xMax());
             const float top = std::floor(static_cast<float>(height_) - c.yMax());
             const float bottom = std::ceil(static_cast<float>(height_) - c.y);
             if (x1 <= x0 || bottom <= top) continue;
-            gyre_web_clip(1, x0, top, x1 - x0, bottom - top);
+            record_.Clip(x0, top, x1 - x0, bottom - top);
             clipping = true;
         } else if (clipping) {
-            gyre_web_clip(0, 0, 0, 0, 0);
+            record_.Unclip();
             clipping = false;
         }
         if (item.image) DrawImage(item, *item.image);
         else if (item.text) DrawText(item, *item.text);
     }
-    if (clipping) gyre_web_clip(0, 0, 0, 0, 0);
+    if (clipping) record_.Unclip();
 }
 
 void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
@@ -354,7 +429,7 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
                                 toCanvas({rect.xMax(), rect.yMax()}), toCanvas({rect.xMax(), rect.y})};
     const Color color = item.color;
     if (image.type == Image::Type::Filled || !picture) {
-        std::vector<float>& points = fanPoints_;
+        std::vector<float>& points = polygon_;
         points.clear();
         if (image.type == Image::Type::Filled) {
             const std::vector<Vec2> fan = image.FillFan(rect);
@@ -370,11 +445,10 @@ void WebBackend::DrawImage(const UiDrawItem& item, const Image& image) {
                 points.push_back(at.y);
             }
         }
-        std::array<float, 6> map{1, 0, 0, 1, 0, 0};
+        CanvasRecord::Map map{1, 0, 0, 1, 0, 0};
         if (picture) map = PictureMap(p[1], p[2], p[0], picture->width, picture->height);
-        gyre_web_draw_polygon(picture ? picture->texture : 0, points.data(), static_cast<int>(points.size() / 2), map[0],
-                              map[1], map[2], map[3], map[4], map[5], Byte(color.r), Byte(color.g), Byte(color.b),
-                              Mathf::Clamp01(color.a));
+        record_.Polygon(picture ? picture->texture : 0, points.data(), static_cast<int>(points.size() / 2), map,
+                        Byte(color.r), Byte(color.g), Byte(color.b), Mathf::Clamp01(color.a));
         return;
     }
     DrawQuad(*picture, p, color);

@@ -10,9 +10,12 @@
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/UiDrawList.h"
 #include "engine/backend/core/BestFitSizes.h"
+#include "engine/backend/core/CanvasRecord.h"
 #include "engine/backend/core/HeldInput.h"
 #include "engine/backend/core/PictureCache.h"
+#include "engine/backend/core/ScreenRest.h"
 #include "engine/backend/core/SettledScales.h"
 #include "engine/backend/core/SpritePainter.h"
 
@@ -22,7 +25,6 @@ class Image;
 class Text;
 class WebAudioDevice;
 class WebHapticsDevice;
-struct UiDrawItem;
 
 // The game in a web page (Emscripten): the page's canvas fills the viewport at the device's pixel ratio and
 // is drawn with WebGL where the browser has a GPU for it, with its 2D context elsewhere (web.js), world first
@@ -34,6 +36,12 @@ struct UiDrawItem;
 //
 // Everything the page reports between two frames is queued (web.js) and taken in PollInput, so a frame
 // sees its input at its start as on every other backend.
+//
+// A frame's canvas calls are recorded before any is made (CanvasRecord): a frame that would show what the
+// canvas shows already makes none, and the page is then at rest (ScreenRest, as the window): unless a
+// finger is down, a text field takes typing or the page is hidden, it asks for no animation frame until
+// input comes or the engine's next timed change is due (Rest). The page cannot wait inside a frame, so
+// the engine's own wait (Backend::AtRest) is not used.
 class WebBackend final : public Backend {
 public:
     struct Options {
@@ -56,6 +64,13 @@ public:
 
     // How long the last frame's game step took (ms), reported to the page with the frame.
     void SetStepMilliseconds(double ms) { stepMs_ = ms; }
+    // After a frame: when it showed nothing new and nothing holds the page awake, the page stops asking for
+    // animation frames until input comes or the engine's next timed change (at most
+    // ScreenRest::kLongestRestSeconds); answers whether it rests. The first frame after covers the time
+    // waited.
+    bool Rest(Engine& engine);
+    // Whether the last frame showed nothing new, and nothing holds the page awake.
+    bool atRest() const { return atRest_; }
     // The page is being hidden or left, between two frames: the application goes to the background now (its
     // pause and loss of focus), and what is held is let go at the next frame's input.
     void PageHidden(Engine& engine);
@@ -86,6 +101,8 @@ private:
 
     void UpdateScreen();
     void SetPaused(Engine& engine, bool paused);
+    bool MayRest() const;
+    std::uint64_t RecordSignature() const;
     void PointerDown(Input& input, int pointer, Vec2 position);
     Vec2 CanvasToScreen(float x, float y) const;
 
@@ -118,6 +135,16 @@ private:
     std::uint64_t frame_ = 0;
     HeldInput held_;  // the page's pointer ids
 
+    // The frame's canvas calls; what the canvas shows and the time waited at rest.
+    CanvasRecord record_;
+    ScreenRest rest_;
+    std::vector<UiDrawItem> uiItems_;  // reused every frame
+    std::vector<float> polygon_;
+    bool atRest_ = false;
+    bool resting_ = false;  // the page asked for no frame since restStart_ (ms)
+    double restStart_ = 0;
+    double restPlanned_ = 0;  // seconds
+
     SpritePainter painter_;
     SettledScales settled_;
     std::unique_ptr<WebAudioDevice> audio_;
@@ -134,7 +161,6 @@ private:
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     long textLayouts_ = 0;
     long textPaints_ = 0;  // texts drawn into a picture
-    std::vector<float> fanPoints_;  // a filled image's points, kept from frame to frame
 };
 
 }  // namespace engine

@@ -30,7 +30,16 @@ mergeInto(LibraryManager.library, {
     nextVoice: 1,
     masterVolume: 1,
     audioPaused: false,
-    frames: 0,
+    audioResting: false,  // the sound set aside while the page rests with nothing playing
+    frames: 0,  // frames drawn
+    steps: 0,  // frames stepped, drawn or not
+    busyMs: 0,  // the game's steps' time, drawn or not
+    // At rest the main loop is paused (no animation frame is asked for) until input comes or the timer ends.
+    resting: false,
+    restTimer: 0,
+    rests: 0,
+    cleared: false,  // the canvas was resized (which clears it) since the game last asked its size
+    lastDown: null,  // the last press taken: {queuedAfter, takenIn, drawn} in steps
     standInRun: 0,  // frames in a row that drew some picture from a cached copy of another size
     standInRunMax: 0,
     textureBytes: 0,
@@ -39,9 +48,29 @@ mergeInto(LibraryManager.library, {
     // Thai and Devanagari are shaped by whichever of the device's fonts has them.
     families: '"DejaVu Sans", "Noto Sans", Roboto, "Helvetica Neue", Arial, sans-serif',
 
-    push: function(kind, id, x, y) {
-      GyreWeb.events.push([kind, id, x, y]);
+    // Queues an event for the next frame, which it asks for at once when the page is at rest.
+    push: function(kind, id, x, y, text) {
+      GyreWeb.events.push([kind, id, x, y, text, GyreWeb.steps]);
       if (GyreWeb.events.length > 512) GyreWeb.events.splice(0, GyreWeb.events.length - 512);
+      GyreWeb.wake();
+    },
+
+    // Input: the animation frames go on, the next one takes it.
+    wake: function() {
+      if (!GyreWeb.resting) return;
+      GyreWeb.resting = false;
+      clearTimeout(GyreWeb.restTimer);
+      _emscripten_resume_main_loop();
+    },
+
+    // The rest's timer: its frame runs now (WebMain), unless the page is hidden, which gets no frame until
+    // it is shown again.
+    restOver: function() {
+      if (!GyreWeb.resting) return;
+      GyreWeb.resting = false;
+      var frame = Module['_gyrelance_rest_over'];
+      if (frame && !document.hidden) frame();
+      else _emscripten_resume_main_loop();
     },
 
     // The canvas fills the viewport in device pixels, kept portrait (at most 3 wide for 4 high).
@@ -61,6 +90,7 @@ mergeInto(LibraryManager.library, {
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
+        GyreWeb.cleared = true;
       }
     },
 
@@ -83,9 +113,27 @@ mergeInto(LibraryManager.library, {
         GyreWeb.master.connect(GyreWeb.audio.destination);
       }
       if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) {
+        GyreWeb.audioResting = false;
         var resumed = GyreWeb.audio.resume();
         if (resumed && resumed.catch) resumed.catch(function() {});
       }
+    },
+
+    // A running sound renders silence all the time: at rest with nothing playing it is suspended, and
+    // resumed at the next gesture (before its frame) or sound.
+    restAudio: function() {
+      var a = GyreWeb.audio;
+      if (!a || a.state !== 'running' || GyreWeb.audioPaused || GyreWeb.voices.size > 0) return;
+      GyreWeb.audioResting = true;
+      var suspended = a.suspend();
+      if (suspended && suspended.catch) suspended.catch(function() {});
+    },
+    wakeAudio: function() {
+      if (!GyreWeb.audioResting) return;
+      GyreWeb.audioResting = false;
+      if (GyreWeb.audioPaused || document.hidden) return;
+      var resumed = GyreWeb.audio.resume();
+      if (resumed && resumed.catch) resumed.catch(function() {});
     },
 
     // Draws picture `id` at (0, 0) of the context's transform, its colour multiplied by (r, g, b). Tinted
@@ -293,7 +341,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  gyre_web_start__deps: ['$GyreWeb', '$GyreGL'],
+  gyre_web_start__deps: ['$GyreWeb', '$GyreGL', 'emscripten_resume_main_loop'],
   gyre_web_start: function() {
     GyreWeb.tinted = new Map();
     GyreWeb.styles = new Map();
@@ -312,7 +360,17 @@ mergeInto(LibraryManager.library, {
       GyreWeb.ctx = c.getContext('2d', {alpha: false});
     }
     GyreWeb.fit();
-    window.addEventListener('resize', function() { GyreWeb.fit(); });
+    window.addEventListener('resize', function() {
+      GyreWeb.fit();
+      GyreWeb.wake();
+    });
+    // A canvas whose pixels the browser dropped (and gave back blank) is drawn again.
+    c.addEventListener('contextrestored', function() {
+      GyreWeb.cleared = true;
+      GyreWeb.wake();
+    });
+    // The game takes no wheel yet; a frame for it costs little.
+    c.addEventListener('wheel', function() { GyreWeb.wake(); }, {passive: true});
 
     // Mouse, pen and fingers arrive as pointers: each is a touch.
     var down = function(e) {
@@ -358,7 +416,7 @@ mergeInto(LibraryManager.library, {
         if (!e.repeat || k === 4) GyreWeb.push(4, k, e.repeat ? 1 : 0, 0);
         e.preventDefault();
       } else if (e.key && e.key.length <= 2 && !e.ctrlKey && !e.metaKey && !e.altKey) {
-        GyreWeb.events.push([8, 0, 0, 0, e.key]);
+        GyreWeb.push(8, 0, 0, 0, e.key);
       }
     });
     window.addEventListener('keyup', function(e) {
@@ -430,7 +488,9 @@ mergeInto(LibraryManager.library, {
     Module['gyrelanceStats'] = function(restart) {
       if (restart) GyreWeb.standInRunMax = GyreWeb.standInRun;
       return {textureBytes: GyreWeb.textureBytes, tintBytes: GyreWeb.tintBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
-              audio: GyreWeb.audio ? GyreWeb.audio.state : 'none', drawer: GyreWeb.drawer, frames: GyreWeb.frames, paints: GyreWeb.paints, calls: GyreGL.calls, clears: GyreGL.clears};
+              audio: GyreWeb.audio ? (GyreWeb.audioResting ? 'resting' : GyreWeb.audio.state) : 'none', steps: GyreWeb.steps, drawn: GyreWeb.frames, busyMs: GyreWeb.busyMs,
+              rests: GyreWeb.rests, resting: GyreWeb.resting, lastDown: GyreWeb.lastDown, drawer: GyreWeb.drawer,
+              paints: GyreWeb.paints, calls: GyreGL.calls, clears: GyreGL.clears};
     };
   },
 
@@ -439,6 +499,7 @@ mergeInto(LibraryManager.library, {
   gyre_web_next_event: function(out, textOut, textCapacity) {
     var e = GyreWeb.events.shift();
     if (!e) return 0;
+    if (e[0] === 1) GyreWeb.lastDown = {queuedAfter: e[5], takenIn: GyreWeb.steps + 1, drawn: false};
     HEAPF32[(out >> 2)] = e[1];
     HEAPF32[(out >> 2) + 1] = e[2];
     HEAPF32[(out >> 2) + 2] = e[3];
@@ -446,26 +507,25 @@ mergeInto(LibraryManager.library, {
     return e[0];
   },
 
-  gyre_web_canvas_size__deps: ['$GyreWeb'],
+  // Writes width, height, pixel ratio, whether the canvas was cleared and whether the page's pictures were
+  // lost (a WebGL context given back without them: the game's side forgets its own and paints them again).
+  gyre_web_canvas_size__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_canvas_size: function(out) {
     GyreWeb.fit();
     HEAP32[(out >> 2)] = GyreWeb.canvas.width;
     HEAP32[(out >> 2) + 1] = GyreWeb.canvas.height;
     HEAPF32[(out >> 2) + 2] = window.devicePixelRatio || 1;
+    HEAP32[(out >> 2) + 3] = GyreWeb.cleared ? 1 : 0;
+    HEAP32[(out >> 2) + 4] = GyreGL.reset ? 1 : 0;
+    GyreWeb.cleared = false;
+    GyreGL.reset = false;
   },
 
   gyre_web_now: function() { return performance.now(); },
 
-  // Answers 1 when the page's pictures were lost since the last frame (a WebGL context given back): the game's
-  // side forgets its own and paints them again.
   gyre_web_begin_frame__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_begin_frame: function(top, bottom) {
-    if (GyreWeb.drawer === 'webgl') {
-      var reset = GyreGL.reset;
-      GyreGL.reset = false;
-      GyreGL.begin(top, bottom);
-      return reset ? 1 : 0;
-    }
+    if (GyreWeb.drawer === 'webgl') return GyreGL.begin(top, bottom);
     var x = GyreWeb.ctx, c = GyreWeb.canvas;
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
@@ -481,11 +541,19 @@ mergeInto(LibraryManager.library, {
     }
     x.fillStyle = kept.gradient;
     x.fillRect(0, 0, c.width, c.height);
-    return 0;
   },
 
+  // Every frame, drawn or not (then it made no canvas call).
   gyre_web_end_frame__deps: ['$GyreWeb', '$GyreGL'],
-  gyre_web_end_frame: function(stepMs, standIns, textureBytes, paints) {
+  gyre_web_end_frame: function(drawn, stepMs, standIns, textureBytes, paints) {
+    GyreWeb.steps++;
+    GyreWeb.busyMs += stepMs;
+    GyreWeb.textureBytes = textureBytes;
+    GyreWeb.paints = paints;
+    GyreWeb.standInRun = standIns > 0 ? GyreWeb.standInRun + 1 : 0;
+    GyreWeb.standInRunMax = Math.max(GyreWeb.standInRunMax, GyreWeb.standInRun);
+    if (GyreWeb.lastDown && GyreWeb.lastDown.takenIn === GyreWeb.steps) GyreWeb.lastDown.drawn = !!drawn;
+    if (!drawn) return;
     if (GyreWeb.drawer === 'webgl') GyreGL.end();
     if (GyreWeb.clipped) {
       GyreWeb.ctx.restore();
@@ -497,12 +565,21 @@ mergeInto(LibraryManager.library, {
       t.width = 1;
       t.height = 1;
     }
-    GyreWeb.standInRun = standIns > 0 ? GyreWeb.standInRun + 1 : 0;
-    GyreWeb.standInRunMax = Math.max(GyreWeb.standInRunMax, GyreWeb.standInRun);
-    GyreWeb.textureBytes = textureBytes;
-    GyreWeb.paints = paints;
     var probe = Module['gyrelanceProbe'];
     if (probe) probe(GyreWeb.frames, stepMs);
+  },
+
+  // The frame showed nothing new: no animation frame is asked for until input comes or `ms` have passed
+  // (the engine's next timed change). Called at the end of a frame (an animation frame, whose loop then
+  // asks for no other, or the last rest's own).
+  gyre_web_rest__deps: ['$GyreWeb', 'emscripten_pause_main_loop'],
+  gyre_web_rest: function(ms) {
+    if (GyreWeb.resting) return;
+    GyreWeb.resting = true;
+    GyreWeb.rests++;
+    _emscripten_pause_main_loop();
+    GyreWeb.restAudio();
+    GyreWeb.restTimer = setTimeout(GyreWeb.restOver, Math.max(0, Math.ceil(ms)));
   },
 
   gyre_web_texture_create__deps: ['$GyreWeb', '$GyreGL'],
@@ -685,6 +762,7 @@ mergeInto(LibraryManager.library, {
     var clip = GyreWeb.clips[clipId];
     var a = GyreWeb.audio;
     if (!clip || !a) return 0;
+    GyreWeb.wakeAudio();
     if (!clip.buffer) {
       clip.buffer = a.createBuffer(1, Math.max(clip.data.length, 1), clip.rate);
       clip.buffer.getChannelData(0).set(clip.data);
@@ -771,8 +849,12 @@ mergeInto(LibraryManager.library, {
   gyre_web_audio_suspend: function(paused) {
     GyreWeb.audioPaused = !!paused;
     if (!GyreWeb.audio) return;
-    if (paused) GyreWeb.audio.suspend();
-    else if (!document.hidden) GyreWeb.audio.resume();
+    if (paused) {
+      GyreWeb.audio.suspend();
+    } else if (!document.hidden) {
+      GyreWeb.audioResting = false;
+      GyreWeb.audio.resume();
+    }
   },
 
   // ---- vibration, links
@@ -915,6 +997,7 @@ mergeInto(LibraryManager.library, {
         GyreWeb.textures = [null];
         GyreWeb.free = [];
         GyreGL.reset = true;
+        GyreWeb.wake();
       });
       return true;
     },
