@@ -6,7 +6,7 @@
 // play, so that two builds play the same.
 //
 // usage: node measure.mjs --page build/web [--runs 5] [--slow-runs 3] [--play-seconds 300] [--rest-seconds 10]
-//                         [--rest-runs 3] [--out figures.json]
+//                         [--rest-runs 3] [--query '?draw=2d'] [--out figures.json]
 // Prints one JSON object (also written to --out).
 import {spawn} from 'node:child_process';
 import {readdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -30,6 +30,8 @@ const playSeconds = Number(option('--play-seconds', '300'));
 const restSeconds = Number(option('--rest-seconds', '10'));
 const restRuns = Number(option('--rest-runs', '3'));
 const outFile = option('--out', '');
+// Added to the page's address: '?draw=2d' or '?draw=webgl' picks the drawer.
+const query = option('--query', '');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -78,13 +80,14 @@ function descendants(browserPid) {
   return all;
 }
 
-// The page's renderer: the descendant of the browser's process with --type=renderer holding the most memory.
-function rendererMemory(browserPid) {
+// The page's renderer: the descendant of the browser's process with --type=renderer holding the most memory
+// (with `type` 'gpu-process', the GPU process, where WebGL's textures live).
+function rendererMemory(browserPid, type = 'renderer') {
   const all = descendants(browserPid);
   let best = null;
   for (const pid of all) {
     try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(`--type=${type}`)) continue;
       const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
       const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
       const found = {pid, rssMB: kb('Rss') / 1024, pssMB: kb('Pss') / 1024};
@@ -123,7 +126,7 @@ async function cpuOver(browser, seconds) {
 async function homeAtRest(port) {
   const browser = await Browser.launch({width: 540, height: 960});
   try {
-    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
     await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
     await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
                               FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
@@ -168,7 +171,7 @@ async function firstFrame(port, throttled) {
       await browser.send('Network.emulateNetworkConditions',
                          {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
     }
-    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
     return await browser.waitFor('window.gyrelance.firstFrameMs', 120000, 'the first frame');
   } finally {
     await browser.close();
@@ -184,7 +187,7 @@ async function playOnPhone(port) {
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-    await browser.navigate(`http://127.0.0.1:${port}/`);
+    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
     await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
     // No ads in the play: the simulation's file, then a reload that reads it.
     await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
@@ -197,6 +200,9 @@ async function playOnPhone(port) {
     await sleep(1500);
     const started = Date.now();
     let levels = 0;
+    // Pictures and texts painted in each round: once the screens' pictures are kept, a round paints few.
+    const paintsPerRound = [];
+    let paints = await browser.evaluate('Module.gyrelanceStats().paints');
     while (Date.now() - started < playSeconds * 1000) {
       // Home, the level selection, level 1 won with three arrows, the level selection again, home.
       await browser.touchTap(...AT.play);
@@ -213,14 +219,20 @@ async function playOnPhone(port) {
       await browser.key('Escape', 'Escape', 27);
       await sleep(1500);
       ++levels;
+      const now = await browser.evaluate('Module.gyrelanceStats().paints');
+      paintsPerRound.push(now - paints);
+      paints = now;
     }
     const frames = await browser.evaluate('window.gyrelance.frames');
     const textureBytes = await browser.evaluate('Module.gyrelanceStats ? Module.gyrelanceStats().textureBytes : null');
     const wasmBytes = await browser.evaluate("typeof HEAP8 !== 'undefined' ? HEAP8.length : null");
     const heap = await browser.send('Runtime.getHeapUsage');
+    const drawer = await browser.evaluate("Module.gyrelanceStats ? Module.gyrelanceStats().drawer : null");
+    const tintBytes = await browser.evaluate('Module.gyrelanceStats ? Module.gyrelanceStats().tintBytes : null');
     await browser.screenshot().then((png) => writeFileSync(join(root, 'build', 'web-measure-last.png'), png)).catch(() => {});
-    return {rounds: levels, frames, textureMB: textureBytes === null ? null : textureBytes / 1048576,
-            wasmMemoryMB: wasmBytes === null ? null : wasmBytes / 1048576, jsHeapMB: heap.usedSize / 1048576, renderer: rendererMemory(browser.child.pid)};
+    return {rounds: levels, frames, paintsPerRound, textureMB: textureBytes === null ? null : textureBytes / 1048576,
+            wasmMemoryMB: wasmBytes === null ? null : wasmBytes / 1048576, jsHeapMB: heap.usedSize / 1048576, drawer, tintMB: tintBytes === null ? null : tintBytes / 1048576,
+            renderer: rendererMemory(browser.child.pid), gpu: rendererMemory(browser.child.pid, 'gpu-process')};
   } finally {
     await browser.close();
   }
@@ -233,7 +245,7 @@ async function emptyPage() {
     await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
     await browser.navigate('data:text/html,<body style="margin:0;background:%23000"></body>');
     await sleep(3000);
-    return rendererMemory(browser.child.pid);
+    return {...rendererMemory(browser.child.pid), gpu: rendererMemory(browser.child.pid, 'gpu-process')};
   } finally {
     await browser.close();
   }

@@ -115,13 +115,16 @@ TEST_F(GameRunner, AScriptedRunEndsWhenTheGameQuits) {
 // the session's close is kept and the run ends well.
 TEST_F(GameRunner, ATerminationEndsAHeadlessRunAsAQuitDoes) {
     options.seconds = 80000;
-    std::thread terminator([dir = dir] {
-        // Once the game is in its frames: the store's stand-in has answered its start on a later frame.
-        const auto journal = dir / "journals" / "purchasing.jsonl";
+    const auto trace = dir / "trace.jsonl";
+    options.trace = trace.string();
+    std::thread terminator([trace] {
+        // Once the game is in its frames and its session counted (half a second in, its preferences saved
+        // a second time): how far a run has got when a journal line appears depends on the machine's load.
         for (int i = 0; i < 5000; ++i) {
-            std::ifstream in(journal);
+            std::ifstream in(trace);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (text.find("\"Initialized\"") != std::string::npos) break;
+            const auto first = text.find("\"prefs_saved\"");
+            if (first != std::string::npos && text.find("\"prefs_saved\"", first + 1) != std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ::kill(::getpid(), SIGTERM);

@@ -142,6 +142,12 @@ export class Browser {
 
   async closePage(other) {
     await this.send('Target.closeTarget', {targetId: other.targetId}, null);
+    // Closing goes on after the answer (the page's unload): a page opened next must not find it still there.
+    for (let i = 0; i < 100; ++i) {
+      const {targetInfos} = await this.send('Target.getTargets', {}, null);
+      if (!targetInfos.some((t) => t.targetId === other.targetId)) break;
+      await new Promise((r) => setTimeout(r, 50));
+    }
     if (other.browserContextId) await this.send('Target.disposeBrowserContext', {browserContextId: other.browserContextId}, null);
     // The first page is in front again, with the keyboard.
     await this.send('Page.bringToFront');

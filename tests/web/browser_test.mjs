@@ -330,6 +330,15 @@ async function main() {
     seen = await waitForScreen(browser, 'home', ref.home, 10000);
     check('home looks as in the window', same(seen.d), describe(seen.d));
 
+    // WebGL where the browser draws it with a GPU, the 2D canvas where it has none (or no WebGL).
+    const renderer = await browser.evaluate(`(() => { const g = document.createElement('canvas').getContext('webgl');
+      if (!g) return null; const info = g.getExtension('WEBGL_debug_renderer_info');
+      return String(g.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : g.RENDERER)); })()`);
+    const withGpu = !!renderer && !/SwiftShader|llvmpipe|softpipe|Software|Basic Render/i.test(renderer);
+    const picked = await browser.evaluate('Module.gyrelanceStats()');
+    check('the page draws with WebGL on a GPU, else with its 2D canvas', picked.drawer === (withGpu ? 'webgl' : '2d'),
+          `${renderer ?? 'no WebGL'}: ${picked.drawer}`);
+
     await browser.mouseTap(...PLAY);
     seen = await waitForScreen(browser, 'levels', ref.levels, 10000);
     check('Play (a mouse click) opens the level selection', same(seen.d), describe(seen.d));
@@ -638,6 +647,9 @@ async function main() {
     await shot(browser, 'phone-stopped');
     check('after Quit the page dims the game under its message', !!stopped && stopped !== 'rgba(0, 0, 0, 0)',
           `${stopped}; the page was ${quitVisibility}`);
+    await browser.close();
+    await drawnWith(port, ref, 'webgl');
+    if (withGpu) await drawnWith(port, ref, '2d');
   } finally {
     await browser.close();
     server.kill();
@@ -645,6 +657,56 @@ async function main() {
   await backInWindow(ref);
   writeFileSync(join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`# figures: ${JSON.stringify(figures)}`);
+}
+
+// ---------------------------------------------------------------- the other drawer
+
+// The page asked for the drawer it did not pick by itself (`?draw=webgl` without a GPU, `?draw=2d` with one)
+// draws the same screens. WebGL keeps no tinted copies, and a context lost and given back draws again; the
+// 2D canvas tints copies of its pictures.
+async function drawnWith(port, ref, drawer) {
+  const name = drawer === 'webgl' ? 'WebGL' : 'the 2D canvas';
+  console.log(`# drawn with ${name}`);
+  const browser = await Browser.launch({width: W, height: H});
+  try {
+    await browser.navigate(`http://127.0.0.1:${port}/?draw=${drawer}`);
+    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
+    let seen = await waitForScreen(browser, `${drawer}-consent`, ref.consent, 10000, PARAGRAPH);
+    check(`${name} draws the consent window as the window does`, same(seen.d, PARAGRAPH), describe(seen.d));
+    await browser.touchTap(...ACCEPT);
+    seen = await waitForScreen(browser, `${drawer}-home`, ref.home, 10000);
+    check(`${name} draws home as the window does`, same(seen.d), describe(seen.d));
+    if (drawer === 'webgl') {
+      // The phone takes the context's memory back, then gives the context back without its textures: the
+      // pictures are painted again and home looks as before.
+      await browser.evaluate(`(() => { const c = document.getElementById('screen');
+                                       window.gyrelanceLose = (c.getContext('webgl2') || c.getContext('webgl')).getExtension('WEBGL_lose_context');
+                                       window.gyrelanceLose.loseContext(); return true; })()`);
+      await sleep(500);
+      const paintsLost = (await browser.evaluate('Module.gyrelanceStats()')).paints;
+      await browser.evaluate('window.gyrelanceLose.restoreContext(), true');
+      const repainted = await browser.waitFor(`Module.gyrelanceStats().paints > ${paintsLost} + 5`, 5000, 'the pictures painted again')
+                                     .catch(() => false);
+      seen = await waitForScreen(browser, `${drawer}-home-restored`, ref.home, 5000);
+      const after = await browser.evaluate('Module.gyrelanceStats()');
+      check('a lost WebGL context given back draws home again, its pictures painted anew', !!repainted && same(seen.d),
+            `${describe(seen.d)}; ${after.paints - paintsLost} paints since`);
+    }
+    await browser.mouseTap(...PLAY);
+    seen = await waitForScreen(browser, `${drawer}-levels`, ref.levels, 10000);
+    check(`${name} draws the level selection as the window does`, same(seen.d), describe(seen.d));
+    await browser.touchTap(...LEVEL_1);
+    seen = await waitForScreen(browser, `${drawer}-level`, ref.level, 10000, LEVEL);
+    const seenStats = await browser.evaluate('Module.gyrelanceStats()');
+    const tints = drawer === 'webgl' ? seenStats.tintBytes === 0 : seenStats.tintBytes > 0;
+    check(`${name} starts level 1 as the window does, ${drawer === 'webgl' ? 'keeping no tinted copies' : 'with tinted copies'}`,
+          same(seen.d, LEVEL) && seenStats.drawer === drawer && tints,
+          `${describe(seen.d)}; ${seenStats.drawer}, ${seenStats.tintBytes} bytes of tinted copies`);
+    const errors = browser.console.filter((line) => /^exception:|Aborted|error/i.test(line));
+    check(`${name} logged no error`, errors.length === 0, errors.slice(0, 3).join(' | '));
+  } finally {
+    await browser.close();
+  }
 }
 
 // ---------------------------------------------------------------- the back key in a window

@@ -30,7 +30,7 @@ int gyre_web_next_event(float* out, char* text, int capacity);
 void gyre_web_canvas_size(void* out);
 double gyre_web_now();
 void gyre_web_begin_frame(unsigned top, unsigned bottom);
-void gyre_web_end_frame(int drawn, double stepMs, int standIns, double textureBytes);
+void gyre_web_end_frame(int drawn, double stepMs, int standIns, double textureBytes, double paints);
 void gyre_web_rest(double ms);
 int gyre_web_texture_create(int width, int height, const std::uint8_t* rgba);
 void gyre_web_texture_destroy(int id);
@@ -165,9 +165,11 @@ void WebBackend::UpdateScreen() {
         int height;
         float ratio;
         int cleared;  // the canvas was resized (and so cleared) since the last frame
-    } size{1, 1, 1, 0};
+        int lost;  // the page's pictures were lost since (a WebGL context given back without them)
+    } size{1, 1, 1, 0, 0};
     gyre_web_canvas_size(&size);
-    if (size.cleared) rest_.Redraw();
+    if (size.lost) ForgetTextures();
+    if (size.cleared || size.lost) rest_.Redraw();
     width_ = std::max(size.width, 1);
     height_ = std::max(size.height, 1);
     pixelRatio_ = size.ratio > 0 ? size.ratio : 1.0f;
@@ -319,7 +321,8 @@ void WebBackend::Present(Engine& engine) {
         record_.Issue(canvas);
         rest_.Presented(signature);
     }
-    gyre_web_end_frame(same ? 0 : 1, stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_));
+    gyre_web_end_frame(same ? 0 : 1, stepMs_, standInsThisFrame_, static_cast<double>(textureBytes_),
+                       static_cast<double>(spritePaints_ + textPaints_));
     atRest_ = same && MayRest();
     ++frame_;
     Evict();
@@ -533,6 +536,7 @@ WebBackend::Cached* WebBackend::TextTexture(const TextSpec& spec) {
         cached.height = block[1];
         if (cached.texture) textureBytes_ += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4;
         ++textLayouts_;
+        ++textPaints_;
     }
     return &texts_.emplace(TextureKey(key), cached).first->second;
 }
@@ -557,6 +561,12 @@ void WebBackend::Evict() {
     if (frame_ % kKeepFrames == 0 && frame_ > kKeepFrames) settled_.ForgetOlderThan(frame_ - kKeepFrames);
     pictures::Evict({&sprites_, &texts_}, frame_, textureBytes_, pictures::TextureBudget(width_, height_), evictable_,
                     [this](const Cached& picture) { DropTexture(picture); });
+}
+
+void WebBackend::ForgetTextures() {
+    // The page has none of them any more: nothing to give back.
+    for (auto* cache : {&sprites_, &texts_}) cache->clear();
+    textureBytes_ = 0;
 }
 
 void WebBackend::ClearTextures() {

@@ -27,8 +27,8 @@ class WebAudioDevice;
 class WebHapticsDevice;
 
 // The game in a web page (Emscripten): the page's canvas fills the viewport at the device's pixel ratio and
-// is drawn with its 2D context, world first (sprites and world text through the main camera, by sorting
-// order), then the UI canvases. Pictures are painted by the backends' shared painter (SpritePainter) at the
+// is drawn with WebGL where the browser has a GPU for it, with its 2D context elsewhere (web.js), world first
+// (sprites and world text through the main camera, by sorting order), then the UI canvases. Pictures are painted by the backends' shared painter (SpritePainter) at the
 // pixel size they cover (a pop-in or a pulse at the size it rests at, SettledScales) and kept as the page's
 // images; text is laid out and drawn by the page, whose fonts shape every script. Pointers (mouse, pen, fingers) are touches, only the first while multi-touch is off;
 // Escape, Backspace and the browser's back are the back key; a hidden page pauses the application. Sound
@@ -120,6 +120,8 @@ private:
     void DropTexture(const Cached& picture);
     void Evict();
     void ClearTextures();
+    // The page lost its pictures (a WebGL context given back): they are painted again as they are drawn.
+    void ForgetTextures();
 
     Options options_;
     int width_ = 1;
@@ -158,6 +160,7 @@ private:
     std::size_t textureBytes_ = 0;
     std::vector<std::pair<std::uint64_t, TextureKeyMap<Cached>::iterator>> evictable_;
     long textLayouts_ = 0;
+    long textPaints_ = 0;  // texts drawn into a picture
 };
 
 }  // namespace engine

@@ -62,22 +62,23 @@ var GyreTabLock = {
   acquire: function(start, elsewhere) {
     var storage = null;
     try { storage = window.localStorage; storage.getItem(GyreTabLock.key); } catch (e) { storage = null; }
-    var channel = null;
-    try { channel = new BroadcastChannel('gyrelance-playing'); } catch (e) { channel = null; }
-    if (!storage && !channel) {
-      start();
-      return;
-    }
     var me = Date.now().toString(36) + Math.random().toString(36).slice(2);
     var answered = false, playing = false;
-    if (channel) {
+    var channel = null;
+    var listen = function() {
+      try { channel = new BroadcastChannel('gyrelance-playing'); } catch (e) { channel = null; return; }
       channel.onmessage = function(e) {
         var m = e.data || {};
         if (m.ask && playing) channel.postMessage({playing: me});
         else if (m.playing && m.playing !== me) answered = true;
       };
-      channel.postMessage({ask: me});
+    };
+    listen();
+    if (!storage && !channel) {
+      start();
+      return;
     }
+    if (channel) channel.postMessage({ask: me});
     var beatIsFresh = function() {
       if (!storage) return false;
       try {
@@ -100,8 +101,18 @@ var GyreTabLock = {
       playing = true;
       beat();
       setInterval(beat, GyreTabLock.beatMs);
-      window.addEventListener('pageshow', beat);
+      var hadChannel = !!channel;
+      window.addEventListener('pageshow', function() {
+        // Back from the browser's page cache: this tab plays again.
+        if (hadChannel && !channel) listen();
+        playing = true;
+        beat();
+      });
       window.addEventListener('pagehide', function() {
+        // A closing tab stops answering at once: a tab opened right after it must not find it still playing.
+        playing = false;
+        if (channel) channel.close();
+        channel = null;
         try {
           var held = JSON.parse(storage.getItem(GyreTabLock.key) || 'null');
           if (held && held.id === me) storage.removeItem(GyreTabLock.key);

@@ -1,19 +1,26 @@
 // The page's side of the browser backend (engine/backend/web/WebBackend.h): the canvas, pictures and text
-// drawn with the page's 2D context, input queued for the next frame, the page's sound, vibration and tabs.
+// drawn with WebGL (GyreGL, below) or the page's 2D context, input queued for the next frame, the page's sound, vibration and tabs.
 // Linked into the module with --js-library; the C++ side declares each gyre_web_* function extern "C".
 
 mergeInto(LibraryManager.library, {
   $GyreWeb: {
     canvas: null,
-    ctx: null,
+    ctx: null,  // the 2D context, where the page draws without WebGL
+    drawer: '2d',  // or 'webgl' (GyreGL)
     events: [],
-    textures: [null],  // id -> canvas; 0 is no picture
+    textures: [null],  // id -> canvas (2D) or {texture, width, height} (WebGL); 0 is no picture
     free: [],
-    tinted: null,  // 'id:rgb' -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
+    tinted: null,  // id * 2^24 + rgb -> {id, canvas (null until kept), bytes, frame}; made in gyre_web_start
     tintBytes: 0,
     tintCanvas: null,  // where a picture tinted only once is made just before it is drawn
+    tintCanvasUsed: 0,  // the frame it was last used in: unused for long, it lets its pixels go
     tintCtx: null,
     scratch: null,
+    backdrop: null,  // the 2D canvas's gradient: {top, bottom, height, gradient}
+    styles: null,  // rgb -> CSS colour
+    fitted: null,  // the canvas's last CSS size: [width, height]
+    textCanvas: null,  // where a text is drawn before it becomes a texture (WebGL)
+    letterCanvas: null,
     clipped: false,
     downPointers: null,  // pointerId -> true while pressed
     audio: null,
@@ -36,6 +43,7 @@ mergeInto(LibraryManager.library, {
     standInRun: 0,  // frames in a row that drew some picture from a cached copy of another size
     standInRunMax: 0,
     textureBytes: 0,
+    paints: 0,  // pictures and texts painted so far
     // Families the game names, in the page's fonts; the browser falls back per character, so Arabic, Hebrew,
     // Thai and Devanagari are shaped by whichever of the device's fonts has them.
     families: '"DejaVu Sans", "Noto Sans", Roboto, "Helvetica Neue", Arial, sans-serif',
@@ -71,10 +79,13 @@ mergeInto(LibraryManager.library, {
       var ratio = window.devicePixelRatio || 1;
       var vw = window.innerWidth, vh = window.innerHeight;
       var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = vh;
-      // Asked every frame: the style is touched only when it changes, or the browser works out the page's
-      // style again each time.
-      if (c.style.width !== cssW + 'px') c.style.width = cssW + 'px';
-      if (c.style.height !== cssH + 'px') c.style.height = cssH + 'px';
+      // Asked every frame: the style is written only when it changes.
+      if (GyreWeb.fitted[0] !== cssW || GyreWeb.fitted[1] !== cssH) {
+        c.style.width = cssW + 'px';
+        c.style.height = cssH + 'px';
+        GyreWeb.fitted[0] = cssW;
+        GyreWeb.fitted[1] = cssH;
+      }
       var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
       if (c.width !== w || c.height !== h) {
         c.width = w;
@@ -137,7 +148,8 @@ mergeInto(LibraryManager.library, {
         x.drawImage(src, 0, 0);
         return;
       }
-      var key = id + ':' + ((r << 16) | (g << 8) | b);
+      // A number, not a string: a frame's draws leave nothing for the collector.
+      var key = id * 16777216 + ((r << 16) | (g << 8) | b);
       var found = GyreWeb.tinted.get(key);
       if (found && found.canvas) {
         // Most recently used last: the map keeps its order of insertion.
@@ -174,6 +186,7 @@ mergeInto(LibraryManager.library, {
         GyreWeb.tintCtx = GyreWeb.tintCanvas.getContext('2d');
       }
       var t = GyreWeb.tintCanvas;
+      GyreWeb.tintCanvasUsed = GyreWeb.frames;
       if (t.width < w || t.height < h) {
         t.width = Math.max(t.width, w);
         t.height = Math.max(t.height, h);
@@ -187,7 +200,7 @@ mergeInto(LibraryManager.library, {
       tx.globalCompositeOperation = 'source-over';
       tx.clearRect(0, 0, w, h);
       tx.drawImage(src, 0, 0);
-      tx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      tx.fillStyle = GyreWeb.fillStyle(r, g, b);
       if (src.gyreWhite) {
         // A white picture (text) is its coverage: the colour where it covers.
         tx.globalCompositeOperation = 'source-in';
@@ -309,6 +322,18 @@ mergeInto(LibraryManager.library, {
       return !!m && /[\u0590-\u05ff\u0600-\u06ff\u0750-\u077f\u08a0-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/.test(m[0]);
     },
 
+    // The CSS colour of (r, g, b), kept for the last few asked, so that a frame's fills make no new strings.
+    fillStyle: function(r, g, b) {
+      var key = (r << 16) | (g << 8) | b, styles = GyreWeb.styles;
+      var found = styles.get(key);
+      if (found === undefined) {
+        if (styles.size >= 64) styles.clear();
+        found = 'rgb(' + r + ',' + g + ',' + b + ')';
+        styles.set(key, found);
+      }
+      return found;
+    },
+
     newTexture: function(canvas) {
       var id = GyreWeb.free.length ? GyreWeb.free.pop() : GyreWeb.textures.length;
       GyreWeb.textures[id] = canvas;
@@ -316,14 +341,24 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  gyre_web_start__deps: ['$GyreWeb', 'emscripten_resume_main_loop'],
+  gyre_web_start__deps: ['$GyreWeb', '$GyreGL', 'emscripten_resume_main_loop'],
   gyre_web_start: function() {
     GyreWeb.tinted = new Map();
+    GyreWeb.styles = new Map();
+    GyreWeb.fitted = [0, 0];
     GyreWeb.downPointers = new Map();
     GyreWeb.voices = new Map();
     var c = Module['canvas'] || document.getElementById('screen');
     GyreWeb.canvas = c;
-    GyreWeb.ctx = c.getContext('2d', {alpha: false});
+    // WebGL where the browser draws it with a GPU, else the 2D canvas; `?draw=2d` asks for the 2D canvas,
+    // `?draw=webgl` for WebGL even in software.
+    var wanted = Module['gyrelanceDraw'];
+    if (!wanted) { try { wanted = new URLSearchParams(location.search).get('draw'); } catch (e) {} }
+    if (wanted !== '2d' && GyreGL.init(c, wanted === 'webgl')) {
+      GyreWeb.drawer = 'webgl';
+    } else {
+      GyreWeb.ctx = c.getContext('2d', {alpha: false});
+    }
     GyreWeb.fit();
     window.addEventListener('resize', function() {
       GyreWeb.fit();
@@ -454,7 +489,8 @@ mergeInto(LibraryManager.library, {
       if (restart) GyreWeb.standInRunMax = GyreWeb.standInRun;
       return {textureBytes: GyreWeb.textureBytes, tintBytes: GyreWeb.tintBytes, standInRun: GyreWeb.standInRun, standInRunMax: GyreWeb.standInRunMax,
               audio: GyreWeb.audio ? (GyreWeb.audioResting ? 'resting' : GyreWeb.audio.state) : 'none', steps: GyreWeb.steps, drawn: GyreWeb.frames, busyMs: GyreWeb.busyMs,
-              rests: GyreWeb.rests, resting: GyreWeb.resting, lastDown: GyreWeb.lastDown};
+              rests: GyreWeb.rests, resting: GyreWeb.resting, lastDown: GyreWeb.lastDown, drawer: GyreWeb.drawer,
+              paints: GyreWeb.paints, calls: GyreGL.calls, clears: GyreGL.clears};
     };
   },
 
@@ -471,47 +507,64 @@ mergeInto(LibraryManager.library, {
     return e[0];
   },
 
-  gyre_web_canvas_size__deps: ['$GyreWeb'],
+  // Writes width, height, pixel ratio, whether the canvas was cleared and whether the page's pictures were
+  // lost (a WebGL context given back without them: the game's side forgets its own and paints them again).
+  gyre_web_canvas_size__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_canvas_size: function(out) {
     GyreWeb.fit();
     HEAP32[(out >> 2)] = GyreWeb.canvas.width;
     HEAP32[(out >> 2) + 1] = GyreWeb.canvas.height;
     HEAPF32[(out >> 2) + 2] = window.devicePixelRatio || 1;
     HEAP32[(out >> 2) + 3] = GyreWeb.cleared ? 1 : 0;
+    HEAP32[(out >> 2) + 4] = GyreGL.reset ? 1 : 0;
     GyreWeb.cleared = false;
+    GyreGL.reset = false;
   },
 
   gyre_web_now: function() { return performance.now(); },
 
-  gyre_web_begin_frame__deps: ['$GyreWeb'],
+  gyre_web_begin_frame__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_begin_frame: function(top, bottom) {
+    if (GyreWeb.drawer === 'webgl') return GyreGL.begin(top, bottom);
     var x = GyreWeb.ctx, c = GyreWeb.canvas;
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
     x.imageSmoothingEnabled = true;
-    var g = x.createLinearGradient(0, 0, 0, c.height);
-    var css = function(v) { return 'rgb(' + ((v >> 16) & 255) + ',' + ((v >> 8) & 255) + ',' + (v & 255) + ')'; };
-    g.addColorStop(0, css(top));
-    g.addColorStop(1, css(bottom));
-    x.fillStyle = g;
+    // The backdrop's gradient is made again only when its colours or the canvas's height change.
+    var kept = GyreWeb.backdrop;
+    if (!kept || kept.top !== top || kept.bottom !== bottom || kept.height !== c.height) {
+      var g = x.createLinearGradient(0, 0, 0, c.height);
+      var css = function(v) { return 'rgb(' + ((v >> 16) & 255) + ',' + ((v >> 8) & 255) + ',' + (v & 255) + ')'; };
+      g.addColorStop(0, css(top));
+      g.addColorStop(1, css(bottom));
+      kept = GyreWeb.backdrop = {top: top, bottom: bottom, height: c.height, gradient: g};
+    }
+    x.fillStyle = kept.gradient;
     x.fillRect(0, 0, c.width, c.height);
   },
 
   // Every frame, drawn or not (then it made no canvas call).
-  gyre_web_end_frame__deps: ['$GyreWeb'],
-  gyre_web_end_frame: function(drawn, stepMs, standIns, textureBytes) {
+  gyre_web_end_frame__deps: ['$GyreWeb', '$GyreGL'],
+  gyre_web_end_frame: function(drawn, stepMs, standIns, textureBytes, paints) {
     GyreWeb.steps++;
     GyreWeb.busyMs += stepMs;
     GyreWeb.textureBytes = textureBytes;
+    GyreWeb.paints = paints;
     GyreWeb.standInRun = standIns > 0 ? GyreWeb.standInRun + 1 : 0;
     GyreWeb.standInRunMax = Math.max(GyreWeb.standInRunMax, GyreWeb.standInRun);
     if (GyreWeb.lastDown && GyreWeb.lastDown.takenIn === GyreWeb.steps) GyreWeb.lastDown.drawn = !!drawn;
     if (!drawn) return;
+    if (GyreWeb.drawer === 'webgl') GyreGL.end();
     if (GyreWeb.clipped) {
       GyreWeb.ctx.restore();
       GyreWeb.clipped = false;
     }
     GyreWeb.frames++;
+    var t = GyreWeb.tintCanvas;
+    if (t && t.width > 1 && GyreWeb.frames - GyreWeb.tintCanvasUsed > 90) {
+      t.width = 1;
+      t.height = 1;
+    }
     var probe = Module['gyrelanceProbe'];
     if (probe) probe(GyreWeb.frames, stepMs);
   },
@@ -529,22 +582,32 @@ mergeInto(LibraryManager.library, {
     GyreWeb.restTimer = setTimeout(GyreWeb.restOver, Math.max(0, Math.ceil(ms)));
   },
 
-  gyre_web_texture_create__deps: ['$GyreWeb'],
+  gyre_web_texture_create__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_texture_create: function(width, height, rgba) {
+    if (GyreWeb.drawer === 'webgl') {
+      var texture = GyreGL.upload(width, height, HEAPU8.subarray(rgba, rgba + width * height * 4));
+      return GyreWeb.newTexture({texture: texture, width: width, height: height});
+    }
     var t = document.createElement('canvas');
     t.width = width;
     t.height = height;
-    var x = t.getContext('2d');
-    var image = x.createImageData(width, height);
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    x.putImageData(image, 0, 0);
+    // The module's pixels as they stand, not a copy of them for the collector to find later.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    t.getContext('2d').putImageData(image, 0, 0);
     return GyreWeb.newTexture(t);
   },
 
-  gyre_web_texture_destroy__deps: ['$GyreWeb'],
+  gyre_web_texture_destroy__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_texture_destroy: function(id) {
     var t = GyreWeb.textures[id];
     if (!t) return;
+    if (GyreWeb.drawer === 'webgl') {
+      GyreGL.flush();
+      GyreGL.gl.deleteTexture(t.texture);
+      GyreWeb.textures[id] = null;
+      GyreWeb.free.push(id);
+      return;
+    }
     // A canvas's pixels go with its size, not only once it is collected.
     t.width = 0;
     t.height = 0;
@@ -554,9 +617,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Draws picture `id` through the affine map (a b c d e f) from its pixels to the canvas, tinted and faded.
-  gyre_web_draw__deps: ['$GyreWeb'],
+  gyre_web_draw__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_draw: function(id, a, b, c, d, e, f, r, g, bl, alpha) {
-    if (!GyreWeb.textures[id]) return;
+    var p = GyreWeb.textures[id];
+    if (!p) return;
+    if (GyreWeb.drawer === 'webgl') return GyreGL.quad(p, a, b, c, d, e, f, r, g, bl, alpha);
     var x = GyreWeb.ctx;
     x.setTransform(a, b, c, d, e, f);
     x.globalAlpha = alpha;
@@ -566,8 +631,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // A polygon of n canvas points: filled with the colour, or, with a picture, the picture drawn inside it.
-  gyre_web_draw_polygon__deps: ['$GyreWeb'],
+  // The points are a fan: each next two make one of its triangles with the first.
+  gyre_web_draw_polygon__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_draw_polygon: function(id, points, n, a, b, c, d, e, f, r, g, bl, alpha) {
+    if (GyreWeb.drawer === 'webgl') {
+      var p = id ? GyreWeb.textures[id] : null;
+      if (id && !p) return;
+      return GyreGL.fan(p, points, n, a, b, c, d, e, f, r, g, bl, alpha);
+    }
     var x = GyreWeb.ctx;
     x.save();
     x.setTransform(1, 0, 0, 1, 0, 0);
@@ -586,14 +657,15 @@ mergeInto(LibraryManager.library, {
         GyreWeb.drawTinted(x, id, r, g, bl);
       }
     } else {
-      x.fillStyle = 'rgb(' + r + ',' + g + ',' + bl + ')';
+      x.fillStyle = GyreWeb.fillStyle(r, g, bl);
       x.fill();
     }
     x.restore();
   },
 
-  gyre_web_clip__deps: ['$GyreWeb'],
+  gyre_web_clip__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_clip: function(on, left, top, width, height) {
+    if (GyreWeb.drawer === 'webgl') return GyreGL.clip(on, left, top, width, height);
     var x = GyreWeb.ctx;
     if (GyreWeb.clipped) {
       x.restore();
@@ -610,7 +682,7 @@ mergeInto(LibraryManager.library, {
 
   // Lays out a block of text (see GyreWeb.layout); writes width, height, lines, widest line and truncated
   // into out[0..4]; with `draw`, answers a white picture of it (0 otherwise).
-  gyre_web_text__deps: ['$GyreWeb'],
+  gyre_web_text__deps: ['$GyreWeb', '$GyreGL'],
   gyre_web_text: function(text, family, pixelSize, style, lineSpacing, alignX, wrapWidth, maxHeight, draw, out) {
     var s = UTF8ToString(text);
     var font = GyreWeb.font(UTF8ToString(family), pixelSize, style);
@@ -621,7 +693,10 @@ mergeInto(LibraryManager.library, {
     HEAP32[(out >> 2) + 3] = block.widest;
     HEAP32[(out >> 2) + 4] = block.truncated ? 1 : 0;
     if (!draw || block.width > 4096 || block.height > 4096) return 0;
-    var t = document.createElement('canvas');
+    var gl = GyreWeb.drawer === 'webgl';
+    // With WebGL the text is drawn in one canvas kept for that, and kept as a texture.
+    if (gl && !GyreWeb.textCanvas) GyreWeb.textCanvas = document.createElement('canvas');
+    var t = gl ? GyreWeb.textCanvas : document.createElement('canvas');
     t.width = block.width;
     t.height = block.height;
     var x = t.getContext('2d');
@@ -639,6 +714,13 @@ mergeInto(LibraryManager.library, {
       var baseline = Math.round(block.pitch * i) + block.ascent;
       x.fillText(line, x.direction === 'rtl' ? left + block.widths[i] : left, baseline);
     }
+    if (gl) {
+      var texture = GyreGL.upload(t.width, t.height, t);
+      // Its pixels are the texture's now.
+      t.width = 1;
+      t.height = 1;
+      return GyreWeb.newTexture({texture: texture, width: block.width, height: block.height});
+    }
     t.gyreWhite = true;
     return GyreWeb.newTexture(t);
   },
@@ -652,7 +734,8 @@ mergeInto(LibraryManager.library, {
     HEAP32[(size >> 2)] = block.width;
     HEAP32[(size >> 2) + 1] = block.height;
     if (capacity < block.width * block.height) return 0;
-    var t = document.createElement('canvas');
+    if (!GyreWeb.letterCanvas) GyreWeb.letterCanvas = document.createElement('canvas');
+    var t = GyreWeb.letterCanvas;
     t.width = block.width;
     t.height = block.height;
     var x = t.getContext('2d', {willReadFrequently: true});
@@ -661,6 +744,8 @@ mergeInto(LibraryManager.library, {
     x.fillText(block.lines[0] || '', 0, block.ascent);
     var data = x.getImageData(0, 0, block.width, block.height).data;
     for (var i = 0; i < block.width * block.height; ++i) HEAPU8[out + i] = data[i * 4 + 3];
+    t.width = 1;
+    t.height = 1;
     return 1;
   },
 
@@ -844,5 +929,339 @@ mergeInto(LibraryManager.library, {
         push();
       };
     });
+  },
+});
+
+// The page's drawing with WebGL, where the browser has it: every picture is a texture drawn by one shader that
+// multiplies it by the colour it is drawn in, so tints and fades cost nothing and no tinted copy is kept; the
+// quads of consecutive draws of one texture go in one call. Pictures are uploaded with their alpha multiplied
+// in, blended as the 2D canvas blends (source over, premultiplied), filtered bilinearly as it filters.
+mergeInto(LibraryManager.library, {
+  $GyreGL: {
+    gl: null,
+    webgl2: false,
+    buffer: null,
+    program: null,  // pictures
+    plain: null,  // plain fills and the backdrop
+    using: null,
+    PLAIN: {},  // what a batch of plain fills is drawn with, in place of a texture
+    uSize: null,
+    uPlainSize: null,
+    verts: null,  // x, y, u, v, r, g, b, a per vertex, premultiplied colour
+    count: 0,  // floats in verts
+    bound: null,  // the texture of the quads in verts
+    width: 1,
+    height: 1,
+    lost: false,
+    scissored: false,
+    scissorBox: [0, 0, 0, 0],  // left, top, width, height of the clip, in canvas pixels from the top
+    top: 0,
+    bottom: 0,
+    backdropDue: false,
+    // Set when the context comes back after a loss: its textures are gone, and the game's side forgets its.
+    reset: false,
+    FLOATS: 8,
+    calls: 0,
+    clears: 0,
+    CAPACITY: 6 * 4096,  // vertices per call
+
+    // WebGL on `canvas`, unless it is drawn in software (`anyway` takes that too): false when not taken.
+    init: function(canvas, anyway) {
+      var options = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
+                     preserveDrawingBuffer: false, powerPreference: 'low-power'};
+      var gl = null;
+      // Asked on a canvas of its own: one that took WebGL can no longer take the 2D context.
+      if (!anyway && GyreGL.software()) return false;
+      try {
+        gl = canvas.getContext('webgl2', options);
+        GyreGL.webgl2 = !!gl;
+        if (!gl) gl = canvas.getContext('webgl', options);
+      } catch (e) {
+        gl = null;
+      }
+      if (!gl) return false;
+      GyreGL.gl = gl;
+      GyreGL.verts = new Float32Array(GyreGL.CAPACITY * GyreGL.FLOATS);
+      if (!GyreGL.setup()) {
+        GyreGL.gl = null;
+        return false;
+      }
+      // A lost context (the phone took its memory back) is asked back; its pictures are painted again.
+      canvas.addEventListener('webglcontextlost', function(e) {
+        e.preventDefault();
+        GyreGL.lost = true;
+      });
+      canvas.addEventListener('webglcontextrestored', function() {
+        GyreGL.lost = false;
+        GyreGL.setup();
+        GyreWeb.textures = [null];
+        GyreWeb.free = [];
+        GyreGL.reset = true;
+        GyreWeb.wake();
+      });
+      return true;
+    },
+
+    // WebGL without a GPU (the CPU rasterising it) fills the screen more slowly than the 2D canvas does in
+    // software (a fifth of the frames fewer here): such a browser keeps the 2D canvas.
+    software: function() {
+      var renderer = '';
+      try {
+        var probe = document.createElement('canvas');
+        probe.width = 1;
+        probe.height = 1;
+        var gl = probe.getContext('webgl2') || probe.getContext('webgl');
+        if (!gl) return true;
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      } catch (e) {}
+      return /SwiftShader|llvmpipe|softpipe|Software|Basic Render/i.test(renderer);
+    },
+
+    setup: function() {
+      var gl = GyreGL.gl;
+      var shader = function(kind, source) {
+        var s = gl.createShader(kind);
+        gl.shaderSource(s, source);
+        gl.compileShader(s);
+        return s;
+      };
+      var vertex = shader(gl.VERTEX_SHADER,
+        'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 s; varying vec2 vt; varying vec4 vc;\n' +
+        'void main() { vt = t; vc = c; gl_Position = vec4(p.x * 2.0 / s.x - 1.0, 1.0 - p.y * 2.0 / s.y, 0.0, 1.0); }');
+      // A large picture needs more than half floats to find its pixels.
+      var precision = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n';
+      var link = function(fragment) {
+        var program = gl.createProgram();
+        gl.attachShader(program, vertex);
+        gl.attachShader(program, shader(gl.FRAGMENT_SHADER, precision + fragment));
+        gl.bindAttribLocation(program, 0, 'p');
+        gl.bindAttribLocation(program, 1, 't');
+        gl.bindAttribLocation(program, 2, 'c');
+        gl.linkProgram(program);
+        if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+          if (!gl.isContextLost()) err('gyrelance: WebGL refused the page\'s shader: ' + gl.getProgramInfoLog(program));
+          return null;
+        }
+        return program;
+      };
+      var program = link('uniform sampler2D i; varying vec2 vt; varying vec4 vc;\n' +
+                         'void main() { gl_FragColor = texture2D(i, vt) * vc; }');
+      // Plain fills and the backdrop read no texture: a drawer without a GPU fills them faster.
+      var plain = link('varying vec4 vc;\nvoid main() { gl_FragColor = vc; }');
+      if (!program || !plain) return false;
+      GyreGL.program = program;
+      GyreGL.plain = plain;
+      GyreGL.uSize = gl.getUniformLocation(program, 's');
+      GyreGL.uPlainSize = gl.getUniformLocation(plain, 's');
+      gl.useProgram(program);
+      gl.uniform1i(gl.getUniformLocation(program, 'i'), 0);
+      GyreGL.using = program;
+      GyreGL.buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, GyreGL.buffer);
+      gl.bufferData(gl.ARRAY_BUFFER, GyreGL.verts.byteLength, gl.DYNAMIC_DRAW);
+      var stride = GyreGL.FLOATS * 4;
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, stride, 8);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, stride, 16);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.disable(gl.DEPTH_TEST);
+      gl.disable(gl.CULL_FACE);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.activeTexture(gl.TEXTURE0);
+      GyreGL.count = 0;
+      GyreGL.bound = null;
+      return true;
+    },
+
+    // A texture of w x h straight-alpha RGBA pixels (an array view, or a canvas).
+    upload: function(w, h, pixels) {
+      var gl = GyreGL.gl;
+      GyreGL.flush();
+      var t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      if (pixels.nodeName) gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      else gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      GyreGL.bound = null;
+      return t;
+    },
+
+    flush: function() {
+      var gl = GyreGL.gl;
+      if (GyreGL.count === 0) return;
+      var wanted = GyreGL.bound === GyreGL.PLAIN ? GyreGL.plain : GyreGL.program;
+      if (GyreGL.using !== wanted) {
+        gl.useProgram(wanted);
+        GyreGL.using = wanted;
+      }
+      if (wanted === GyreGL.program) gl.bindTexture(gl.TEXTURE_2D, GyreGL.bound);
+      if (GyreGL.webgl2) gl.bufferSubData(gl.ARRAY_BUFFER, 0, GyreGL.verts, 0, GyreGL.count);
+      else gl.bufferSubData(gl.ARRAY_BUFFER, 0, GyreGL.verts.subarray(0, GyreGL.count));
+      gl.drawArrays(gl.TRIANGLES, 0, GyreGL.count / GyreGL.FLOATS);
+      GyreGL.calls++;
+      GyreGL.count = 0;
+    },
+
+    // Room for n more vertices of texture t.
+    reserve: function(t, n) {
+      if (GyreGL.bound !== t || GyreGL.count + n * GyreGL.FLOATS > GyreGL.verts.length) {
+        GyreGL.flush();
+        GyreGL.bound = t;
+      }
+    },
+
+    vertex: function(x, y, u, v, r, g, b, a) {
+      var o = GyreGL.count, d = GyreGL.verts;
+      d[o] = x; d[o + 1] = y; d[o + 2] = u; d[o + 3] = v;
+      d[o + 4] = r; d[o + 5] = g; d[o + 6] = b; d[o + 7] = a;
+      GyreGL.count = o + GyreGL.FLOATS;
+    },
+
+    begin: function(top, bottom) {
+      var gl = GyreGL.gl, c = GyreWeb.canvas;
+      GyreGL.width = c.width;
+      GyreGL.height = c.height;
+      gl.viewport(0, 0, c.width, c.height);
+      gl.disable(gl.SCISSOR_TEST);
+      GyreGL.scissored = false;
+      gl.useProgram(GyreGL.plain);
+      gl.uniform2f(GyreGL.uPlainSize, c.width, c.height);
+      gl.useProgram(GyreGL.program);
+      gl.uniform2f(GyreGL.uSize, c.width, c.height);
+      GyreGL.using = GyreGL.program;
+      // The backdrop waits for the frame's first draw: a screen whose first is an opaque panel over all of it
+      // does not need it.
+      GyreGL.top = top;
+      GyreGL.bottom = bottom;
+      GyreGL.backdropDue = true;
+    },
+
+    backdrop: function() {
+      var gl = GyreGL.gl, w = GyreGL.width, h = GyreGL.height, top = GyreGL.top, bottom = GyreGL.bottom;
+      GyreGL.backdropDue = false;
+      var tr = ((top >> 16) & 255) / 255, tg = ((top >> 8) & 255) / 255, tb = (top & 255) / 255;
+      var br = ((bottom >> 16) & 255) / 255, bg = ((bottom >> 8) & 255) / 255, bb = (bottom & 255) / 255;
+      GyreGL.reserve(GyreGL.PLAIN, 6);
+      var V = GyreGL.vertex;
+      V(0, 0, 0.5, 0.5, tr, tg, tb, 1); V(w, 0, 0.5, 0.5, tr, tg, tb, 1); V(0, h, 0.5, 0.5, br, bg, bb, 1);
+      V(w, 0, 0.5, 0.5, tr, tg, tb, 1); V(w, h, 0.5, 0.5, br, bg, bb, 1); V(0, h, 0.5, 0.5, br, bg, bb, 1);
+      // Opaque, and all of the canvas: a drawer without a GPU is spared blending it.
+      if (GyreGL.scissored) gl.disable(gl.SCISSOR_TEST);
+      gl.disable(gl.BLEND);
+      GyreGL.flush();
+      gl.enable(gl.BLEND);
+      if (GyreGL.scissored) gl.enable(gl.SCISSOR_TEST);
+    },
+
+    // An opaque colour over a rectangle of the canvas whose sides are its axes is a clear of it, which a
+    // drawer without a GPU does as fast as a 2D canvas fills it; false when the points are no such rectangle.
+    clearRect: function(points, n, r, g, bl) {
+      if (n !== 4) return false;
+      var base = points >> 2, heap = HEAPF32;
+      var x0 = heap[base], y0 = heap[base + 1], x2 = heap[base + 4], y2 = heap[base + 5];
+      var x1 = heap[base + 2], y1 = heap[base + 3], x3 = heap[base + 6], y3 = heap[base + 7];
+      var upright = x0 === x1 && x2 === x3 && y1 === y2 && y3 === y0;
+      var sideways = y0 === y1 && y2 === y3 && x1 === x2 && x3 === x0;
+      if (!upright && !sideways) return false;
+      // The pixels whose centres are inside, as triangles would cover.
+      var left = Math.max(Math.round(Math.min(x0, x2)), 0), right = Math.min(Math.round(Math.max(x0, x2)), GyreGL.width);
+      var top = Math.max(Math.round(Math.min(y0, y2)), 0), bottom = Math.min(Math.round(Math.max(y0, y2)), GyreGL.height);
+      var gl = GyreGL.gl;
+      if (GyreGL.scissored) {
+        var s = GyreGL.scissorBox;
+        left = Math.max(left, s[0]);
+        right = Math.min(right, s[0] + s[2]);
+        top = Math.max(top, s[1]);
+        bottom = Math.min(bottom, s[1] + s[3]);
+      }
+      if (right <= left || bottom <= top) return true;
+      if (GyreGL.backdropDue) {
+        if (left === 0 && top === 0 && right === GyreGL.width && bottom === GyreGL.height) GyreGL.backdropDue = false;
+        else GyreGL.backdrop();
+      }
+      GyreGL.flush();
+      gl.enable(gl.SCISSOR_TEST);
+      gl.scissor(left, GyreGL.height - bottom, right - left, bottom - top);
+      gl.clearColor(r / 255, g / 255, bl / 255, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      GyreGL.clears++;
+      if (GyreGL.scissored) {
+        var b = GyreGL.scissorBox;
+        gl.scissor(b[0], GyreGL.height - b[1] - b[3], b[2], b[3]);
+      } else {
+        gl.disable(gl.SCISSOR_TEST);
+      }
+      return true;
+    },
+
+    // Picture p through the affine map (a b c d e f) from its pixels to the canvas.
+    quad: function(p, a, b, c, d, e, f, r, g, bl, alpha) {
+      var w = p.width, h = p.height;
+      var k = alpha / 255, R = r * k, G = g * k, B = bl * k;
+      if (GyreGL.backdropDue) GyreGL.backdrop();
+      GyreGL.reserve(p.texture, 6);
+      var V = GyreGL.vertex;
+      var x1 = a * w + e, y1 = b * w + f, x2 = c * h + e, y2 = d * h + f, x3 = a * w + c * h + e, y3 = b * w + d * h + f;
+      V(e, f, 0, 0, R, G, B, alpha); V(x1, y1, 1, 0, R, G, B, alpha); V(x2, y2, 0, 1, R, G, B, alpha);
+      V(x1, y1, 1, 0, R, G, B, alpha); V(x3, y3, 1, 1, R, G, B, alpha); V(x2, y2, 0, 1, R, G, B, alpha);
+    },
+
+    // A fan of n canvas points (each next two a triangle with the first): the colour, or picture p seen through it.
+    fan: function(p, points, n, a, b, c, d, e, f, r, g, bl, alpha) {
+      if (!p && alpha >= 1 && GyreGL.clearRect(points, n, r, g, bl)) return;
+      if (GyreGL.backdropDue) GyreGL.backdrop();
+      var k = alpha / 255, R = r * k, G = g * k, B = bl * k;
+      var det = a * d - b * c;
+      if (p && !(Math.abs(det) > 1e-12)) return;
+      var sx = p ? 1 / (det * p.width) : 0, sy = p ? 1 / (det * p.height) : 0;
+      var base = points >> 2, heap = HEAPF32;
+      var t = p ? p.texture : GyreGL.PLAIN;
+      for (var i = 1; i + 1 < n; ++i) {
+        GyreGL.reserve(t, 3);
+        for (var j = 0; j < 3; ++j) {
+          var at = j === 0 ? 0 : i + j - 1;
+          var x = heap[base + 2 * at], y = heap[base + 2 * at + 1];
+          var u = 0.5, v = 0.5;
+          if (p) {
+            u = (d * (x - e) - c * (y - f)) * sx;
+            v = (a * (y - f) - b * (x - e)) * sy;
+          }
+          GyreGL.vertex(x, y, u, v, R, G, B, alpha);
+        }
+      }
+    },
+
+    clip: function(on, left, top, width, height) {
+      var gl = GyreGL.gl;
+      GyreGL.flush();
+      GyreGL.scissored = !!on;
+      if (!on) {
+        gl.disable(gl.SCISSOR_TEST);
+        return;
+      }
+      var s = GyreGL.scissorBox;
+      s[0] = left;
+      s[1] = top;
+      s[2] = Math.max(width, 0);
+      s[3] = Math.max(height, 0);
+      gl.enable(gl.SCISSOR_TEST);
+      gl.scissor(s[0], GyreGL.height - s[1] - s[3], s[2], s[3]);
+    },
+
+    end: function() {
+      if (GyreGL.backdropDue) GyreGL.backdrop();
+      GyreGL.flush();
+    },
   },
 });
