@@ -53,6 +53,9 @@ void BM_WindowFrame(benchmark::State& state) {
         engine::Engine& engine = rig.engine();
         engine.RunUntil([&] { return rig.gamePlay().isGamePlay; }, 3);
         engine.StepFrames(180);  // past the level's opening animations
+        // and past the set-up's waits for the services that stay offline here (the ad network's and the social
+        // SDK's, 10 s each), after which it goes on once, with its log lines: the game's, but not a frame's.
+        engine.RunUntil([&] { return engine.runSeconds() > 30; }, 31);
         const long paints = window->spritePaints(), layouts = window->textLayouts();
         AllocationCounter::Start();
         for (auto _ : state) engine.Step();

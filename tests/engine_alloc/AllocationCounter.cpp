@@ -43,7 +43,9 @@ void Hold(void* pointer, long sign) {
 void Note(long& counter) {
     if (!counting || inBacktrace) return;
     ++counter;
-    if (firstDepth == 0) {
+    // The first operator new is the one worth a stack: the drivers' C allocations and frees come and go
+    // each frame and are not the game's.
+    if (firstDepth == 0 && &counter == &tally.news) {
         inBacktrace = true;
         firstDepth = backtrace(firstStack, 32);
         inBacktrace = false;

@@ -18,6 +18,6 @@ public:
     static void Start();
     static Tally Stop();
     static bool countsCAllocations();
-    // The stack of the first allocation seen since Start, to standard error (addresses; addr2line reads them).
+    // The stack of the first operator new since Start, to standard error (addresses; addr2line reads them).
     static void PrintFirstStack();
 };
