@@ -1003,7 +1003,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // WebGL without a GPU (the CPU rasterising it) fills the screen more slowly than the 2D canvas does in
-    // software (a fifth of the frames fewer here): such a browser keeps the 2D canvas.
+    // software (a sixth of the frames fewer here): such a browser keeps the 2D canvas.
     software: function() {
       var renderer = '';
       try {
