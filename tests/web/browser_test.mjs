@@ -48,6 +48,8 @@ const TILE_2 = {x: 180, y: 140, width: 70, height: 70};
 const ABOVE_BANNER = {x: 0, y: 0, width: W, height: 860};
 // The same on a phone's viewport (390x844 CSS pixels).
 const PHONE = {width: 390, height: 844};
+// Taller than any phone's screen (12 high for 5 wide at most): a phone's split screen.
+const TALL = {width: 360, height: 1400};
 const PHONE_NO_ADS = [282, 740];
 const PHONE_CANCEL = [107, 799];
 const PHONE_BUY = [282, 799];
@@ -576,6 +578,23 @@ async function main() {
                                                               screenOrientation: {type: 'portraitPrimary', angle: 0}});
     await sleep(500);
     check('upright, nothing covers the game', (await browser.evaluate(`getComputedStyle(document.getElementById('turn')).display`)) === 'none');
+
+    // A viewport taller than 12 high for 5 wide (a phone's split screen) keeps the game to that, centred:
+    // stretched, the layout's sides and the banner's would be cut off. The page at rest wakes for the resize.
+    await sleep(1000);
+    const drawnUpright = (await stats(browser)).drawn;
+    await browser.send('Emulation.setDeviceMetricsOverride', {...TALL, deviceScaleFactor: 3, mobile: true,
+                                                              screenOrientation: {type: 'portraitPrimary', angle: 0}});
+    const tall = await browser.waitFor(`(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+                                           return Module.gyrelanceStats().drawn > ${drawnUpright} && c.height === 2592
+                                             && [c.width, c.height, r.left, r.top, r.width, r.height]; })()`,
+                                       3000, 'the canvas to follow the tall viewport').catch(() => null);
+    await shot(browser, 'phone-tall');
+    check('a very tall viewport keeps the game to 5 wide for 12 high, centred, drawn again at its size',
+          !!tall && tall.join(' ') === `1080 2592 0 ${(TALL.height - 864) / 2} 360 864`, tall ? tall.join(' ') : 'not resized or not drawn');
+    await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true,
+                                                              screenOrientation: {type: 'portraitPrimary', angle: 0}});
+    await sleep(500);
 
     console.log('# other tabs');
     // A second tab of the same profile does not start a second game over the same saved data.

@@ -73,12 +73,14 @@ mergeInto(LibraryManager.library, {
       else _emscripten_resume_main_loop();
     },
 
-    // The canvas fills the viewport in device pixels, kept portrait (at most 3 wide for 4 high).
+    // The canvas fills the viewport in device pixels, kept portrait: at most 3 wide for 4 high, and at most 12
+    // high for 5 wide (taller than a phone's screen; a phone's split screen can be, and beyond it the layout's
+    // sides and the banner's are cut off), centred. (The window keeps to 1:2, but phones are taller than that.)
     fit: function() {
       var c = GyreWeb.canvas;
       var ratio = window.devicePixelRatio || 1;
       var vw = window.innerWidth, vh = window.innerHeight;
-      var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = vh;
+      var cssW = Math.min(vw, Math.floor(vh * 0.75)), cssH = Math.min(vh, Math.floor(cssW * 2.4));
       // Asked every frame: the style is written only when it changes.
       if (GyreWeb.fitted[0] !== cssW || GyreWeb.fitted[1] !== cssH) {
         c.style.width = cssW + 'px';
