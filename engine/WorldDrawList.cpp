@@ -10,15 +10,22 @@
 
 namespace engine {
 std::vector<WorldDrawItem> WorldDrawList::Collect(Engine& engine, const Camera& camera) {
-    struct Entry {
-        WorldDrawItem item;
+    std::vector<WorldDrawItem> items;
+    Collect(engine, camera, items);
+    return items;
+}
+
+void WorldDrawList::Collect(Engine& engine, const Camera& camera, std::vector<WorldDrawItem>& items) {
+    items.clear();
+    // One pointer for the visit, so that the std::function keeps it without allocating.
+    struct Walk {
+        std::vector<WorldDrawItem>& items;
+        const Camera& camera;
+        float pixelsPerUnit;
         int treeOrder;
-    };
-    std::vector<Entry> entries;
-    const float pixelsPerUnit = 1 / camera.unitsPerPixel();
-    int treeOrder = 0;
+    } walk{items, camera, 1 / camera.unitsPerPixel(), 0};
     engine.ForEachObject(
-        [&](GameObject& o) {
+        [w = &walk](GameObject& o) {
             for (const auto& c : o.components()) {
                 WorldDrawItem item;
                 if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
@@ -38,26 +45,25 @@ std::vector<WorldDrawItem> WorldDrawList::Collect(Engine& engine, const Camera& 
                     continue;
                 }
                 for (std::size_t i = 0; i < 4; ++i)
-                    item.screenCorners[i] = camera.WorldToScreenPoint(item.worldCorners[i]);
+                    item.screenCorners[i] = w->camera.WorldToScreenPoint(item.worldCorners[i]);
                 item.screenRect = BoundsOf(item.screenCorners);
                 item.rotation = o.transform().rotation();
                 const Vec3 s = o.transform().lossyScale();
                 item.scale = {s.x, s.y};
-                item.pixelsPerUnit = pixelsPerUnit;
+                item.pixelsPerUnit = w->pixelsPerUnit;
                 item.z = o.transform().position().z;
-                entries.push_back({item, treeOrder++});
+                item.treeOrder = w->treeOrder++;
+                w->items.push_back(item);
             }
         },
         false);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.item.sortingOrder != b.item.sortingOrder) return a.item.sortingOrder < b.item.sortingOrder;
-        if (a.item.z != b.item.z) return a.item.z > b.item.z;
+    // The tree's order breaks the ties, so an in-place sort is stable enough (std::stable_sort would take a
+    // buffer every frame).
+    std::sort(items.begin(), items.end(), [](const WorldDrawItem& a, const WorldDrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.z != b.z) return a.z > b.z;
         return a.treeOrder < b.treeOrder;
     });
-    std::vector<WorldDrawItem> items;
-    items.reserve(entries.size());
-    for (const Entry& e : entries) items.push_back(e.item);
-    return items;
 }
 
 }  // namespace engine

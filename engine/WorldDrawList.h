@@ -27,6 +27,7 @@ struct WorldDrawItem {
     Color color;
     int sortingOrder = 0;
     float z = 0;
+    int treeOrder = 0;  // its place in the walk of the tree, the last tie-breaker
 };
 
 // The sprites and world texts to draw, first drawn first: by sortingOrder, then farther (larger z) first,
@@ -35,6 +36,9 @@ struct WorldDrawItem {
 class WorldDrawList {
 public:
     static std::vector<WorldDrawItem> Collect(Engine& engine, const Camera& camera);
+    // The same into `items`, whose room is kept from frame to frame: nothing is allocated once it is large
+    // enough.
+    static void Collect(Engine& engine, const Camera& camera, std::vector<WorldDrawItem>& items);
 };
 
 }  // namespace engine

@@ -10,7 +10,12 @@
 #include "bench/BenchScene.h"
 #include "engine/Engine.h"
 #include "engine/Physics2D.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
 #include "engine/Tween.h"
+#include "engine/WorldDrawList.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 using namespace engine;
@@ -86,6 +91,39 @@ TEST(SteadyFrameTest, AFrameOfTheBenchSceneAllocatesNothing) {
     EXPECT_EQ(after.invocations - before.invocations, BenchScene::kTickers * 50);
     EXPECT_EQ(after.routineSteps - before.routineSteps, BenchScene::kTickers * 20);
     EXPECT_EQ(Tweens::Of(engine).activeCount(), BenchScene::kTweens);
+}
+
+// The page's backend gathers the world's renderers every frame into a list it keeps.
+TEST(SteadyFrameTest, GatheringTheWorldIntoAKeptListAllocatesNothing) {
+    Screen::Reset();
+    Engine engine;
+    Camera camera;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& o = engine.CreateObject("Arrow" + std::to_string(i));
+        o.transform().localPosition = {static_cast<float>(i % 5), 0, static_cast<float>(i % 3)};
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = Sprite::Create("arrow", {20, 200});
+        r.sortingOrder = i % 4;
+    }
+    engine.CreateObject("Count").AddComponent<TextMesh>().text = "12";
+
+    std::vector<WorldDrawItem> kept;
+    WorldDrawList::Collect(engine, camera, kept);  // the list grows to its size
+    AllocationCounter::Start();
+    WorldDrawList::Collect(engine, camera, kept);
+    const AllocationCounter::Tally tally = AllocationCounter::Stop();
+    EXPECT_EQ(tally.news, 0);
+    if (tally.news > 0) AllocationCounter::PrintFirstStack();
+
+    // The same items in the same order as a list of its own.
+    const std::vector<WorldDrawItem> fresh = WorldDrawList::Collect(engine, camera);
+    ASSERT_EQ(kept.size(), 41u);
+    ASSERT_EQ(fresh.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].sprite, fresh[i].sprite);
+        EXPECT_EQ(kept[i].text, fresh[i].text);
+        EXPECT_EQ(kept[i].treeOrder, fresh[i].treeOrder);
+    }
 }
 
 }  // namespace

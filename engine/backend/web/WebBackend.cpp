@@ -354,7 +354,8 @@ void WebBackend::DrawWorld(Engine& engine) {
     };
     const float pixelsPerUnit = 1.0f / camera.unitsPerPixel();
 
-    for (const WorldDrawItem& item : WorldDrawList::Collect(engine, camera)) {
+    WorldDrawList::Collect(engine, camera, worldItems_);
+    for (const WorldDrawItem& item : worldItems_) {
         if (item.sprite) {
             const SpriteRenderer& s = *item.sprite;
             std::array<Vec2, 4> p{};

@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/UiDrawList.h"
+#include "engine/WorldDrawList.h"
 #include "engine/backend/core/BestFitSizes.h"
 #include "engine/backend/core/CanvasRecord.h"
 #include "engine/backend/core/HeldInput.h"
@@ -139,6 +140,7 @@ private:
     CanvasRecord record_;
     ScreenRest rest_;
     std::vector<UiDrawItem> uiItems_;  // reused every frame
+    std::vector<WorldDrawItem> worldItems_;  // reused every frame
     std::vector<float> polygon_;
     bool atRest_ = false;
     bool resting_ = false;  // the page asked for no frame since restStart_ (ms)
