@@ -409,6 +409,11 @@ async function main() {
           JSON.stringify(press));
     seen = await waitForScreen(browser, 'levels-again', ref.levelsAfter, 10000, SAME, ABOVE_BANNER);
     check('and the level selection opens', same(seen.d), describe(seen.d));
+    // A short pause keeps the sound running, so the next tap's click is not late by its resumption.
+    await browser.waitFor('Module.gyrelanceStats().resting', 5000, 'the level selection at rest').catch(() => false);
+    const shortRest = await stats(browser);
+    check('the sound keeps running through a short rest', shortRest.resting && shortRest.audio === 'running',
+          JSON.stringify({resting: shortRest.resting, audio: shortRest.audio}));
     await browser.evaluate('history.back()');
     seen = await waitForScreen(browser, 'back-browser', ref.home, 10000, SAME, ABOVE_BANNER);
     const stillHere = await browser.evaluate('location.pathname === "/"');

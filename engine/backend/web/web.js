@@ -31,6 +31,10 @@ mergeInto(LibraryManager.library, {
     masterVolume: 1,
     audioPaused: false,
     audioResting: false,  // the sound set aside while the page rests with nothing playing
+    audibleAt: 0,  // when the player last touched or a sound last played (performance.now())
+    // How long the page must have been quiet before its sound is set aside at rest: a resumed sound takes a
+    // tenth of a second or more to run again, which a tap's click after a short pause would be late by.
+    audioRestMs: 5000,
     frames: 0,  // frames drawn
     steps: 0,  // frames stepped, drawn or not
     busyMs: 0,  // the game's steps' time, drawn or not
@@ -114,6 +118,7 @@ mergeInto(LibraryManager.library, {
         GyreWeb.master.gain.value = GyreWeb.masterVolume;
         GyreWeb.master.connect(GyreWeb.audio.destination);
       }
+      GyreWeb.audibleAt = performance.now();
       if (GyreWeb.audio.state === 'suspended' && !GyreWeb.audioPaused && !document.hidden) {
         GyreWeb.audioResting = false;
         var resumed = GyreWeb.audio.resume();
@@ -121,11 +126,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A running sound renders silence all the time: at rest with nothing playing it is suspended, and
-    // resumed at the next gesture (before its frame) or sound.
+    // A running sound renders silence all the time: at rest with nothing playing for a while it is
+    // suspended, and resumed at the next gesture (before its frame) or sound.
     restAudio: function() {
       var a = GyreWeb.audio;
-      if (!a || a.state !== 'running' || GyreWeb.audioPaused || GyreWeb.voices.size > 0) return;
+      if (!a || a.state !== 'running' || GyreWeb.audioPaused) return;
+      var now = performance.now();
+      if (GyreWeb.voices.size > 0) GyreWeb.audibleAt = now;
+      if (now - GyreWeb.audibleAt < GyreWeb.audioRestMs) return;
       GyreWeb.audioResting = true;
       var suspended = a.suspend();
       if (suspended && suspended.catch) suspended.catch(function() {});
@@ -764,6 +772,7 @@ mergeInto(LibraryManager.library, {
     var clip = GyreWeb.clips[clipId];
     var a = GyreWeb.audio;
     if (!clip || !a) return 0;
+    GyreWeb.audibleAt = performance.now();
     GyreWeb.wakeAudio();
     if (!clip.buffer) {
       clip.buffer = a.createBuffer(1, Math.max(clip.data.length, 1), clip.rate);
