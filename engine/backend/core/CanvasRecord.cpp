@@ -10,46 +10,22 @@ void CanvasRecord::Clear() {
 }
 
 void CanvasRecord::Draw(int texture, const Map& map, int r, int g, int b, float alpha) {
-    Call call;
-    call.kind = Kind::Draw;
-    call.texture = texture;
-    call.map = map;
-    call.r = r;
-    call.g = g;
-    call.b = b;
-    call.alpha = alpha;
-    calls_.push_back(call);
+    calls_.push_back({Kind::Draw, texture, map, r, g, b, alpha});
 }
 
 void CanvasRecord::Polygon(int texture, const float* points, int count, const Map& map, int r, int g, int b,
                            float alpha) {
     if (count <= 0) return;
-    Call call;
-    call.kind = Kind::Polygon;
-    call.texture = texture;
-    call.map = map;
-    call.r = r;
-    call.g = g;
-    call.b = b;
-    call.alpha = alpha;
-    call.firstPoint = static_cast<std::uint32_t>(points_.size());
-    call.pointCount = static_cast<std::uint32_t>(count);
+    calls_.push_back({Kind::Polygon, texture, map, r, g, b, alpha, static_cast<std::uint32_t>(points_.size()),
+                      static_cast<std::uint32_t>(count)});
     points_.insert(points_.end(), points, points + 2 * static_cast<std::size_t>(count));
-    calls_.push_back(call);
 }
 
 void CanvasRecord::Clip(float left, float top, float width, float height) {
-    Call call;
-    call.kind = Kind::Clip;
-    call.map = {left, top, width, height, 0, 0};
-    calls_.push_back(call);
+    calls_.push_back({Kind::Clip, 0, {left, top, width, height, 0, 0}});
 }
 
-void CanvasRecord::Unclip() {
-    Call call;
-    call.kind = Kind::Unclip;
-    calls_.push_back(call);
-}
+void CanvasRecord::Unclip() { calls_.push_back({Kind::Unclip}); }
 
 std::uint64_t CanvasRecord::Signature() const {
     engine::Signature hash;
