@@ -121,18 +121,24 @@ async function cpuOver(browser, seconds) {
   return {rendererSeconds: cpuSeconds(renderer) - before.renderer, browserSeconds: treeSeconds(browser.child.pid) - before.browser};
 }
 
+// Opens the game with the ad network's "nofill" simulation, so that no ad comes and goes between runs: the
+// simulation's file, then a reload that reads it.
+async function openWithoutAds(browser, port) {
+  await browser.navigate(`http://127.0.0.1:${port}/${query}`);
+  await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
+  await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
+                            FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
+                            return new Promise((done) => FS.syncfs(false, () => done(true))); })()`);
+  await browser.reload();
+  await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
+}
+
 // Home at rest: a new player's consent accepted, then the home screen left alone for a while (the stand-ins'
 // first answers and the banner come), then measured.
 async function homeAtRest(port) {
   const browser = await Browser.launch({width: 540, height: 960});
   try {
-    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
-    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
-    await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
-                              FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
-                              return new Promise((done) => FS.syncfs(false, () => done(true))); })()`);
-    await browser.reload();
-    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
+    await openWithoutAds(browser, port);
     await sleep(1000);
     await browser.touchTap(270, 800);
     await sleep(6000);
@@ -187,14 +193,7 @@ async function playOnPhone(port) {
   try {
     await browser.send('Emulation.setDeviceMetricsOverride', {...PHONE, deviceScaleFactor: 3, mobile: true});
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-    await browser.navigate(`http://127.0.0.1:${port}/${query}`);
-    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame');
-    // No ads in the play: the simulation's file, then a reload that reads it.
-    await browser.evaluate(`(() => { try { FS.mkdir('/data/simulation'); } catch (e) {}
-                              FS.writeFile('/data/simulation/admediation.json', '{"profile": "nofill"}');
-                              return new Promise((done) => FS.syncfs(false, () => done(true))); })()`);
-    await browser.reload();
-    await browser.waitFor('window.gyrelance.firstFrameMs', 60000, 'the first frame after the reload');
+    await openWithoutAds(browser, port);
     await sleep(1000);
     await browser.touchTap(...AT.accept);
     await sleep(1500);
