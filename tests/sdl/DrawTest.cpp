@@ -28,6 +28,22 @@ public:
         return most / 255.0f;
     }
     Vec2 Centre() const { return {width() / 2.0f, height() / 2.0f}; }
+    // A level's tile at the centre: a panel `side` pixels square, its face a picture painted for
+    // `pictureSide`, and its label "Level 7".
+    GameObject& LevelPanel(GameObject& canvas, float side, float pictureSide) {
+        GameObject& panel = engine.CreateObject("Panel", &canvas);
+        RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(), {side, side});
+        GameObject& faceObject = engine.CreateObject("Face", &panel);
+        RectTransform::Of(faceObject).Stretch();
+        faceObject.AddComponent<Image>().sprite = Sprite::Create("level_current", {pictureSide, pictureSide});
+        GameObject& labelObject = engine.CreateObject("Label", &panel);
+        RectTransform::Of(labelObject).Stretch();
+        Text& label = labelObject.AddComponent<Text>();
+        label.text = "Level 7";
+        label.fontSize = 40;
+        label.alignment = TextAnchor::MiddleCenter;
+        return panel;
+    }
     Color At(const SdlBackend::Capture& f, Vec2 p) const {
         return f.At(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -304,18 +320,8 @@ TEST_F(DrawTest, SteadyFramePaintsAndLaysOutNothingNew) {
 // opened again is painted as it was.
 TEST_F(DrawTest, AClosedScreensPanelGoesWhenNewPicturesComeAndItsReopeningPaintsTheSamePixels) {
     GameObject& canvas = PixelCanvas();
-    GameObject& panel = engine.CreateObject("Panel", &canvas);
     const int side = width() - 20;  // more than the half screenful of idle pictures kept
-    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(), {static_cast<float>(side), static_cast<float>(side)});
-    GameObject& faceObject = engine.CreateObject("Face", &panel);
-    RectTransform::Of(faceObject).Stretch();
-    faceObject.AddComponent<Image>().sprite = Sprite::Create("level_current", {400, 400});
-    GameObject& labelObject = engine.CreateObject("Label", &panel);
-    RectTransform::Of(labelObject).Stretch();
-    Text& label = labelObject.AddComponent<Text>();
-    label.text = "Level 7";
-    label.fontSize = 40;
-    label.alignment = TextAnchor::MiddleCenter;
+    GameObject& panel = LevelPanel(canvas, static_cast<float>(side), 400);
     SpriteAt("Disc", "Gameplay/Disc", {1.5f, 1.5f}, {0, 3, 0});
     const auto open = Frame();
     const std::size_t openBytes = backend->cachedTextureBytes();
@@ -346,18 +352,7 @@ TEST_F(DrawTest, AClosedScreensPanelGoesWhenNewPicturesComeAndItsReopeningPaints
 // once, at the scale it rests at, and the quad scales it; what rests at a scale is painted at exactly it.
 TEST_F(DrawTest, ScaledAnimationsPaintOnceAtTheirRestingSize) {
     GameObject& canvas = PixelCanvas();
-    GameObject& panel = engine.CreateObject("Panel", &canvas);
-    RectTransform::Of(panel).Place({0, 0}, {0.5f, 0.5f}, Centre(), {240, 240});
-    GameObject& faceObject = engine.CreateObject("Face", &panel);
-    RectTransform::Of(faceObject).Stretch();
-    Image& face = faceObject.AddComponent<Image>();
-    face.sprite = Sprite::Create("level_current", {240, 240});
-    GameObject& labelObject = engine.CreateObject("Label", &panel);
-    RectTransform::Of(labelObject).Stretch();
-    Text& label = labelObject.AddComponent<Text>();
-    label.text = "Level 7";
-    label.fontSize = 40;
-    label.alignment = TextAnchor::MiddleCenter;
+    GameObject& panel = LevelPanel(canvas, 240, 240);
     GameObject& count = engine.CreateObject("Count");
     count.transform().localPosition = {0, -3, 0};
     TextMesh& digit = count.AddComponent<TextMesh>();

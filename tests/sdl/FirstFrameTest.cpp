@@ -82,6 +82,16 @@ public:
         long paintsAfter = 0, layoutsAfter = 0;  // by a second drawing of it
     };
 
+    // Two ways to the first frame gave the same one: the same paints and layouts, to the last pixel.
+    static void ExpectSameFrame(const FirstFrame& got, const FirstFrame& want) {
+        EXPECT_EQ(got.paints, want.paints);
+        EXPECT_EQ(got.layouts, want.layouts);
+        ASSERT_EQ(got.frame.width, want.frame.width);
+        ASSERT_EQ(got.frame.height, want.frame.height);
+        ASSERT_FALSE(got.frame.rgba.empty());
+        EXPECT_TRUE(got.frame.rgba == want.frame.rgba);
+    }
+
     // The first frame presented (the renderer opened while its pictures were painted), then drawn again.
     FirstFrame Presented(bool large, bool everyPicture = false) {
         FirstFrame out;
@@ -170,12 +180,7 @@ TEST_F(FirstFrameTest, PicturesPaintedWhileTheRendererOpensDrawTheSameFrame) {
     EXPECT_GE(prepared.layouts, 2);
     EXPECT_EQ(prepared.paintsAfter, prepared.paints);
     EXPECT_EQ(prepared.layoutsAfter, prepared.layouts);
-    EXPECT_EQ(plain.paints, prepared.paints);
-    EXPECT_EQ(plain.layouts, prepared.layouts);
-    ASSERT_EQ(prepared.frame.width, plain.frame.width);
-    ASSERT_EQ(prepared.frame.height, plain.frame.height);
-    ASSERT_FALSE(prepared.frame.rgba.empty());
-    EXPECT_TRUE(prepared.frame.rgba == plain.frame.rgba);
+    ExpectSameFrame(prepared, plain);
 }
 
 // A first frame whose painting takes longer than the renderer's opening (every picture, each large, beyond
@@ -213,14 +218,9 @@ TEST_F(FirstFrameTest, AFirstFrameSteppedBesideTheRenderersOpeningIsThePlainOne)
                          Case{"outlasting the renderer", false, true}}) {
         SCOPED_TRACE(c.name);
         const FirstFrame beside = Beside(c.large, c.everyPicture), prepared = Presented(c.large, c.everyPicture);
-        EXPECT_EQ(beside.paints, prepared.paints);
-        EXPECT_EQ(beside.layouts, prepared.layouts);
         EXPECT_EQ(beside.paintsAfter, prepared.paintsAfter);
         EXPECT_EQ(beside.layoutsAfter, prepared.layoutsAfter);
-        ASSERT_EQ(beside.frame.width, prepared.frame.width);
-        ASSERT_EQ(beside.frame.height, prepared.frame.height);
-        ASSERT_FALSE(beside.frame.rgba.empty());
-        EXPECT_TRUE(beside.frame.rgba == prepared.frame.rgba);
+        ExpectSameFrame(beside, prepared);
     }
 }
 
